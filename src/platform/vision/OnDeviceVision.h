@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/vision/SceneClassifier.h"
+#include "platform/vision/VisionProvider.h"
+
+#include <memory>
+
+// The vision requests as this machine can serve them from the installed OpenCV models:
+// - body pose: no joint model is available, so it succeeds with no observation;
+// - classification: the given SceneClassifier (by default UnlabelledSceneClassifier);
+// - human rectangles: HumanRectangles (HOG people detector);
+// - animals: CatFaces (cats only);
+// - saliency: SalientObjects.
+// Models are loaded lazily, once per process, by the modules themselves.
+//
+// Thread contract: immutable after construction; every request may run on any thread at once.
+class OnDeviceVision final : public VisionProvider {
+public:
+    explicit OnDeviceVision(
+        std::shared_ptr<const SceneClassifier> classifier = std::make_shared<UnlabelledSceneClassifier>());
+
+    VisionResult<BodyPoseObservation> bodyPose(const QImage &image) const override;
+    VisionResult<ClassificationObservation> classify(const QImage &image) const override;
+    VisionResult<HumanObservation> humanRectangles(const QImage &image) const override;
+    VisionResult<AnimalObservation> animals(const QImage &image) const override;
+    VisionResult<SaliencyObservation> objectnessSaliency(const QImage &image) const override;
+    VisionResult<SaliencyObservation> attentionSaliency(const QImage &image) const override;
+
+private:
+    std::shared_ptr<const SceneClassifier> classifier_;
+};
