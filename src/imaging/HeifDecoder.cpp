@@ -1,0 +1,129 @@
+#include "imaging/HeifDecoder.h"
+
+#include "imaging/ImageGeometry.h"
+
+#include <QFile>
+
+#include <libheif/heif.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+struct ContextDeleter {
+    void operator()(heif_context *context) const { heif_context_free(context); }
+};
+struct HandleDeleter {
+    void operator()(heif_image_handle *handle) const { heif_image_handle_release(handle); }
+};
+struct ImageDeleter {
+    void operator()(heif_image *image) const { heif_image_release(image); }
+};
+using Context = std::unique_ptr<heif_context, ContextDeleter>;
+using Handle = std::unique_ptr<heif_image_handle, HandleDeleter>;
+using Image = std::unique_ptr<heif_image, ImageDeleter>;
+
+// The context of a file or of bytes, with its primary image handle; both empty when it can't be read.
+struct Opened {
+    Context context;
+    Handle handle;
+};
+
+void initialiseOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { heif_init(nullptr); });
+}
+
+Opened openPrimary(const std::function<heif_error(heif_context *)> &read)
+{
+    initialiseOnce();
+    Opened opened { Context(heif_context_alloc()), nullptr };
+    if (!opened.context || read(opened.context.get()).code != heif_error_Ok)
+        return {};
+    heif_image_handle *handle = nullptr;
+    if (heif_context_get_primary_image_handle(opened.context.get(), &handle).code != heif_error_Ok)
+        return {};
+    opened.handle.reset(handle);
+    return opened;
+}
+
+Opened openPrimary(const QString &path)
+{
+    const QByteArray local = QFile::encodeName(path);
+    return openPrimary(
+        [&](heif_context *c) { return heif_context_read_from_file(c, local.constData(), nullptr); });
+}
+
+Opened openPrimary(const QByteArray &data)
+{
+    return openPrimary([&](heif_context *c) {
+        return heif_context_read_from_memory_without_copy(c, data.constData(), size_t(data.size()), nullptr);
+    });
+}
+
+std::optional<QImage> decodePrimary(const Opened &opened, int maxSize)
+{
+    if (!opened.handle || maxSize < 1)
+        return std::nullopt;
+    const bool alpha = heif_image_handle_has_alpha_channel(opened.handle.get());
+    const heif_chroma chroma = alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB;
+    heif_image *decoded = nullptr;
+    if (heif_decode_image(opened.handle.get(), &decoded, heif_colorspace_RGB, chroma, nullptr).code
+        != heif_error_Ok)
+        return std::nullopt;
+    const Image image(decoded);
+    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
+    int stride = 0;
+    const uint8_t *plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    if (!plane || width < 1 || height < 1)
+        return std::nullopt;
+    QImage bitmap(width, height, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    if (bitmap.isNull())
+        return std::nullopt;
+    const size_t rowBytes = size_t(width) * (alpha ? 4 : 3);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(bitmap.scanLine(y), plane + size_t(y) * size_t(stride), rowBytes);
+    return shrinkToFit(bitmap, maxSize);
+}
+
+std::optional<QSize> storedSize(const Opened &opened)
+{
+    if (!opened.handle)
+        return std::nullopt;
+    const QSize size(heif_image_handle_get_ispe_width(opened.handle.get()),
+        heif_image_handle_get_ispe_height(opened.handle.get()));
+    if (size.isEmpty())
+        return std::nullopt;
+    return size;
+}
+
+} // namespace
+
+namespace HeifDecoder {
+
+std::optional<QImage> decode(const QString &path, int maxSize)
+{
+    return decodePrimary(openPrimary(path), maxSize);
+}
+
+std::optional<QImage> decode(const QByteArray &data, int maxSize)
+{
+    return decodePrimary(openPrimary(data), maxSize);
+}
+
+std::optional<QSize> pixelSize(const QString &path)
+{
+    return storedSize(openPrimary(path));
+}
+
+std::optional<QSize> pixelSize(const QByteArray &data)
+{
+    return storedSize(openPrimary(data));
+}
+
+} // namespace HeifDecoder

@@ -1,0 +1,69 @@
+#include "imaging/RawDecoderProcess.h"
+
+#include "imaging/ImageSource.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace RawPhotos {
+
+namespace {
+
+bool isExecutableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+} // namespace
+
+QString defaultRawDecoderPath()
+{
+    // /proc/self/exe needs no application object and names the real executable.
+    static const QString located = [] {
+        const QString folder
+            = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
+        const QString candidate = QDir(folder).filePath(QLatin1String(rawDecoderName));
+        return isExecutableFile(candidate) ? candidate : QString();
+    }();
+    return located;
+}
+
+QStringList rawDecoderArguments(const QString &path)
+{
+    return { "-h", "-w", "-q", "0", "-T", "-o", "1", "-Z", "-", QFileInfo(path).absoluteFilePath() };
+}
+
+std::optional<QImage> libRawPreview(const QString &path, int maxSize, const RawDecoderProgram &program)
+{
+    const QString executable = program.path.isEmpty() ? defaultRawDecoderPath() : program.path;
+    if (executable.isEmpty() || !isExecutableFile(executable))
+        return std::nullopt;
+    if (program.cancelled && program.cancelled())
+        return std::nullopt;
+
+    QProcess child;
+    child.setProgram(executable);
+    child.setArguments(rawDecoderArguments(path));
+    child.setStandardInputFile(QProcess::nullDevice());
+    child.setStandardErrorFile(QProcess::nullDevice());
+    child.start(QIODevice::ReadOnly);
+    if (!child.waitForStarted())
+        return std::nullopt;
+    if (!child.waitForFinished(int(program.timeLimit.count()))) {
+        child.terminate();
+        if (!child.waitForFinished(2'000)) {
+            child.kill();
+            child.waitForFinished(-1);
+        }
+        return std::nullopt;
+    }
+    const QByteArray tiff = child.readAllStandardOutput();
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || tiff.isEmpty())
+        return std::nullopt;
+    return ImageSource::fromData(tiff).thumbnailAsStored(maxSize);
+}
+
+} // namespace RawPhotos

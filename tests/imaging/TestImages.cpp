@@ -1,0 +1,155 @@
+#include "TestImages.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
+
+#include <libheif/heif.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace TestImages {
+
+QImage quadrants(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const int halfW = width / 2, halfH = height / 2;
+    painter.fillRect(0, 0, halfW, halfH, Qt::red);
+    painter.fillRect(halfW, 0, width - halfW, halfH, Qt::green);
+    painter.fillRect(0, halfH, halfW, height - halfH, Qt::blue);
+    painter.fillRect(halfW, halfH, width - halfW, height - halfH, Qt::yellow);
+    return image;
+}
+
+QuadrantColours sampleQuadrants(const QImage &image)
+{
+    const int w = image.width(), h = image.height();
+    return { image.pixelColor(w / 4, h / 4), image.pixelColor(3 * w / 4, h / 4),
+        image.pixelColor(w / 4, 3 * h / 4), image.pixelColor(3 * w / 4, 3 * h / 4) };
+}
+
+bool near(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40
+        && std::abs(a.blue() - b.blue()) < 40;
+}
+
+QPoint uprightPosition(int orientation, int sx, int sy, int sw, int sh)
+{
+    switch (orientation) {
+    case 2:
+        return { sw - 1 - sx, sy };
+    case 3:
+        return { sw - 1 - sx, sh - 1 - sy };
+    case 4:
+        return { sx, sh - 1 - sy };
+    case 5:
+        return { sy, sx };
+    case 6:
+        return { sh - 1 - sy, sx };
+    case 7:
+        return { sh - 1 - sy, sw - 1 - sx };
+    case 8:
+        return { sy, sw - 1 - sx };
+    default:
+        return { sx, sy };
+    }
+}
+
+QImage storedFor(const QImage &upright, int orientation)
+{
+    const bool turned = orientation >= 5;
+    const int sw = turned ? upright.height() : upright.width();
+    const int sh = turned ? upright.width() : upright.height();
+    QImage stored(sw, sh, upright.format());
+    for (int y = 0; y < sh; ++y) {
+        for (int x = 0; x < sw; ++x)
+            stored.setPixel(x, y, upright.pixel(uprightPosition(orientation, x, y, sw, sh)));
+    }
+    return stored;
+}
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format));
+    return bytes;
+}
+
+QByteArray jpeg(const QImage &image, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "JPEG", quality));
+    return bytes;
+}
+
+QByteArray withExifOrientation(const QByteArray &jpeg, int orientation)
+{
+    // APP1 "Exif\0\0" + big-endian TIFF header + one IFD entry (Orientation, SHORT, 1 value).
+    QByteArray tiff("MM\0*\0\0\0\x08", 8);
+    tiff += QByteArray("\0\x01", 2);
+    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8);
+    tiff += char(0);
+    tiff += char(orientation);
+    tiff += QByteArray(2, '\0');
+    tiff += QByteArray(4, '\0');
+    QByteArray segment("\xFF\xE1", 2);
+    const int length = 2 + 6 + int(tiff.size());
+    segment += char(length >> 8);
+    segment += char(length & 0xFF);
+    segment += QByteArray("Exif\0\0", 6);
+    segment += tiff;
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+namespace {
+
+heif_error appendTo(heif_context *, const void *data, size_t size, void *userdata)
+{
+    static_cast<QByteArray *>(userdata)->append(static_cast<const char *>(data), qsizetype(size));
+    return heif_error { heif_error_Ok, heif_suberror_Unspecified, "" };
+}
+
+} // namespace
+
+QByteArray heic(const QImage &picture)
+{
+    heif_init(nullptr);
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    heif_context *context = heif_context_alloc();
+    heif_encoder *encoder = nullptr;
+    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
+    EXPECT_NE(encoder, nullptr);
+    heif_encoder_set_lossy_quality(encoder, 90);
+    heif_image *image = nullptr;
+    heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
+    heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8);
+    int stride = 0;
+    uint8_t *plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < rgb.height(); ++y)
+        std::memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+    heif_context_encode_image(context, image, encoder, nullptr, nullptr);
+    QByteArray bytes;
+    heif_writer writer { 1, appendTo };
+    heif_context_write(context, &writer, &bytes);
+    heif_image_release(image);
+    heif_encoder_release(encoder);
+    heif_context_free(context);
+    return bytes;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+} // namespace TestImages

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+// Small pictures made in memory for decoding tests.
+namespace TestImages {
+
+// Four flat quadrants: red top-left, green top-right, blue bottom-left, yellow bottom-right.
+QImage quadrants(int width, int height);
+
+// The colour near the centre of each quadrant of an image, in the order above.
+struct QuadrantColours {
+    QColor topLeft, topRight, bottomLeft, bottomRight;
+};
+QuadrantColours sampleQuadrants(const QImage &image);
+// Whether two colours are within a JPEG's error of each other.
+bool near(const QColor &a, const QColor &b);
+
+// Where the camera stored the pixel (sx, sy) of a picture of sw x sh stored pixels, in the upright
+// picture, for an Exif orientation; the definition of the eight values.
+QPoint uprightPosition(int orientation, int sx, int sy, int sw, int sh);
+// The stored pixels of an upright picture that a camera would write with that orientation.
+QImage storedFor(const QImage &upright, int orientation);
+
+QByteArray jpeg(const QImage &image, int quality = 92);
+QByteArray encoded(const QImage &image, const char *format);
+// The JPEG with an Exif segment holding only the given orientation, inserted after its start marker.
+QByteArray withExifOrientation(const QByteArray &jpeg, int orientation);
+// The picture as HEIC (HEVC in a HEIF container) through libheif.
+QByteArray heic(const QImage &image);
+
+void writeFile(const QString &path, const QByteArray &bytes);
+
+} // namespace TestImages
