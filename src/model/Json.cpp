@@ -1,0 +1,234 @@
+#include "model/Json.h"
+
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QString describe(const nlohmann::json &value)
+{
+    switch (value.type()) {
+    case nlohmann::json::value_t::null:
+        return QStringLiteral("null");
+    case nlohmann::json::value_t::boolean:
+        return QStringLiteral("布尔值");
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned:
+        return QStringLiteral("整数");
+    case nlohmann::json::value_t::number_float:
+        return QStringLiteral("小数");
+    case nlohmann::json::value_t::string:
+        return QStringLiteral("字符串");
+    case nlohmann::json::value_t::array:
+        return QStringLiteral("数组");
+    case nlohmann::json::value_t::object:
+        return QStringLiteral("对象");
+    default:
+        return QStringLiteral("不支持的值");
+    }
+}
+
+QString shownPath(const QString &path)
+{
+    return path.isEmpty() ? QStringLiteral("文档根") : path;
+}
+
+bool isUuidText(const std::string &text)
+{
+    if (text.size() != 36)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        if (hyphen ? c != '-' : !std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
+// The path of the first non-finite number below `value`, if any.
+std::optional<std::string> firstNonFinite(const nlohmann::json &value, const std::string &path)
+{
+    if (value.is_number_float())
+        return std::isfinite(value.get<double>()) ? std::nullopt : std::optional(path);
+    if (value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (auto found = firstNonFinite(value[i], path + '[' + std::to_string(i) + ']'))
+                return found;
+        }
+    } else if (value.is_object()) {
+        for (const auto &[key, member] : value.items()) {
+            if (auto found = firstNonFinite(member, path.empty() ? key : path + '.' + key))
+                return found;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+JsonError::JsonError(const QString &path, const QString &message)
+    : CullError(message)
+    , m_path(path)
+{
+}
+
+JsonIn::JsonIn(const nlohmann::json &value, std::string path)
+    : m_value(&value)
+    , m_path(std::move(path))
+{
+}
+
+QString JsonIn::path() const
+{
+    return QString::fromStdString(m_path);
+}
+
+void JsonIn::fail(const QString &problem) const
+{
+    const QString path = this->path();
+    throw JsonError(path, QStringLiteral("数据格式错误（%1）：%2").arg(shownPath(path), problem));
+}
+
+std::string JsonIn::childPath(std::string_view key) const
+{
+    std::string path = m_path;
+    if (!path.empty())
+        path += '.';
+    path += key;
+    return path;
+}
+
+JsonIn JsonIn::element(std::size_t index) const
+{
+    requireArray();
+    if (index >= m_value->size())
+        fail(QStringLiteral("数组只有 %1 个元素，缺少第 %2 个。").arg(m_value->size()).arg(index + 1));
+    return JsonIn((*m_value)[index], m_path + '[' + std::to_string(index) + ']');
+}
+
+void JsonIn::requireArray() const
+{
+    if (!m_value->is_array())
+        fail(QStringLiteral("应为数组，实为%1。").arg(describe(*m_value)));
+}
+
+void JsonIn::requireObject() const
+{
+    if (!m_value->is_object())
+        fail(QStringLiteral("应为对象，实为%1。").arg(describe(*m_value)));
+}
+
+JsonIn JsonIn::at(std::string_view key) const
+{
+    requireObject();
+    const auto found = m_value->find(key);
+    if (found == m_value->end())
+        JsonIn(*m_value, childPath(key)).fail(QStringLiteral("缺少必需的键。"));
+    return JsonIn(*found, childPath(key));
+}
+
+std::optional<JsonIn> JsonIn::find(std::string_view key) const
+{
+    requireObject();
+    const auto found = m_value->find(key);
+    if (found == m_value->end() || found->is_null())
+        return std::nullopt;
+    return JsonIn(*found, childPath(key));
+}
+
+bool JsonIn::toBool() const
+{
+    if (!m_value->is_boolean())
+        fail(QStringLiteral("应为布尔值，实为%1。").arg(describe(*m_value)));
+    return m_value->get<bool>();
+}
+
+int JsonIn::toInt() const
+{
+    const qint64 value = toInt64();
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        fail(QStringLiteral("整数 %1 超出范围。").arg(value));
+    return int(value);
+}
+
+qint64 JsonIn::toInt64() const
+{
+    if (m_value->is_number_unsigned()) {
+        const quint64 value = m_value->get<quint64>();
+        if (value > quint64(std::numeric_limits<qint64>::max()))
+            fail(QStringLiteral("整数 %1 超出范围。").arg(value));
+        return qint64(value);
+    }
+    if (!m_value->is_number_integer())
+        fail(QStringLiteral("应为整数，实为%1。").arg(describe(*m_value)));
+    return m_value->get<qint64>();
+}
+
+quint64 JsonIn::toUInt64() const
+{
+    // nlohmann keeps every integer of 0 to 2^64 - 1 exactly; larger ones become floats, negative ones
+    // signed integers: both are refused.
+    if (m_value->is_number_unsigned())
+        return m_value->get<quint64>();
+    if (m_value->is_number_integer() && m_value->get<qint64>() >= 0)
+        return quint64(m_value->get<qint64>());
+    fail(QStringLiteral("应为 0 到 18446744073709551615 之间的整数。"));
+}
+
+double JsonIn::toDouble() const
+{
+    if (!m_value->is_number())
+        fail(QStringLiteral("应为数字，实为%1。").arg(describe(*m_value)));
+    const double value = m_value->get<double>();
+    if (!std::isfinite(value))
+        fail(QStringLiteral("数字超出范围。"));
+    return value;
+}
+
+QString JsonIn::toString() const
+{
+    if (!m_value->is_string())
+        fail(QStringLiteral("应为字符串，实为%1。").arg(describe(*m_value)));
+    return QString::fromStdString(m_value->get_ref<const std::string &>());
+}
+
+QUuid JsonIn::toUuid() const
+{
+    if (!m_value->is_string())
+        fail(QStringLiteral("应为 UUID 字符串，实为%1。").arg(describe(*m_value)));
+    const std::string &text = m_value->get_ref<const std::string &>();
+    if (!isUuidText(text))
+        fail(QStringLiteral("“%1”不是有效的 UUID。").arg(QString::fromStdString(text)));
+    return QUuid::fromString(QLatin1String(text.data(), qsizetype(text.size())));
+}
+
+nlohmann::json parseJson(const QByteArray &bytes)
+{
+    try {
+        return nlohmann::json::parse(bytes.cbegin(), bytes.cend());
+    } catch (const nlohmann::json::exception &error) {
+        throw JsonError(
+            QString(), QStringLiteral("数据不是有效的 JSON：%1").arg(QString::fromUtf8(error.what())));
+    }
+}
+
+QByteArray writeJson(const nlohmann::json &document)
+{
+    if (const std::optional<std::string> path = firstNonFinite(document, {})) {
+        const QString shown = QString::fromStdString(*path);
+        throw JsonError(
+            shown, QStringLiteral("无法写入数据（%1）：数字必须是有限值。").arg(shownPath(shown)));
+    }
+    try {
+        return QByteArray::fromStdString(document.dump());
+    } catch (const nlohmann::json::exception &error) {
+        throw JsonError(QString(), QStringLiteral("无法写入数据：%1").arg(QString::fromUtf8(error.what())));
+    }
+}
+
+nlohmann::json toJson(const QUuid &id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper().toStdString();
+}

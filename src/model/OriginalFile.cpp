@@ -1,0 +1,24 @@
+#include "model/OriginalFile.h"
+
+#include "model/Json.h"
+
+#include <QHashFunctions>
+
+size_t qHash(const OriginalFile &file, size_t seed) noexcept
+{
+    return qHashMulti(seed, file.path, file.size, file.modified);
+}
+
+nlohmann::json toJson(const OriginalFile &file)
+{
+    return { { "path", toJson(file.path) }, { "size", file.size }, { "modified", file.modified } };
+}
+
+OriginalFile readOriginalFile(const JsonIn &in)
+{
+    return OriginalFile {
+        .path = in.get<QString>("path"),
+        .size = in.get<qint64>("size"),
+        .modified = in.get<double>("modified"),
+    };
+}
