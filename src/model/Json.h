@@ -53,6 +53,8 @@ template <class T> struct ListElement {
 template <class T> struct ListElement<QList<T>> {
     using type = T;
 };
+template <class T> struct IsMap : std::false_type { };
+template <class K, class V> struct IsMap<std::map<K, V>> : std::true_type { };
 } // namespace JsonDetail
 
 class JsonIn {
@@ -86,7 +88,7 @@ public:
     }
 
     // The primitive or enumeration of type T (bool, int, qint64, quint64, double, QString, QUuid, enum),
-    // or a QList of one of those.
+    // a QList of one of those, or a std::map of them (an object when keyed by text, else a flat array).
     template <class T> T as() const;
 
     template <class T> T get(std::string_view key) const { return at(key).as<T>(); }
@@ -190,6 +192,10 @@ template <class T> T JsonIn::as() const
         return toEnum<T>();
     else if constexpr (!std::is_void_v<typename JsonDetail::ListElement<T>::type>)
         return listOf<typename JsonDetail::ListElement<T>::type>();
+    else if constexpr (JsonDetail::IsMap<T>::value && std::is_same_v<typename T::key_type, QString>)
+        return objectMap([](const JsonIn &value) { return value.as<typename T::mapped_type>(); });
+    else if constexpr (JsonDetail::IsMap<T>::value)
+        return flatMapOf<typename T::key_type, typename T::mapped_type>();
     else
         static_assert(!sizeof(T), "no JSON reader for this type; read records with their own reader");
 }
