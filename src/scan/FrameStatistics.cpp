@@ -98,7 +98,7 @@ Measures measure(const QImage &raster)
         }
     }
     m.monochrome = colourful < monochromeLimit;
-    m.blocks.resize(sums.size());
+    m.blocks.resize(qsizetype(sums.size()));
     std::transform(
         sums.begin(), sums.end(), m.blocks.begin(), [](int s) { return s / (blockSide * blockSide); });
     m.clipped = double(std::max(dark, bright)) / pixelCount;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QtGlobal>
 
 #include <vector>
@@ -21,7 +22,7 @@ QImage raster(const QImage &picture);
 struct Measures {
     std::vector<double>
         luminance; // 0.2126 R + 0.7152 G + 0.0722 B per pixel, 16,384 values in pixel-number order
-    std::vector<int> blocks; // 192: mean R, G, B of each 16 x 16 cell, cells row by row from the top left
+    QList<int> blocks; // 192: mean R, G, B of each 16 x 16 cell, cells row by row from the top left
     double sharpness = 0; // mean absolute Laplacian over the 126 x 126 interior
     double clipped = 0; // share (0..1) of near-black or near-white pixels, whichever is larger
     bool monochrome = false; // fewer than 163 colourful pixels

@@ -32,7 +32,7 @@ TEST(FrameStatistics, BlackAndWhiteFramesAreClippedFlatAndMonochrome)
         EXPECT_NEAR(m.sharpness, 0.0, 1e-9) << grey;
         EXPECT_TRUE(m.monochrome) << grey;
         EXPECT_EQ(m.fingerprint, 0u) << grey;
-        EXPECT_EQ(m.blocks, std::vector<int>(192, grey)) << grey;
+        EXPECT_EQ(m.blocks, QList<int>(192, grey)) << grey;
         EXPECT_EQ(m.luminance.size(), 16384u);
     }
 }

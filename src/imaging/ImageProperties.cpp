@@ -1,0 +1,118 @@
+#include "imaging/ImageProperties.h"
+
+#include "imaging/RawPhotos.h"
+#include "platform/raw/RawFilter.h"
+
+#include <QFile>
+
+#include <exiv2/exiv2.hpp>
+
+#include <mutex>
+
+namespace {
+
+// Exiv2 keeps process-wide settings: BMFF (CR3, HEIF) support is off unless enabled, and its XMP
+// toolkit must be initialised once before threads parse metadata.
+void initialiseExiv2()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        Exiv2::XmpParser::initialize();
+        Exiv2::enableBMFF(true);
+    });
+}
+
+std::optional<PropertyValue> valueOf(const Exiv2::ExifData &exif, const char *key)
+{
+    const auto it = exif.findKey(Exiv2::ExifKey(key));
+    if (it == exif.end())
+        return std::nullopt;
+    const Exiv2::Value &value = it->value();
+    if (const auto *comment = dynamic_cast<const Exiv2::CommentValue *>(&value))
+        return QString::fromStdString(comment->comment());
+    switch (value.typeId()) {
+    case Exiv2::asciiString:
+    case Exiv2::string:
+        return QString::fromStdString(value.toString());
+    case Exiv2::unsignedByte:
+    case Exiv2::unsignedShort:
+    case Exiv2::unsignedLong:
+    case Exiv2::signedByte:
+    case Exiv2::signedShort:
+    case Exiv2::signedLong:
+    case Exiv2::unsignedRational:
+    case Exiv2::signedRational:
+    case Exiv2::tiffFloat:
+    case Exiv2::tiffDouble:
+        if (value.count() == 1)
+            return double(value.toFloat(0));
+        return OtherValue {};
+    default:
+        return OtherValue {};
+    }
+}
+
+std::optional<int> positive(long value)
+{
+    return value > 0 ? std::optional<int>(int(value)) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> textOf(const std::optional<PropertyValue> &value)
+{
+    if (value && std::holds_alternative<QString>(*value))
+        return std::get<QString>(*value);
+    return std::nullopt;
+}
+
+std::optional<double> numberOf(const std::optional<PropertyValue> &value)
+{
+    if (value && std::holds_alternative<double>(*value))
+        return std::get<double>(*value);
+    return std::nullopt;
+}
+
+std::optional<ImageProperties> readImageProperties(const QString &path)
+{
+    initialiseExiv2();
+    ImageProperties properties;
+    bool parsed = false;
+    try {
+        const auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        if (image.get()) {
+            image->readMetadata();
+            const Exiv2::ExifData &exif = image->exifData();
+            properties.pixelWidth = positive(image->pixelWidth());
+            properties.pixelHeight = positive(image->pixelHeight());
+            if (const auto orientation = numberOf(valueOf(exif, "Exif.Image.Orientation")))
+                properties.orientation = int(*orientation);
+            properties.exif.dateTimeOriginal = valueOf(exif, "Exif.Photo.DateTimeOriginal");
+            properties.exif.subsecTimeOriginal = valueOf(exif, "Exif.Photo.SubSecTimeOriginal");
+            properties.exif.bodySerialNumber = valueOf(exif, "Exif.Photo.BodySerialNumber");
+            properties.exif.flash = valueOf(exif, "Exif.Photo.Flash");
+            properties.exif.userComment = valueOf(exif, "Exif.Photo.UserComment");
+            properties.tiff.dateTime = valueOf(exif, "Exif.Image.DateTime");
+            properties.tiff.model = valueOf(exif, "Exif.Image.Model");
+            properties.tiff.imageDescription = valueOf(exif, "Exif.Image.ImageDescription");
+            parsed = true;
+        }
+    } catch (const std::exception &) {
+        // Unknown or damaged metadata: treated like a file without properties.
+        properties = {};
+    }
+    if (RawPhotos::isRaw(path)) {
+        // The RAW image's own size and orientation, not those of a preview inside the file.
+        const auto raw = RawFilter::properties(path);
+        if (!raw)
+            return parsed ? std::optional(properties) : std::nullopt;
+        properties.pixelWidth = raw->pixelSize.width();
+        properties.pixelHeight = raw->pixelSize.height();
+        properties.orientation = raw->orientation;
+        return properties;
+    }
+    if (!parsed)
+        return std::nullopt;
+    return properties;
+}

@@ -1,0 +1,95 @@
+#include "imaging/ImageProperties.h"
+
+#include "ExifFixture.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString jpegFile(const QTemporaryDir &dir, const QString &name, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(image.save(path, "JPEG"));
+    return path;
+}
+
+} // namespace
+
+TEST(ImageProperties, ReadsTheTypedValuesOfAJpeg)
+{
+    QTemporaryDir dir;
+    const QString path = jpegFile(dir, QStringLiteral("a.jpg"), { 60, 40 });
+    ExifFixture::write(path,
+        {
+            { "Exif.Image.Model", "X-T4" },
+            { "Exif.Image.DateTime", "2024:05:18 15:00:00" },
+            { "Exif.Image.ImageDescription", "第一支舞" },
+            { "Exif.Image.Orientation", uint16_t(6) },
+            { "Exif.Photo.DateTimeOriginal", "2024:05:18 14:03:27" },
+            { "Exif.Photo.SubSecTimeOriginal", "050" },
+            { "Exif.Photo.BodySerialNumber", "12345" },
+            { "Exif.Photo.Flash", uint16_t(0x19) },
+            { "Exif.Photo.UserComment", "charset=Ascii double exposure" },
+        });
+    const auto p = readImageProperties(path);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->pixelWidth, 60); // as stored, not turned
+    EXPECT_EQ(p->pixelHeight, 40);
+    EXPECT_EQ(p->orientation, 6);
+    EXPECT_EQ(textOf(p->tiff.model), QStringLiteral("X-T4"));
+    EXPECT_EQ(textOf(p->tiff.dateTime), QStringLiteral("2024:05:18 15:00:00"));
+    EXPECT_EQ(textOf(p->tiff.imageDescription), QStringLiteral("第一支舞"));
+    EXPECT_EQ(textOf(p->exif.dateTimeOriginal), QStringLiteral("2024:05:18 14:03:27"));
+    EXPECT_EQ(textOf(p->exif.subsecTimeOriginal), QStringLiteral("050"));
+    EXPECT_EQ(textOf(p->exif.bodySerialNumber), QStringLiteral("12345"));
+    EXPECT_EQ(numberOf(p->exif.flash), 0x19);
+    EXPECT_EQ(textOf(p->exif.userComment), QStringLiteral("double exposure"));
+}
+
+TEST(ImageProperties, ADateStoredAsANumberIsNoText)
+{
+    QTemporaryDir dir;
+    const QString path = jpegFile(dir, QStringLiteral("a.jpg"), { 8, 8 });
+    ExifFixture::write(path, { { "Exif.Photo.DateTimeOriginal", uint16_t(2024) } });
+    const auto p = readImageProperties(path);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(p->exif.dateTimeOriginal);
+    EXPECT_FALSE(textOf(p->exif.dateTimeOriginal));
+    EXPECT_EQ(numberOf(p->exif.dateTimeOriginal), 2024);
+}
+
+TEST(ImageProperties, APictureWithoutExifHasEmptyDictionaries)
+{
+    QTemporaryDir dir;
+    const QString path = jpegFile(dir, QStringLiteral("plain.jpg"), { 30, 20 });
+    const auto p = readImageProperties(path);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->pixelWidth, 30);
+    EXPECT_EQ(p->pixelHeight, 20);
+    EXPECT_FALSE(p->orientation);
+    EXPECT_EQ(p->exif, ExifDictionary {});
+    EXPECT_EQ(p->tiff, TiffDictionary {});
+}
+
+TEST(ImageProperties, UnreadableFilesHaveNone)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    EXPECT_FALSE(readImageProperties(dir.filePath(QStringLiteral("missing.jpg"))));
+    EXPECT_FALSE(readImageProperties(write("empty.jpg", {})));
+    EXPECT_FALSE(readImageProperties(write("noise.jpg", QByteArray(4096, '\x5a'))));
+    EXPECT_FALSE(readImageProperties(write("noise.cr2", QByteArray(4096, '\x5a'))));
+    // A JPEG header that breaks off inside its Exif segment.
+    EXPECT_FALSE(readImageProperties(write("cut.jpg", QByteArray::fromHex("ffd8ffe1ffff4578696600004949"))));
+}

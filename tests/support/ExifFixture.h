@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+// Exif values written into picture files for tests, through Exiv2.
+namespace ExifFixture {
+
+struct Entry {
+    std::string key; // Exiv2 key, e.g. "Exif.Photo.DateTimeOriginal"
+    std::variant<std::string, uint16_t> value; // text in the tag's own type, or an unsigned short
+};
+
+// Replaces the file's Exif data with the entries (an empty list removes all Exif). Throws on failure.
+void write(const QString &path, const QList<Entry> &entries);
+
+} // namespace ExifFixture
