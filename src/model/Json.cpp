@@ -47,23 +47,36 @@ bool isUuidText(const std::string &text)
     return true;
 }
 
-// The path of the first non-finite number below `value`, if any.
-std::optional<std::string> firstNonFinite(const nlohmann::json &value, const std::string &path)
+// Puts a key or an index in front of a path that names what lies below it.
+void prependSegment(std::string &path, const std::string &segment)
+{
+    if (!path.empty() && path.front() != '[')
+        path.insert(0, 1, '.');
+    path.insert(0, segment);
+}
+
+// Whether a non-finite number lies below `value`; if so, `path` receives its key path. The path is
+// built only on the way back from a find, so that walking a large finite document costs no strings.
+bool findNonFinite(const nlohmann::json &value, std::string &path)
 {
     if (value.is_number_float())
-        return std::isfinite(value.get<double>()) ? std::nullopt : std::optional(path);
+        return !std::isfinite(value.get<double>());
     if (value.is_array()) {
         for (std::size_t i = 0; i < value.size(); ++i) {
-            if (auto found = firstNonFinite(value[i], path + '[' + std::to_string(i) + ']'))
-                return found;
+            if (findNonFinite(value[i], path)) {
+                prependSegment(path, '[' + std::to_string(i) + ']');
+                return true;
+            }
         }
     } else if (value.is_object()) {
         for (const auto &[key, member] : value.items()) {
-            if (auto found = firstNonFinite(member, path.empty() ? key : path + '.' + key))
-                return found;
+            if (findNonFinite(member, path)) {
+                prependSegment(path, key);
+                return true;
+            }
         }
     }
-    return std::nullopt;
+    return false;
 }
 
 } // namespace
@@ -216,8 +229,8 @@ nlohmann::json parseJson(const QByteArray &bytes)
 
 QByteArray writeJson(const nlohmann::json &document)
 {
-    if (const std::optional<std::string> path = firstNonFinite(document, {})) {
-        const QString shown = QString::fromStdString(*path);
+    if (std::string path; findNonFinite(document, path)) {
+        const QString shown = QString::fromStdString(path);
         throw JsonError(
             shown, QStringLiteral("无法写入数据（%1）：数字必须是有限值。").arg(shownPath(shown)));
     }

@@ -13,6 +13,8 @@
 #include "model/WeddingMoment.h"
 #include "model/WeddingSection.h"
 
+#include "QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <QSet>

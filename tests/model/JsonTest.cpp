@@ -1,6 +1,8 @@
 #include "model/Json.h"
 #include "model/WeddingMoment.h"
 
+#include "QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

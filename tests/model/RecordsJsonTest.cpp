@@ -5,6 +5,8 @@
 #include "model/PriorityFaceReference.h"
 #include "model/Proposal.h"
 
+#include "QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <QSet>

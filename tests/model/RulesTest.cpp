@@ -1,6 +1,8 @@
 #include "model/Rules.h"
 #include "model/Json.h"
 
+#include "QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {
