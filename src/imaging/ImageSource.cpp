@@ -9,15 +9,23 @@
 #include <QImageReader>
 
 #include <memory>
+#include <mutex>
 
 namespace {
 
 // Enough for every signature, including the brands of a HEIF "ftyp" box.
 constexpr qint64 headLength = 256;
 
+// Qt refuses by default to decode pictures needing more than 128 MB, which a 45-megapixel TIFF or PNG
+// already does (a JPEG is shrunk while it is decoded and stays below). Raised once, process-wide, to
+// cover 8-bit pictures up to about 250 megapixels; larger claims are still refused rather than allocated.
+constexpr int allocationLimitMegabytes = 1024;
+
 // A reader on the file, or on the bytes through the caller's buffer, choosing the format by content.
 std::unique_ptr<QImageReader> makeReader(const QString &path, const QByteArray &data, QBuffer &buffer)
 {
+    static std::once_flag limitRaised;
+    std::call_once(limitRaised, [] { QImageReader::setAllocationLimit(allocationLimitMegabytes); });
     std::unique_ptr<QImageReader> reader;
     if (path.isEmpty()) {
         buffer.setData(data);

@@ -4,6 +4,8 @@
 
 #include "TestImages.h"
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -104,6 +106,22 @@ TEST_F(ThumbnailTest, SmallPicturesAreNeverEnlarged)
         EXPECT_EQ(shrunk->size(), QSize(400, 300)) << format;
         expectUprightQuadrants(*shrunk, format);
     }
+}
+
+TEST_F(ThumbnailTest, PicturesAboveQtsDefaultAllocationLimitDecode)
+{
+    // 34 megapixels of 32-bit pixels need 134 MB, above Qt's default limit of 128 MB.
+    QImage picture(6000, 5600, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray tiff;
+    QBuffer buffer(&tiff);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "tiff");
+    writer.setCompression(1); // LZW keeps the flat picture small on disk
+    ASSERT_TRUE(writer.write(picture));
+    const std::optional<QImage> image = Intake::thumbnail(write("34mp.tif", tiff), 1280);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(1280, 1195));
 }
 
 TEST_F(ThumbnailTest, HeicDecodesThroughLibheif)
