@@ -53,13 +53,17 @@ template <class T> struct ListElement {
 template <class T> struct ListElement<QList<T>> {
     using type = T;
 };
-template <class T> struct IsMap : std::false_type { };
-template <class K, class V> struct IsMap<std::map<K, V>> : std::true_type { };
+template <class T> struct IsMap : std::false_type {
+};
+template <class K, class V> struct IsMap<std::map<K, V>> : std::true_type {
+};
 } // namespace JsonDetail
 
 class JsonIn {
 public:
     explicit JsonIn(const nlohmann::json &value, std::string path = {});
+    // A cursor never owns its document: reading a temporary would leave it dangling.
+    JsonIn(nlohmann::json &&, std::string = {}) = delete;
 
     const nlohmann::json &value() const { return *m_value; }
     QString path() const;

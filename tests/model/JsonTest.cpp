@@ -160,7 +160,8 @@ TEST(JsonIn, FlatMapsAlternateKeyAndValue)
     // Maps keyed by text are objects.
     const std::map<QString, int> byPhoto { { QStringLiteral("a/1.jpg"), 1 } };
     EXPECT_EQ(toJson(byPhoto), parseJson(R"({"a/1.jpg": 1})"));
-    EXPECT_EQ(JsonIn(toJson(byPhoto)).objectMap([](const JsonIn &v) { return v.toInt(); }), byPhoto);
+    const nlohmann::json object = toJson(byPhoto);
+    EXPECT_EQ(JsonIn(object).objectMap([](const JsonIn &v) { return v.toInt(); }), byPhoto);
 }
 
 TEST(JsonWrite, RefusesNonFiniteNumbersAndNamesWhere)

@@ -64,7 +64,8 @@ TEST(RulesJson, EveryFieldSurvivesWriteAndRead)
     EXPECT_EQ(written["subjectPreferences"], parseJson(R"(["飞鸟", "多留"])"));
     EXPECT_EQ(written["technicalRules"], parseJson(R"({"eyes": "送待复核", "focus": "直接排除",
         "exposure": "仅作参考", "misfire": "移入已保留"})"));
-    EXPECT_EQ(readRules(JsonIn(parseJson(writeJson(written)))), rules);
+    const nlohmann::json reread = parseJson(writeJson(written));
+    EXPECT_EQ(readRules(JsonIn(reread)), rules);
 }
 
 TEST(RulesJson, MapsAreFlatArraysComparedByContent)
