@@ -1,0 +1,142 @@
+// Time per 1280-pixel photo of face detection plus landmarks on one thread, and the recall on the
+// small-face group frames of the fixtures.
+//
+//   faces [--repeat N] [--verbose] [image ...]
+//
+// Without images it runs on tests/fixtures/faces. Each image is first reduced to a long side of
+// 1280 px, as the scan preview is. Ground truth for recall comes from group-small-faces.json (face
+// boxes in the frame's pixels, top-left origin); a truth box counts as found when a detected box
+// overlaps it with an intersection over union of at least 0.4.
+#include "platform/vision/FaceLandmarkDetector.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRectF>
+
+#include <cstdio>
+
+namespace {
+
+QImage preview(const QString &path)
+{
+    QImage image(path);
+    if (image.isNull() || std::max(image.width(), image.height()) <= 1280)
+        return image;
+    return image.scaled(1280, 1280, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+double iou(const QRectF &a, const QRectF &b)
+{
+    const QRectF c = a.intersected(b);
+    const double inter = c.width() * c.height();
+    const double uni = a.width() * a.height() + b.width() * b.height() - inter;
+    return uni > 0 ? inter / uni : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int repeat = 5;
+    bool verbose = false;
+    QStringList paths;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--repeat") && i + 1 < argc)
+            repeat = std::max(1, atoi(argv[++i]));
+        else if (arg == QLatin1String("--verbose"))
+            verbose = true;
+        else
+            paths << arg;
+    }
+    const QDir fixtures(QStringLiteral(SV_FIXTURES_DIR "/faces"));
+    if (paths.isEmpty()) {
+        for (const QString &name : fixtures.entryList({ QStringLiteral("*.jpg") }, QDir::Files, QDir::Name))
+            paths << fixtures.filePath(name);
+    }
+    QJsonObject truth;
+    QFile truthFile(fixtures.filePath(QStringLiteral("group-small-faces.json")));
+    if (truthFile.open(QIODevice::ReadOnly))
+        truth = QJsonDocument::fromJson(truthFile.readAll()).object();
+
+    if (const auto problem = FaceLandmarks::checkModel()) {
+        std::fprintf(stderr, "%s\n", qPrintable(*problem));
+        return 1;
+    }
+    const auto detector = FaceLandmarks::makeDetector();
+    int truthTotal = 0, truthFound = 0, falseFaces = 0;
+    double totalMs = 0;
+    int photos = 0;
+    for (const QString &path : paths) {
+        const QImage image = preview(path);
+        if (image.isNull()) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+            continue;
+        }
+        auto faces = detector->detect(image); // warm-up: thread-local detector, caches
+        QElapsedTimer timer;
+        timer.start();
+        for (int r = 0; r < repeat; ++r)
+            faces = detector->detect(image);
+        const double ms = double(timer.nsecsElapsed()) / 1e6 / repeat;
+        totalMs += ms;
+        ++photos;
+        const QString name = QFileInfo(path).fileName();
+        std::printf("%-32s %4dx%-4d %7.1f ms  %2lld faces", qPrintable(name), image.width(), image.height(),
+            ms, faces ? (long long)faces->size() : -1LL);
+        QList<QRectF> found;
+        for (const auto &f : faces.value_or(QList<FaceLandmarkObservation> {}))
+            found << QRectF(f.x * image.width(), (1 - f.y - f.h) * image.height(), f.w * image.width(),
+                f.h * image.height());
+        if (truth.contains(name)) {
+            int hit = 0;
+            const QJsonArray boxes = truth.value(name).toArray();
+            QList<bool> used(found.size(), false);
+            for (const QJsonValue &v : boxes) {
+                const QJsonArray b = v.toArray();
+                const QRectF t(b[0].toDouble(), b[1].toDouble(), b[2].toDouble(), b[3].toDouble());
+                for (int i = 0; i < found.size(); ++i) {
+                    if (!used[i] && iou(t, found[i]) >= 0.4) {
+                        used[i] = true;
+                        ++hit;
+                        break;
+                    }
+                }
+            }
+            const int extra = int(std::count(used.begin(), used.end(), false));
+            truthTotal += int(boxes.size());
+            truthFound += hit;
+            falseFaces += extra;
+            std::printf("  recall %d/%lld, %d false", hit, (long long)boxes.size(), extra);
+        }
+        std::printf("\n");
+        if (verbose && faces) {
+            for (const auto &f : *faces) {
+                std::printf("    box %.0f,%.0f %.0fx%.0f conf %.2f yaw %+.2f pitch %+.2f\n",
+                    f.x * image.width(), (1 - f.y - f.h) * image.height(), f.w * image.width(),
+                    f.h * image.height(), double(f.confidence), f.yaw.value_or(NAN), f.pitch.value_or(NAN));
+                if (!f.landmarks)
+                    continue;
+                // Contours back in image pixels (top-left origin), for fixture makers.
+                for (const auto &eye : { f.landmarks->leftEye, f.landmarks->rightEye }) {
+                    std::printf("      eye");
+                    for (const QPointF &p : eye.value_or(QList<QPointF> {}))
+                        std::printf(" (%.0f, %.0f)", (f.x + p.x() * f.w) * image.width(),
+                            (1 - f.y - f.h + (1 - p.y()) * f.h) * image.height());
+                    std::printf("\n");
+                }
+            }
+        }
+    }
+    if (photos > 0)
+        std::printf("mean %.1f ms per photo over %d photos (one thread)\n", totalMs / photos, photos);
+    if (truthTotal > 0)
+        std::printf("small-face recall %d/%d (%.1f %%), %d false faces\n", truthFound, truthTotal,
+            100.0 * truthFound / truthTotal, falseFaces);
+    return 0;
+}

@@ -1,0 +1,263 @@
+// The one translation unit that includes dlib.
+#include "platform/vision/FaceLandmarkDetector.h"
+
+#include "platform/vision/FaceLandmarkCascade.h"
+#include "platform/vision/FaceLandmarkPose.h"
+#include "platform/vision/FaceLandmarkShape.h"
+
+#include <QFileInfo>
+#include <QRectF>
+
+#include <dlib/image_processing.h>
+#include <dlib/image_processing/frontal_face_detector.h>
+#include <dlib/opencv/cv_image.h>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+namespace {
+
+// The HOG detector's window is 80 px; a face of 48 to 80 px still fires it weakly at full scale, with
+// a box of about 75 px. So one pass at full scale with a lowered threshold finds the places where small
+// faces may be, and only those places are searched again at twice the scale, where such faces are found
+// with a true box. This keeps the recall of a fully upsampled pass at a fraction of its cost.
+constexpr double candidateThreshold = -0.6;
+constexpr double acceptThreshold = 0.0;
+constexpr double smallFaceWidth = 100; // full-scale boxes up to this wide are confirmed at twice the scale
+constexpr double candidateMargin = 0.3; // of the candidate's width, on every side of the searched region
+constexpr double upsampling = 2.0;
+constexpr double minimumFaceWidth = 40; // a little below the 48 px the eye measures need
+constexpr double cascadeScale = 0.5; // the cascade's 20 px window then meets 40 px faces
+constexpr double confirmedScore = 0.5; // weaker detections need the cascade's agreement
+
+// Detector scores (about 0 to 3.5 for faces) mapped to 0..1: a score of 0.3 gives 0.7, the confidence
+// below which the eye measures distrust a face; clear faces score 0.6 and more (0.88 and more).
+double confidenceOf(double score)
+{
+    return 1.0 / (1.0 + std::exp(-4.0 * (score - 0.088)));
+}
+
+struct Detection {
+    QRectF box; // image pixels, top-left origin
+    double score = 0;
+};
+
+double overlap(const QRectF &a, const QRectF &b)
+{
+    const QRectF common = a.intersected(b);
+    const double inter = common.width() * common.height();
+    const double smaller = std::min(a.width() * a.height(), b.width() * b.height());
+    return smaller > 0 ? inter / smaller : 0;
+}
+
+QRectF rectOf(const dlib::rectangle &r, double scale, QPointF offset)
+{
+    return { r.left() / scale + offset.x(), r.top() / scale + offset.y(), r.width() / scale,
+        r.height() / scale };
+}
+
+dlib::frontal_face_detector &threadDetector()
+{
+    // The detector keeps scratch state while it runs, so each thread scans with its own copy of one
+    // prototype built once per process.
+    static const dlib::frontal_face_detector prototype = dlib::get_frontal_face_detector();
+    thread_local dlib::frontal_face_detector detector = prototype;
+    return detector;
+}
+
+std::vector<Detection> scan(const cv::Mat &grey, double scale, double threshold, QPointF offset)
+{
+    cv::Mat scaled = grey;
+    if (scale != 1.0)
+        cv::resize(grey, scaled, cv::Size(), scale, scale, cv::INTER_LINEAR);
+    std::vector<dlib::rect_detection> found;
+    threadDetector()(dlib::cv_image<unsigned char>(scaled), found, threshold);
+    std::vector<Detection> out;
+    for (const auto &d : found)
+        out.push_back({ rectOf(d.rect, scale, offset), d.detection_confidence });
+    return out;
+}
+
+// Regions around the small candidates, merged where merging does not enlarge the searched area.
+std::vector<cv::Rect> searchRegions(const std::vector<Detection> &candidates, cv::Size size)
+{
+    std::vector<cv::Rect> regions;
+    for (const Detection &c : candidates) {
+        const double m = candidateMargin * c.box.width();
+        cv::Rect r(cv::Point(int(std::floor(c.box.left() - m)), int(std::floor(c.box.top() - m))),
+            cv::Point(int(std::ceil(c.box.right() + m)), int(std::ceil(c.box.bottom() + m))));
+        r &= cv::Rect(cv::Point(), size);
+        if (!r.empty())
+            regions.push_back(r);
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < regions.size() && !merged; ++i) {
+            for (size_t j = i + 1; j < regions.size() && !merged; ++j) {
+                const cv::Rect both = regions[i] | regions[j];
+                if ((regions[i] & regions[j]).empty() || both.area() > regions[i].area() + regions[j].area())
+                    continue;
+                regions[i] = both;
+                regions.erase(regions.begin() + long(j));
+                merged = true;
+            }
+        }
+    }
+    return regions;
+}
+
+// Face boxes of the image, best first; absent when the cascade cannot be loaded.
+std::optional<std::vector<Detection>> detectBoxes(const cv::Mat &grey, const QString &cascadePath)
+{
+    std::vector<Detection> accepted;
+    std::vector<Detection> small;
+    for (const Detection &d : scan(grey, 1.0, candidateThreshold, {})) {
+        if (d.box.width() <= smallFaceWidth)
+            small.push_back(d);
+        else if (d.score >= acceptThreshold)
+            accepted.push_back(d);
+    }
+    // Small faces that do not fire the full-scale detector at all are proposed by the cascade.
+    const auto proposed = FaceLandmarkCascade::find(
+        grey, cascadeScale, minimumFaceWidth, smallFaceWidth + 10, 1, cascadePath);
+    if (!proposed)
+        return std::nullopt;
+    for (const cv::Rect2d &r : *proposed) {
+        const QRectF box(r.x, r.y, r.width, r.height);
+        if (std::none_of(accepted.begin(), accepted.end(),
+                [&](const Detection &a) { return overlap(a.box, box) > 0.5; }))
+            small.push_back({ box, candidateThreshold });
+    }
+    for (const cv::Rect &r : searchRegions(small, grey.size())) {
+        for (const Detection &d : scan(grey(r), upsampling, acceptThreshold, QPointF(r.x, r.y)))
+            accepted.push_back(d);
+    }
+    // The same face can be found twice (at both scales, or in two regions): keep the best-scored one.
+    std::stable_sort(accepted.begin(), accepted.end(),
+        [](const Detection &a, const Detection &b) { return a.score > b.score; });
+    std::vector<Detection> kept;
+    for (const Detection &d : accepted) {
+        if (std::any_of(
+                kept.begin(), kept.end(), [&](const Detection &k) { return overlap(k.box, d.box) > 0.5; }))
+            continue;
+        // Weak detections are round badges, prints and textures as often as faces: the cascade must
+        // see a face there too.
+        const cv::Rect2d box(d.box.x(), d.box.y(), d.box.width(), d.box.height());
+        if (d.score < confirmedScore && !FaceLandmarkCascade::confirms(grey, box, cascadePath))
+            continue;
+        kept.push_back(d);
+    }
+    return kept;
+}
+
+struct Model {
+    std::shared_ptr<const dlib::shape_predictor> predictor;
+    QString problem;
+};
+
+// Loads each model file once per process; a failure is not remembered, so a file that appears later
+// is picked up.
+Model loadModel(const QString &path)
+{
+    static std::mutex mutex;
+    static std::map<QString, std::shared_ptr<const dlib::shape_predictor>> loaded;
+    const std::lock_guard lock(mutex);
+    if (auto it = loaded.find(path); it != loaded.end())
+        return { it->second, {} };
+    const QFileInfo info(path);
+    if (!info.exists())
+        return { nullptr, QStringLiteral("找不到人脸特征点模型文件：%1").arg(path) };
+    try {
+        auto predictor = std::make_shared<dlib::shape_predictor>();
+        dlib::deserialize(path.toStdString()) >> *predictor;
+        if (predictor->num_parts() != FaceLandmarkShape::pointCount)
+            return { nullptr, QStringLiteral("人脸特征点模型文件不是 68 点模型：%1").arg(path) };
+        loaded.emplace(path, predictor);
+        return { predictor, {} };
+    } catch (...) {
+        return { nullptr, QStringLiteral("无法读取人脸特征点模型文件：%1").arg(path) };
+    }
+}
+
+class DlibFaceLandmarkDetector final : public FaceLandmarkDetector {
+public:
+    explicit DlibFaceLandmarkDetector(QString modelPath)
+        : m_modelPath(std::move(modelPath))
+    {
+    }
+
+    std::optional<QList<FaceLandmarkObservation>> detect(const QImage &image) const override
+    {
+        if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+            return std::nullopt;
+        const Model model = loadModel(m_modelPath);
+        if (!model.predictor)
+            return std::nullopt;
+        try {
+            const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+            const cv::Mat mat(grey.height(), grey.width(), CV_8UC1, const_cast<uchar *>(grey.constBits()),
+                size_t(grey.bytesPerLine()));
+            const dlib::cv_image<unsigned char> dlibImage(mat);
+            const QSizeF size(grey.width(), grey.height());
+            const QRectF frame(QPointF(0, 0), size);
+            QList<FaceLandmarkObservation> faces;
+            const auto boxes = detectBoxes(mat, FaceLandmarkCascade::defaultPath);
+            if (!boxes)
+                return std::nullopt;
+            for (const Detection &d : *boxes) {
+                const dlib::rectangle rect(long(std::lround(d.box.left())), long(std::lround(d.box.top())),
+                    long(std::lround(d.box.right())) - 1, long(std::lround(d.box.bottom())) - 1);
+                const dlib::full_object_detection shape = (*model.predictor)(dlibImage, rect);
+                QList<QPointF> points;
+                for (unsigned long i = 0; i < shape.num_parts(); ++i)
+                    points.append(QPointF(shape.part(i).x(), shape.part(i).y()));
+                if (!FaceLandmarkShape::fitsFace(points, d.box))
+                    continue;
+                const QRectF box = d.box.intersected(frame);
+                if (box.isEmpty())
+                    continue;
+                FaceLandmarkObservation face;
+                face.x = box.left() / size.width();
+                face.w = box.width() / size.width();
+                face.y = 1.0 - box.bottom() / size.height();
+                face.h = box.height() / size.height();
+                face.confidence = float(confidenceOf(d.score));
+                if (const auto pose = FaceLandmarkPose::estimate(points, size.width())) {
+                    face.yaw = pose->yaw;
+                    face.pitch = pose->pitch;
+                }
+                face.landmarks = FaceLandmarkShape::regions(points, box);
+                faces.append(face);
+            }
+            return faces;
+        } catch (...) {
+            return std::nullopt;
+        }
+    }
+
+private:
+    QString m_modelPath;
+};
+
+} // namespace
+
+namespace FaceLandmarks {
+
+std::shared_ptr<const FaceLandmarkDetector> makeDetector(const QString &modelPath)
+{
+    return std::make_shared<DlibFaceLandmarkDetector>(modelPath);
+}
+
+std::optional<QString> checkModel(const QString &modelPath)
+{
+    const Model model = loadModel(modelPath);
+    if (!model.predictor)
+        return model.problem;
+    return FaceLandmarkCascade::check();
+}
+
+} // namespace FaceLandmarks

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/vision/FaceLandmarkObservation.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// The face-landmark request: finds the faces of one upright image with their eye and inner-lip
+// contours, head turn and tilt. Tests replace it with a fake; the program uses the standard one.
+//
+// Thread contract: detect() is const and may be called from many threads at once.
+class FaceLandmarkDetector {
+public:
+    virtual ~FaceLandmarkDetector() = default;
+
+    // The faces in detector order; an empty list when the image shows none. Absent when the request
+    // failed (the landmark model is missing or unreadable, or the image is empty).
+    virtual std::optional<QList<FaceLandmarkObservation>> detect(const QImage &image) const = 0;
+};
+
+namespace FaceLandmarks {
+
+// The 68-point landmark model of Debian's libdlib-data.
+inline constexpr char defaultModelPath[] = "/usr/share/dlib/shape_predictor_68_face_landmarks.dat";
+
+// The standard detector: a HOG frontal-face detector tuned to find faces down to about 48 px wide on a
+// 1280-pixel preview, with landmarks from the model at `modelPath`. The model is loaded once per
+// process, on first use; a model that cannot be loaded makes every request fail.
+std::shared_ptr<const FaceLandmarkDetector> makeDetector(const QString &modelPath = defaultModelPath);
+
+// For program start: loads the model at `modelPath` (once per process, shared with the detectors)
+// and returns a finished message naming the file when it is missing or unreadable.
+std::optional<QString> checkModel(const QString &modelPath = defaultModelPath);
+
+} // namespace FaceLandmarks
