@@ -1,12 +1,17 @@
 #include "imaging/ImageProperties.h"
 
 #include "ExifFixture.h"
+#include "TinyDng.h"
 
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -92,4 +97,44 @@ TEST(ImageProperties, UnreadableFilesHaveNone)
     EXPECT_FALSE(readImageProperties(write("noise.cr2", QByteArray(4096, '\x5a'))));
     // A JPEG header that breaks off inside its Exif segment.
     EXPECT_FALSE(readImageProperties(write("cut.jpg", QByteArray::fromHex("ffd8ffe1ffff4578696600004949"))));
+}
+
+TEST(ImageProperties, RawSizeAndOrientationComeFromTheRawImage)
+{
+    QTemporaryDir dir;
+    QImage stored(96, 64, QImage::Format_RGB32);
+    stored.fill(Qt::darkGreen);
+    const QString path = dir.filePath(QStringLiteral("IMG_0001.DNG"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(TinyDng::make({ stored, 6, {} }));
+    file.close();
+    const auto p = readImageProperties(path);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->pixelWidth, 96);
+    EXPECT_EQ(p->pixelHeight, 64);
+    EXPECT_EQ(p->orientation, 6);
+}
+
+TEST(ImageProperties, EightThreadsReadAtOnce)
+{
+    QTemporaryDir dir;
+    const QString path = jpegFile(dir, QStringLiteral("a.jpg"), { 32, 24 });
+    ExifFixture::write(path,
+        { { "Exif.Image.Model", "X-T4" }, { "Exif.Photo.DateTimeOriginal", "2024:05:18 14:03:27" },
+            { "Exif.Photo.UserComment", "charset=Unicode 第一支舞" } });
+    const auto expected = readImageProperties(path);
+    ASSERT_TRUE(expected);
+    std::atomic<int> mismatches = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 25; ++i)
+                mismatches += readImageProperties(path) != expected;
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(textOf(expected->exif.userComment), QStringLiteral("第一支舞"));
 }
