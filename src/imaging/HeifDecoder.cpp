@@ -126,4 +126,17 @@ std::optional<QSize> pixelSize(const QByteArray &data)
     return storedSize(openPrimary(data));
 }
 
+std::optional<QSize> uprightSize(const QString &path)
+{
+    const Opened opened = openPrimary(path);
+    if (!opened.handle)
+        return std::nullopt;
+    // libheif reports the size with the container's transformations applied.
+    const QSize size(
+        heif_image_handle_get_width(opened.handle.get()), heif_image_handle_get_height(opened.handle.get()));
+    if (size.isEmpty())
+        return std::nullopt;
+    return size;
+}
+
 } // namespace HeifDecoder

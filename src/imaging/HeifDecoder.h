@@ -20,4 +20,7 @@ std::optional<QImage> decode(const QByteArray &data, int maxSize);
 std::optional<QSize> pixelSize(const QString &path);
 std::optional<QSize> pixelSize(const QByteArray &data);
 
+// The primary image's size as shown: after its container's rotation and mirror boxes.
+std::optional<QSize> uprightSize(const QString &path);
+
 } // namespace HeifDecoder

@@ -1,5 +1,7 @@
 #include "imaging/ImageProperties.h"
 
+#include "imaging/HeifDecoder.h"
+#include "imaging/ImageSource.h"
 #include "imaging/RawPhotos.h"
 #include "platform/raw/RawFilter.h"
 
@@ -110,6 +112,19 @@ std::optional<ImageProperties> readImageProperties(const QString &path)
         properties.pixelWidth = raw->pixelSize.width();
         properties.pixelHeight = raw->pixelSize.height();
         properties.orientation = raw->orientation;
+        return properties;
+    }
+    const std::optional<ImageSource> source = ImageSource::open(path);
+    const std::optional<ImageType> type = source ? source->type() : std::nullopt;
+    if (type == ImageType::heic || type == ImageType::heif) {
+        // A HEIF file turns its picture by its own container boxes; its Exif orientation is only informative,
+        // and Exiv2 reports the size of a tile rather than of a tiled picture.
+        const std::optional<QSize> size = HeifDecoder::uprightSize(path);
+        if (!size)
+            return std::nullopt;
+        properties.pixelWidth = size->width();
+        properties.pixelHeight = size->height();
+        properties.orientation = std::nullopt;
         return properties;
     }
     if (!parsed)

@@ -1,6 +1,7 @@
 #include "imaging/ImageProperties.h"
 
 #include "ExifFixture.h"
+#include "TestImages.h"
 #include "TinyDng.h"
 
 #include <QFile>
@@ -137,4 +138,19 @@ TEST(ImageProperties, EightThreadsReadAtOnce)
         thread.join();
     EXPECT_EQ(mismatches, 0);
     EXPECT_EQ(textOf(expected->exif.userComment), QStringLiteral("第一支舞"));
+}
+
+TEST(ImageProperties, HeifSizeIsThePrimaryPicturesSize)
+{
+    // Encoded as one 64 x 64 tile under a 64 x 48 grid: the tile's size is not the picture's.
+    QTemporaryDir dir;
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkYellow);
+    const QString path = dir.filePath(QStringLiteral("IMG_0001.HEIC"));
+    TestImages::writeFile(path, TestImages::heic(image));
+    const auto p = readImageProperties(path);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->pixelWidth, 64);
+    EXPECT_EQ(p->pixelHeight, 48);
+    EXPECT_FALSE(p->orientation);
 }
