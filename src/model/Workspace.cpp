@@ -1,0 +1,31 @@
+#include "model/Workspace.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QString>
+
+namespace {
+
+constexpr char environmentKey[] = "LUMARETH_WORKSPACE";
+
+QUrl directoryUrl(QString path)
+{
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return QUrl::fromLocalFile(path);
+}
+
+} // namespace
+
+QUrl Workspace::root()
+{
+    if (qEnvironmentVariableIsSet(environmentKey)) {
+        // absoluteFilePath keeps the value as given below the working directory (no cleaning of "." or
+        // ".."); an absolute value is returned as it is.
+        return directoryUrl(QDir::current().absoluteFilePath(qEnvironmentVariable(environmentKey)));
+    }
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty()) // no user data folder known: fall back to the home folder
+        base = QDir::homePath();
+    return directoryUrl(base + QStringLiteral("/Lumareth"));
+}
