@@ -217,6 +217,15 @@ QUuid JsonIn::toUuid() const
     return QUuid::fromString(QLatin1String(text.data(), qsizetype(text.size())));
 }
 
+QUrl JsonIn::toUrl() const
+{
+    const QString text = toString();
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative())
+        fail(QStringLiteral("“%1”不是有效的绝对地址。").arg(text));
+    return url;
+}
+
 nlohmann::json parseJson(const QByteArray &bytes)
 {
     try {
@@ -239,6 +248,11 @@ QByteArray writeJson(const nlohmann::json &document)
     } catch (const nlohmann::json::exception &error) {
         throw JsonError(QString(), QStringLiteral("无法写入数据：%1").arg(QString::fromUtf8(error.what())));
     }
+}
+
+nlohmann::json toJson(const QUrl &url)
+{
+    return url.toString(QUrl::FullyEncoded).toStdString();
 }
 
 nlohmann::json toJson(const QUuid &id)

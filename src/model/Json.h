@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QUrl>
 #include <QUuid>
 
 #include <nlohmann/json.hpp>
@@ -82,6 +83,7 @@ public:
     double toDouble() const; // any finite JSON number
     QString toString() const;
     QUuid toUuid() const;
+    QUrl toUrl() const; // an absolute URL, parsed strictly
 
     template <TextEnum E> E toEnum() const
     {
@@ -91,8 +93,9 @@ public:
         fail(QStringLiteral("无法识别的值“%1”。").arg(text));
     }
 
-    // The primitive or enumeration of type T (bool, int, qint64, quint64, double, QString, QUuid, enum),
-    // a QList of one of those, or a std::map of them (an object when keyed by text, else a flat array).
+    // The primitive or enumeration of type T (bool, int, qint64, quint64, double, QString, QUuid, QUrl,
+    // enum), a QList of one of those, or a std::map of them (an object when keyed by text, else a flat
+    // array).
     template <class T> T as() const;
 
     template <class T> T get(std::string_view key) const { return at(key).as<T>(); }
@@ -192,6 +195,8 @@ template <class T> T JsonIn::as() const
         return toString();
     else if constexpr (std::is_same_v<T, QUuid>)
         return toUuid();
+    else if constexpr (std::is_same_v<T, QUrl>)
+        return toUrl();
     else if constexpr (TextEnum<T>)
         return toEnum<T>();
     else if constexpr (!std::is_void_v<typename JsonDetail::ListElement<T>::type>)
@@ -222,6 +227,9 @@ inline nlohmann::json toJson(const QString &text)
 }
 
 nlohmann::json toJson(const QUuid &id);
+
+// The absolute URL string, percent-encoded (non-ASCII folder names included).
+nlohmann::json toJson(const QUrl &url);
 
 template <TextEnum E> nlohmann::json toJson(E value)
 {
