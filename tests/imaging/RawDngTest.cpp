@@ -8,6 +8,7 @@
 #include "TestImages.h"
 #include "TinyDng.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -117,4 +118,20 @@ TEST(RawDng, IntakeThumbnailDecodesADngEndToEnd)
     ASSERT_TRUE(developed);
     EXPECT_EQ(developed->size(), QSize(64, 96));
     expectUpright(*developed, "development");
+}
+
+TEST(RawDng, AwkwardFileNamesReachEveryDecoder)
+{
+    QTemporaryDir dir;
+    const RawPhotos::CascadeStages stages = RawPhotos::defaultStages();
+    const QString path = writeDng(dir, "-婚礼 现场 'one'.dng", 6, true);
+    EXPECT_TRUE(RawFilter::properties(path));
+    EXPECT_TRUE(stages.embeddedPreview(path, 1280));
+    EXPECT_TRUE(stages.embeddedJPEG(path, 1280));
+    EXPECT_TRUE(stages.rawFilter(path, 1280));
+    // Given as a relative path too: the child always receives the absolute one.
+    const QString relative = QDir::current().relativeFilePath(path);
+    const auto child = stages.libRawPreview(relative, 1280);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->size(), QSize(32, 48));
 }
