@@ -1,0 +1,124 @@
+#include "scan/Read.h"
+
+#include "imaging/ImageCompleteness.h"
+#include "imaging/ImageSource.h"
+#include "imaging/RawCascade.h"
+#include "imaging/RawPhotos.h"
+#include "scan/FlashFired.h"
+#include "scan/FrameStatistics.h"
+#include "scan/ReadMetadata.h"
+#include "scan/TechnicalAnalyzer.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QDir>
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace Intake {
+
+namespace {
+
+// The JPEG quality of scan previews on Qt's 0-100 scale, standing for 0.8 on the 0-1 scale.
+constexpr int previewQuality = 80;
+
+// Frames this clipped and this soft hold nothing for the vision inspection to find.
+constexpr double inspectionClippedLimit = 0.995;
+constexpr double inspectionSharpnessLimit = 0.4;
+
+constexpr int currentTopicRevision = 10;
+
+void measureFrame(const QImage &picture, Photo &photo)
+{
+    const QImage raster = FrameStatistics::raster(picture);
+    if (raster.isNull())
+        return;
+    const FrameStatistics::Measures m = FrameStatistics::measure(raster);
+    photo.blocks = m.blocks;
+    photo.sharpness = m.sharpness;
+    photo.clipped = m.clipped;
+    photo.monochrome = m.monochrome;
+    photo.fingerprint = m.fingerprint;
+    photo.technical = TechnicalEvidence { TechnicalAnalyzer::band(m.luminance),
+        TechnicalAnalyzer::smear(m.luminance), std::nullopt };
+}
+
+} // namespace
+
+std::optional<QImage> decodeForRead(const QString &file)
+{
+    const std::optional<ImageSource> source = ImageSource::open(file);
+    if (RawPhotos::isRaw(file))
+        return RawPhotos::preview(file, source ? &*source : nullptr, readLongSide);
+    if (!source || !source->type() || !RawPhotos::matchesStandardType(file, *source)
+        || !firstImageComplete(file, *source->type()))
+        return std::nullopt;
+    return source->thumbnail(readLongSide);
+}
+
+std::optional<QString> writePreview(const QImage &picture, const QString &file)
+{
+    // Written aside and renamed into place: the preview caches may read this file during a rescan.
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return QStringLiteral("无法创建预览");
+    // Encoded in memory first: a short write to the file (a full disk) must not pass as a whole preview.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(previewQuality);
+    if (!writer.write(picture) || out.write(encoded) != encoded.size() || !out.commit()) {
+        out.cancelWriting();
+        return QStringLiteral("无法写入预览");
+    }
+    return std::nullopt;
+}
+
+Photo read(const InputPhoto &input, const QString &root, const QString &cache, int index, ShootingType type,
+    bool refine, const ReadVision &vision)
+{
+    const QString file = QDir(root).filePath(input.path);
+    Photo photo;
+    photo.path = input.path;
+    photo.size = input.size;
+    photo.modified = input.modified;
+    photo.rawCompanion = input.rawCompanion;
+
+    const std::optional<QImage> picture = decodeForRead(file);
+    if (!picture || picture->isNull()) {
+        photo.error = QStringLiteral("无法读取此 ") + RawPhotos::pathExtension(input.path).toUpper()
+            + QStringLiteral(" 文件");
+        return photo;
+    }
+
+    const ImageProperties properties = readImageProperties(file).value_or(ImageProperties {});
+    photo.captured = captureTime(properties);
+    photo.camera = cameraText(properties);
+    const QSize size = uprightSize(properties, picture->size());
+    photo.width = size.width();
+    photo.height = size.height();
+
+    const QString previewName = QString::number(index) + QStringLiteral(".jpg");
+    if (const auto failure = writePreview(*picture, QDir(cache).filePath(previewName))) {
+        photo.error = *failure;
+        return photo;
+    }
+    photo.preview = previewName;
+
+    measureFrame(*picture, photo);
+    if (photo.technical)
+        photo.technical->flashFired = flashFired(properties.exif);
+
+    if (vision.inspect
+        && !(photo.clipped > inspectionClippedLimit && photo.sharpness < inspectionSharpnessLimit))
+        vision.inspect(*picture, type, properties, photo);
+    if (refine && vision.refineGroupEyes)
+        vision.refineGroupEyes(photo, file);
+
+    photo.topicRevision = currentTopicRevision;
+    photo.portraitFramingChecked = type == ShootingType::portrait;
+    return photo;
+}
+
+} // namespace Intake

@@ -1,0 +1,257 @@
+#include "scan/Read.h"
+
+#include "ExifFixture.h"
+#include "TinyDng.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// A source folder and a preview folder, with pictures made on demand.
+class ReadTest : public ::testing::Test {
+protected:
+    QString root() const { return m_root.path(); }
+    QString cache() const { return m_cache.path(); }
+
+    // A 600 x 400 JPEG of four flat quadrants, with the given Exif.
+    InputPhoto jpeg(const QString &name, const QList<ExifFixture::Entry> &exif = {}, QColor fill = {})
+    {
+        QImage image(600, 400, QImage::Format_RGB32);
+        if (fill.isValid()) {
+            image.fill(fill);
+        } else {
+            QPainter painter(&image);
+            painter.fillRect(0, 0, 300, 200, Qt::red);
+            painter.fillRect(300, 0, 300, 200, Qt::green);
+            painter.fillRect(0, 200, 300, 200, Qt::blue);
+            painter.fillRect(300, 200, 300, 200, Qt::yellow);
+        }
+        EXPECT_TRUE(image.save(m_root.filePath(name), "JPEG", 95));
+        if (!exif.isEmpty())
+            ExifFixture::write(m_root.filePath(name), exif);
+        return input(name);
+    }
+    InputPhoto file(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(m_root.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return input(name);
+    }
+    QByteArray bytesOf(const QString &name) const
+    {
+        QFile f(m_root.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+    static InputPhoto input(const QString &name) { return InputPhoto { name, 1234, 5678.5, std::nullopt }; }
+
+    Photo read(
+        const InputPhoto &in, int index = 17, ShootingType type = ShootingType::wedding, bool refine = false)
+    {
+        return Intake::read(in, root(), cache(), index, type, refine, m_vision);
+    }
+
+    QTemporaryDir m_root, m_cache;
+    int m_inspections = 0;
+    int m_refinements = 0;
+    Intake::ReadVision m_vision { [this](const QImage &picture, ShootingType,
+                                      const ImageProperties &properties, Photo &photo) {
+                                     ++m_inspections;
+                                     EXPECT_LE(qMax(picture.width(), picture.height()), 1280);
+                                     EXPECT_EQ(photo.blocks.size(), 192); // measured before the inspection
+                                     photo.portraitFramingChecked = true;
+                                     photo.topics = QList<Topic> {};
+                                     Q_UNUSED(properties);
+                                 },
+        [this](Photo &, const QString &file) {
+            ++m_refinements;
+            EXPECT_TRUE(QFile::exists(file));
+        } };
+};
+
+const QList<ExifFixture::Entry> fullExif {
+    { "Exif.Image.Model", "X-T4" },
+    { "Exif.Photo.BodySerialNumber", "12345" },
+    { "Exif.Photo.DateTimeOriginal", "2024:05:18 14:03:27" },
+    { "Exif.Photo.SubSecTimeOriginal", "5" },
+    { "Exif.Image.Orientation", uint16_t(6) },
+    { "Exif.Photo.Flash", uint16_t(0x19) },
+};
+
+} // namespace
+
+TEST_F(ReadTest, ReadsAJpegIntoARecordAndAPreview)
+{
+    InputPhoto in = jpeg(QStringLiteral("IMG_0001.JPG"), fullExif);
+    in.rawCompanion = OriginalFile { QStringLiteral("IMG_0001.RAF"), 99, 98 };
+    const Photo photo = read(in, 17, ShootingType::portrait);
+
+    EXPECT_FALSE(photo.error);
+    EXPECT_EQ(photo.path, in.path);
+    EXPECT_EQ(photo.size, 1234);
+    EXPECT_EQ(photo.modified, 5678.5);
+    EXPECT_EQ(photo.rawCompanion, in.rawCompanion);
+    EXPECT_EQ(photo.captured, 737733807.5);
+    EXPECT_EQ(photo.camera, QStringLiteral("X-T4 12345"));
+    EXPECT_EQ(photo.width, 400); // stored 600 x 400, turned by orientation 6
+    EXPECT_EQ(photo.height, 600);
+    EXPECT_EQ(photo.preview, QStringLiteral("17.jpg"));
+    EXPECT_EQ(photo.blocks.size(), 192);
+    EXPECT_FALSE(photo.monochrome);
+    ASSERT_TRUE(photo.technical);
+    EXPECT_EQ(photo.technical->flashFired, true);
+    EXPECT_EQ(photo.topicRevision, 10);
+    EXPECT_EQ(photo.portraitFramingChecked, true);
+    EXPECT_EQ(m_inspections, 1);
+    EXPECT_EQ(m_refinements, 0);
+
+    // The preview is the upright decoded picture; the top-left of the upright picture was the stored
+    // bottom-left (blue) before the quarter turn.
+    QImageReader reader(QDir(cache()).filePath(photo.preview));
+    reader.setAutoTransform(false);
+    const QImage preview = reader.read();
+    EXPECT_EQ(preview.size(), QSize(400, 600));
+    EXPECT_GT(qBlue(preview.pixel(50, 50)), 200);
+    EXPECT_EQ(QDir(cache()).entryList(QDir::Files), QStringList { QStringLiteral("17.jpg") });
+}
+
+TEST_F(ReadTest, ReadsARawFileUpright)
+{
+    // A camera held upright: the sensor stores the picture turned, orientation 6 turns it back.
+    QImage upright(64, 96, QImage::Format_RGB32);
+    upright.fill(Qt::blue);
+    QPainter(&upright).fillRect(0, 0, 64, 48, Qt::red);
+    const Photo photo = read(file(QStringLiteral("IMG_0002.DNG"),
+        TinyDng::make({ upright.transformed(QTransform().rotate(-90)), 6, {} })));
+    EXPECT_FALSE(photo.error);
+    EXPECT_EQ(photo.width, 64);
+    EXPECT_EQ(photo.height, 96);
+    const QImage preview(QDir(cache()).filePath(photo.preview));
+    ASSERT_EQ(preview.width() * 96, preview.height() * 64);
+    const QRgb top = preview.pixel(preview.width() / 2, preview.height() / 5);
+    EXPECT_GT(qRed(top), qBlue(top) + 40);
+    EXPECT_EQ(m_inspections, 1);
+}
+
+TEST_F(ReadTest, PortraitFramingAndGroupEyesFollowTheJob)
+{
+    const Photo photo = read(jpeg(QStringLiteral("a.jpg")), 0, ShootingType::wedding, true);
+    EXPECT_EQ(photo.portraitFramingChecked, false); // replaces what the inspection set
+    EXPECT_EQ(m_refinements, 1);
+    EXPECT_FALSE(photo.captured);
+    EXPECT_EQ(photo.camera, QString());
+    EXPECT_EQ(photo.width, 600);
+    ASSERT_TRUE(photo.technical);
+    EXPECT_FALSE(photo.technical->flashFired);
+}
+
+TEST_F(ReadTest, ClippedSoftFramesSkipTheInspection)
+{
+    for (const QColor fill : { QColor(Qt::black), QColor(Qt::white) }) {
+        const Photo photo = read(jpeg(QStringLiteral("flat.jpg"), {}, fill));
+        EXPECT_EQ(photo.clipped, 1.0);
+        EXPECT_TRUE(photo.monochrome);
+        EXPECT_EQ(photo.topicRevision, 10);
+    }
+    EXPECT_EQ(m_inspections, 0);
+}
+
+TEST_F(ReadTest, UnreadablePicturesKeepOnlyTheInput)
+{
+    QByteArray png;
+    {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QFile f(m_root.filePath(QStringLiteral("probe.png")));
+        ASSERT_TRUE(image.save(&f, "PNG"));
+        png = bytesOf(QStringLiteral("probe.png"));
+    }
+    jpeg(QStringLiteral("whole.jpg"), fullExif);
+    const QByteArray whole = bytesOf(QStringLiteral("whole.jpg"));
+
+    struct Case {
+        InputPhoto input;
+        const char *error;
+    };
+    const Case cases[] = {
+        { file(QStringLiteral("png.jpg"), png), "无法读取此 JPG 文件" },
+        { file(QStringLiteral("cut.JPG"), whole.left(whole.size() * 2 / 3)), "无法读取此 JPG 文件" },
+        { file(QStringLiteral("cut.png"), png.left(png.size() - 12)), "无法读取此 PNG 文件" }, // no IEND
+        { file(QStringLiteral("noise.CR3"), QByteArray(5000, '\x33')), "无法读取此 CR3 文件" },
+        { file(QStringLiteral("empty.nef"), {}), "无法读取此 NEF 文件" },
+        { input(QStringLiteral("missing.jpeg")), "无法读取此 JPEG 文件" },
+    };
+    for (const Case &c : cases) {
+        const Photo photo = read(c.input);
+        Photo expected;
+        expected.path = c.input.path;
+        expected.size = c.input.size;
+        expected.modified = c.input.modified;
+        expected.error = QString::fromUtf8(c.error);
+        EXPECT_EQ(photo, expected) << c.error << " " << c.input.path.toStdString();
+    }
+    EXPECT_EQ(m_inspections, 0);
+    EXPECT_TRUE(QDir(cache()).isEmpty());
+}
+
+TEST_F(ReadTest, PreviewFailuresKeepTheMetadata)
+{
+    const InputPhoto in = jpeg(QStringLiteral("IMG_0001.JPG"), fullExif);
+    const auto check = [&](const Photo &photo, const char *error) {
+        EXPECT_EQ(photo.error, QString::fromUtf8(error));
+        EXPECT_EQ(photo.preview, QString());
+        EXPECT_EQ(photo.captured, 737733807.5);
+        EXPECT_EQ(photo.camera, QStringLiteral("X-T4 12345"));
+        EXPECT_EQ(photo.width, 400);
+        EXPECT_TRUE(photo.blocks.isEmpty());
+        EXPECT_FALSE(photo.topicRevision);
+    };
+    // The preview folder is missing.
+    check(Intake::read(in, root(), QDir(cache()).filePath(QStringLiteral("gone")), 17, ShootingType::wedding,
+              false, m_vision),
+        "无法创建预览");
+    // A folder stands where the preview file goes.
+    ASSERT_TRUE(QDir(cache()).mkdir(QStringLiteral("17.jpg")));
+    check(read(in), "无法创建预览");
+    // No file may grow past 100 bytes: the preview can't be finished, and nothing half-written stays.
+    ASSERT_TRUE(QDir(cache()).rmdir(QStringLiteral("17.jpg")));
+    {
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved {};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = 100;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const Photo photo = read(in);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        check(photo, "无法写入预览");
+    }
+    EXPECT_EQ(QDir(cache()).entryList(QDir::Files), QStringList {});
+    EXPECT_EQ(m_inspections, 0);
+}
+
+TEST_F(ReadTest, ARescanReplacesItsOwnPreviewOnly)
+{
+    const InputPhoto in = jpeg(QStringLiteral("a.jpg"), {}, Qt::red);
+    read(in, 3);
+    read(jpeg(QStringLiteral("b.jpg"), {}, Qt::green), 4);
+    jpeg(QStringLiteral("a.jpg"), {}, Qt::blue);
+    const Photo again = read(in, 3);
+    EXPECT_EQ(again.preview, QStringLiteral("3.jpg"));
+    EXPECT_GT(qBlue(QImage(QDir(cache()).filePath(QStringLiteral("3.jpg"))).pixel(5, 5)), 200);
+    EXPECT_GT(qGreen(QImage(QDir(cache()).filePath(QStringLiteral("4.jpg"))).pixel(5, 5)), 200);
+    EXPECT_EQ(QDir(cache()).entryList(QDir::Files),
+        QStringList({ QStringLiteral("3.jpg"), QStringLiteral("4.jpg") }));
+}
