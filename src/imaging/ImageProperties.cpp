@@ -60,6 +60,36 @@ std::optional<int> positive(long value)
     return value > 0 ? std::optional<int>(int(value)) : std::nullopt;
 }
 
+// What Exiv2 reads of the file; nothing when it can't open or parse it.
+std::optional<ImageProperties> readMetadata(const QString &path)
+{
+    initialiseExiv2();
+    try {
+        const auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        if (!image.get())
+            return std::nullopt;
+        image->readMetadata();
+        const Exiv2::ExifData &exif = image->exifData();
+        ImageProperties properties;
+        properties.pixelWidth = positive(image->pixelWidth());
+        properties.pixelHeight = positive(image->pixelHeight());
+        if (const auto orientation = numberOf(valueOf(exif, "Exif.Image.Orientation")))
+            properties.orientation = int(*orientation);
+        properties.exif.dateTimeOriginal = valueOf(exif, "Exif.Photo.DateTimeOriginal");
+        properties.exif.subsecTimeOriginal = valueOf(exif, "Exif.Photo.SubSecTimeOriginal");
+        properties.exif.bodySerialNumber = valueOf(exif, "Exif.Photo.BodySerialNumber");
+        properties.exif.flash = valueOf(exif, "Exif.Photo.Flash");
+        properties.exif.userComment = valueOf(exif, "Exif.Photo.UserComment");
+        properties.tiff.dateTime = valueOf(exif, "Exif.Image.DateTime");
+        properties.tiff.model = valueOf(exif, "Exif.Image.Model");
+        properties.tiff.imageDescription = valueOf(exif, "Exif.Image.ImageDescription");
+        return properties;
+    } catch (const std::exception &) {
+        // Unknown or damaged metadata: treated like a file without properties.
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 std::optional<QString> textOf(const std::optional<PropertyValue> &value)
@@ -78,56 +108,34 @@ std::optional<double> numberOf(const std::optional<PropertyValue> &value)
 
 std::optional<ImageProperties> readImageProperties(const QString &path)
 {
-    initialiseExiv2();
-    ImageProperties properties;
-    bool parsed = false;
-    try {
-        const auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
-        if (image.get()) {
-            image->readMetadata();
-            const Exiv2::ExifData &exif = image->exifData();
-            properties.pixelWidth = positive(image->pixelWidth());
-            properties.pixelHeight = positive(image->pixelHeight());
-            if (const auto orientation = numberOf(valueOf(exif, "Exif.Image.Orientation")))
-                properties.orientation = int(*orientation);
-            properties.exif.dateTimeOriginal = valueOf(exif, "Exif.Photo.DateTimeOriginal");
-            properties.exif.subsecTimeOriginal = valueOf(exif, "Exif.Photo.SubSecTimeOriginal");
-            properties.exif.bodySerialNumber = valueOf(exif, "Exif.Photo.BodySerialNumber");
-            properties.exif.flash = valueOf(exif, "Exif.Photo.Flash");
-            properties.exif.userComment = valueOf(exif, "Exif.Photo.UserComment");
-            properties.tiff.dateTime = valueOf(exif, "Exif.Image.DateTime");
-            properties.tiff.model = valueOf(exif, "Exif.Image.Model");
-            properties.tiff.imageDescription = valueOf(exif, "Exif.Image.ImageDescription");
-            parsed = true;
-        }
-    } catch (const std::exception &) {
-        // Unknown or damaged metadata: treated like a file without properties.
-        properties = {};
-    }
+    std::optional<ImageProperties> properties = readMetadata(path);
     if (RawPhotos::isRaw(path)) {
-        // The RAW image's own size and orientation, not those of a preview inside the file.
+        // The RAW image's own size and orientation; Exiv2's size may be that of a preview inside the file.
         const auto raw = RawFilter::properties(path);
-        if (!raw)
-            return parsed ? std::optional(properties) : std::nullopt;
-        properties.pixelWidth = raw->pixelSize.width();
-        properties.pixelHeight = raw->pixelSize.height();
-        properties.orientation = raw->orientation;
-        return properties;
+        if (!raw) {
+            if (properties)
+                properties->pixelWidth = properties->pixelHeight = std::nullopt;
+            return properties;
+        }
+        ImageProperties result = properties.value_or(ImageProperties {});
+        result.pixelWidth = raw->pixelSize.width();
+        result.pixelHeight = raw->pixelSize.height();
+        result.orientation = raw->orientation;
+        return result;
     }
     const std::optional<ImageSource> source = ImageSource::open(path);
     const std::optional<ImageType> type = source ? source->type() : std::nullopt;
     if (type == ImageType::heic || type == ImageType::heif) {
-        // A HEIF file turns its picture by its own container boxes; its Exif orientation is only informative,
-        // and Exiv2 reports the size of a tile rather than of a tiled picture.
+        // A HEIF file turns its picture by its own container boxes (its Exif orientation is only
+        // informative), and Exiv2 reports the size of one tile of a tiled picture.
         const std::optional<QSize> size = HeifDecoder::uprightSize(path);
         if (!size)
             return std::nullopt;
-        properties.pixelWidth = size->width();
-        properties.pixelHeight = size->height();
-        properties.orientation = std::nullopt;
-        return properties;
+        ImageProperties result = properties.value_or(ImageProperties {});
+        result.pixelWidth = size->width();
+        result.pixelHeight = size->height();
+        result.orientation = std::nullopt;
+        return result;
     }
-    if (!parsed)
-        return std::nullopt;
     return properties;
 }
