@@ -2,14 +2,7 @@
 
 #include <QFile>
 
-#include <cstring>
-
 namespace {
-
-quint32 bigEndian32(const uchar *p)
-{
-    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
-}
 
 bool jpegComplete(const uchar *data, qint64 size)
 {
@@ -50,37 +43,11 @@ bool jpegComplete(const uchar *data, qint64 size)
     return false;
 }
 
-bool pngComplete(const uchar *data, qint64 size)
-{
-    static const uchar signature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
-    if (size < 8 || std::memcmp(data, signature, 8) != 0)
-        return false;
-    qint64 pos = 8;
-    while (pos + 12 <= size) {
-        const qint64 end = pos + 12 + bigEndian32(data + pos); // length, type, data, CRC
-        if (end > size)
-            return false;
-        if (std::memcmp(data + pos + 4, "IEND", 4) == 0)
-            return true;
-        pos = end;
-    }
-    return false;
-}
-
-bool webpComplete(const uchar *data, qint64 size)
-{
-    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0)
-        return false;
-    const qint64 body
-        = qint64(data[4]) | qint64(data[5]) << 8 | qint64(data[6]) << 16 | qint64(data[7]) << 24;
-    return 8 + body <= size;
-}
-
 } // namespace
 
 bool firstImageComplete(const QString &path, ImageType type)
 {
-    if (type != ImageType::jpeg && type != ImageType::png && type != ImageType::webp)
+    if (type != ImageType::jpeg)
         return true;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
@@ -89,12 +56,5 @@ bool firstImageComplete(const QString &path, ImageType type)
     const uchar *data = file.map(0, size);
     if (!data)
         return false;
-    switch (type) {
-    case ImageType::jpeg:
-        return jpegComplete(data, size);
-    case ImageType::png:
-        return pngComplete(data, size);
-    default:
-        return webpComplete(data, size);
-    }
+    return jpegComplete(data, size);
 }

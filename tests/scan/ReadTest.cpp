@@ -169,14 +169,12 @@ TEST_F(ReadTest, ClippedSoftFramesSkipTheInspection)
 
 TEST_F(ReadTest, UnreadablePicturesKeepOnlyTheInput)
 {
-    QByteArray png;
-    {
-        QImage image(40, 30, QImage::Format_RGB32);
-        image.fill(Qt::gray);
-        QFile f(m_root.filePath(QStringLiteral("probe.png")));
-        ASSERT_TRUE(image.save(&f, "PNG"));
-        png = bytesOf(QStringLiteral("probe.png"));
-    }
+    QImage probe(40, 30, QImage::Format_RGB32);
+    probe.fill(Qt::gray);
+    ASSERT_TRUE(probe.save(m_root.filePath(QStringLiteral("probe.png")), "PNG"));
+    ASSERT_TRUE(probe.save(m_root.filePath(QStringLiteral("probe.webp")), "WEBP"));
+    const QByteArray png = bytesOf(QStringLiteral("probe.png"));
+    const QByteArray webp = bytesOf(QStringLiteral("probe.webp"));
     jpeg(QStringLiteral("whole.jpg"), fullExif);
     const QByteArray whole = bytesOf(QStringLiteral("whole.jpg"));
 
@@ -188,6 +186,7 @@ TEST_F(ReadTest, UnreadablePicturesKeepOnlyTheInput)
         { file(QStringLiteral("png.jpg"), png), "无法读取此 JPG 文件" },
         { file(QStringLiteral("cut.JPG"), whole.left(whole.size() * 2 / 3)), "无法读取此 JPG 文件" },
         { file(QStringLiteral("cut.png"), png.left(png.size() - 12)), "无法读取此 PNG 文件" }, // no IEND
+        { file(QStringLiteral("cut.webp"), webp.left(webp.size() - 4)), "无法读取此 WEBP 文件" },
         { file(QStringLiteral("noise.CR3"), QByteArray(5000, '\x33')), "无法读取此 CR3 文件" },
         { file(QStringLiteral("empty.nef"), {}), "无法读取此 NEF 文件" },
         { input(QStringLiteral("missing.jpeg")), "无法读取此 JPEG 文件" },
