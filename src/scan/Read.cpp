@@ -26,8 +26,6 @@ constexpr int previewQuality = 80;
 constexpr double inspectionClippedLimit = 0.995;
 constexpr double inspectionSharpnessLimit = 0.4;
 
-constexpr int currentTopicRevision = 10;
-
 void measureFrame(const QImage &picture, Photo &photo)
 {
     const QImage raster = FrameStatistics::raster(picture);

@@ -27,6 +27,9 @@ struct ReadVision {
 // Long side, in pixels, of the one decode of a read and of the scan preview written from it.
 constexpr int readLongSide = 1280;
 
+// The revision of the current recognition rules, stamped on every photo read (or refreshed) with them.
+constexpr int currentTopicRevision = 10;
+
 // One source picture of a job turned into its photo record: decoded once at 1280 pixels, its scan preview
 // written as `<index>.jpg` into `cache` (replacing an earlier one atomically), its capture time, camera
 // and upright size read from the file's metadata, its frame measured on a 128 x 128 rendering, then
