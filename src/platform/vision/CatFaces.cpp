@@ -20,8 +20,12 @@ namespace {
 // portrait and on cat-free photographs (portrait, scenery, still life, texture).
 constexpr int closeUpLongSide = 120;
 constexpr double closeUpBorder = 0.3;
-// The ordinary pass, for cats that fill only part of the frame.
-constexpr int wideLongSide = 640;
+// The ordinary pass, for cats that fill only part of the frame: faces from a fifteenth of the long
+// side up. The cascade is costly (about 0.15 s at 640 pixels with fine steps), so this pass looks at a
+// smaller copy with coarser steps.
+constexpr int wideLongSide = 480;
+constexpr double wideScaleStep = 1.15;
+constexpr int wideMinimumFace = 32;
 
 // Candidate windows that must agree before a detection counts; fewer are noise on fur and foliage.
 constexpr int closeUpNeighbours = 4;
@@ -84,11 +88,11 @@ CascadePool &pool()
 }
 
 std::vector<Candidate> search(cv::CascadeClassifier &cascade, const cv::Mat &grey, double toOriginal,
-    cv::Point2d offset, int minNeighbours, double scaleStep)
+    cv::Point2d offset, int minNeighbours, double scaleStep, int minimumFace)
 {
     std::vector<cv::Rect> found;
     std::vector<int> neighbours;
-    cascade.detectMultiScale(grey, found, neighbours, scaleStep, 1, 0, cv::Size(24, 24));
+    cascade.detectMultiScale(grey, found, neighbours, scaleStep, 1, 0, cv::Size(minimumFace, minimumFace));
     std::vector<Candidate> out;
     for (size_t i = 0; i < found.size(); ++i) {
         if (neighbours[i] < minNeighbours)
@@ -141,11 +145,12 @@ VisionResult<AnimalObservation> detect(const QImage &image)
         cv::copyMakeBorder(thumb, framed, border, border, border, border, cv::BORDER_REPLICATE);
         const double thumbScale = longSide / std::max(thumb.cols, thumb.rows);
         candidates
-            = search(*cascade, framed, thumbScale, cv::Point2d(border, border), closeUpNeighbours, 1.05);
+            = search(*cascade, framed, thumbScale, cv::Point2d(border, border), closeUpNeighbours, 1.05, 24);
 
         const cv::Mat wide = shrunkToLongSide(grey, wideLongSide);
         const double wideScale = longSide / std::max(wide.cols, wide.rows);
-        for (const Candidate &c : search(*cascade, wide, wideScale, {}, wideNeighbours, 1.1))
+        for (const Candidate &c :
+            search(*cascade, wide, wideScale, {}, wideNeighbours, wideScaleStep, wideMinimumFace))
             candidates.push_back(c);
     } catch (const cv::Exception &) {
         failed = true;

@@ -4,9 +4,18 @@
 #include "platform/vision/HumanRectangles.h"
 #include "platform/vision/SalientObjects.h"
 
-OnDeviceVision::OnDeviceVision(std::shared_ptr<const SceneClassifier> classifier)
-    : classifier_(std::move(classifier))
+OnDeviceVision::OnDeviceVision(
+    std::shared_ptr<const FaceLandmarkDetector> faces, std::shared_ptr<const SceneClassifier> classifier)
+    : faces_(std::move(faces))
+    , classifier_(std::move(classifier))
 {
+}
+
+std::optional<QList<FaceLandmarkObservation>> OnDeviceVision::faceLandmarks(const QImage &image) const
+{
+    if (!faces_)
+        return std::nullopt;
+    return faces_->detect(image);
 }
 
 VisionResult<BodyPoseObservation> OnDeviceVision::bodyPose(const QImage &image) const

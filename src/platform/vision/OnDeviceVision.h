@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/vision/FaceLandmarkDetector.h"
 #include "platform/vision/SceneClassifier.h"
 #include "platform/vision/VisionProvider.h"
 
 #include <memory>
 
-// The vision requests as this machine can serve them from the installed OpenCV models:
+// The vision requests as this machine can serve them from the installed dlib and OpenCV models:
+// - face landmarks: the given FaceLandmarkDetector (by default the standard dlib one);
 // - body pose: no joint model is available, so it succeeds with no observation;
 // - classification: the given SceneClassifier (by default UnlabelledSceneClassifier);
 // - human rectangles: HumanRectangles (HOG people detector);
@@ -16,8 +18,10 @@
 // Thread contract: immutable after construction; every request may run on any thread at once.
 class OnDeviceVision final : public VisionProvider {
 public:
-    explicit OnDeviceVision(
+    explicit OnDeviceVision(std::shared_ptr<const FaceLandmarkDetector> faces = FaceLandmarks::makeDetector(),
         std::shared_ptr<const SceneClassifier> classifier = std::make_shared<UnlabelledSceneClassifier>());
+
+    std::optional<QList<FaceLandmarkObservation>> faceLandmarks(const QImage &image) const override;
 
     VisionResult<BodyPoseObservation> bodyPose(const QImage &image) const override;
     VisionResult<ClassificationObservation> classify(const QImage &image) const override;
@@ -27,5 +31,6 @@ public:
     VisionResult<SaliencyObservation> attentionSaliency(const QImage &image) const override;
 
 private:
+    std::shared_ptr<const FaceLandmarkDetector> faces_;
     std::shared_ptr<const SceneClassifier> classifier_;
 };

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/vision/FaceLandmarkObservation.h"
 #include "platform/vision/VisionObservations.h"
 
 #include <QImage>
+#include <QList>
+
+#include <optional>
 
 // The vision requests the photo inspection performs, one method per request. Each takes the upright
 // decoded picture and gives its observations, or nothing when the request fails; a request that
@@ -15,6 +19,8 @@ class VisionProvider {
 public:
     virtual ~VisionProvider() = default;
 
+    // Face landmarks: the faces with their eye and inner-lip contours and head pose.
+    virtual std::optional<QList<FaceLandmarkObservation>> faceLandmarks(const QImage &image) const = 0;
     // Human body pose: one observation per person, with the joints it located.
     virtual VisionResult<BodyPoseObservation> bodyPose(const QImage &image) const = 0;
     // Scene classification, in the classifier's order.
