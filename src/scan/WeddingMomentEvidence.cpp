@@ -3,6 +3,8 @@
 #include "scan/ClassificationLabels.h"
 #include "scan/WeddingSurfaceCheck.h"
 
+#include "model/WeddingMomentVocabulary.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -54,27 +56,6 @@ const QList<ObjectCues> &objectCues()
     return rows;
 }
 
-// The order in which suggested moments are listed.
-const QList<WeddingMoment> &identificationOrder()
-{
-    static const QList<WeddingMoment> order = {
-        WeddingMoment::fireworks,
-        WeddingMoment::tea,
-        WeddingMoment::rings,
-        WeddingMoment::vows,
-        WeddingMoment::entrance,
-        WeddingMoment::toast,
-        WeddingMoment::firstDance,
-        WeddingMoment::performance,
-        WeddingMoment::sendOff,
-        WeddingMoment::preparation,
-        WeddingMoment::pickup,
-        WeddingMoment::ceremony,
-        WeddingMoment::banquet,
-    };
-    return order;
-}
-
 bool holds(const QHash<QString, float> &scores, const QStringList &cues, float threshold)
 {
     return std::any_of(
@@ -104,7 +85,7 @@ VisualEvidence visualEvidence(const QList<ClassificationObservation> &labels, co
         if (faces >= row.facesNeeded && holds(scores, row.cues, row.suggestedAt))
             candidates.append(row.moment);
     }
-    for (WeddingMoment moment : identificationOrder()) {
+    for (WeddingMoment moment : WeddingMoments::identificationOrder()) {
         if (candidates.contains(moment) && !evidence.confirmed.contains(moment))
             evidence.possible.append(moment);
     }
