@@ -1,0 +1,78 @@
+// Times one full vision inspection of a 1280-pixel photo on one core, split by request.
+//
+// Usage: bench_inspect [photo ...]   (default: the committed vision fixtures, enlarged to 1280 pixels)
+// Each request runs once to load its model, then `rounds` times; the median is printed.
+
+#include "scan/Inspect.h"
+#include "imaging/ImageProperties.h"
+#include "model/Photo.h"
+#include "platform/vision/OnDeviceVision.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int rounds = 5;
+
+double medianMilliseconds(const std::function<void()> &work)
+{
+    work(); // loads the model
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList files = app.arguments().mid(1);
+    if (files.isEmpty()) {
+        for (const char *name : { "vision/chelsea.jpg", "vision/rocket.jpg", "faces/astronaut.jpg" })
+            files << QStringLiteral(SV_FIXTURES_DIR "/") + QLatin1String(name);
+    }
+    const OnDeviceVision vision;
+    std::printf("%-16s %9s %9s %9s %9s %9s %9s %9s %11s\n", "photo (ms)", "faces", "pose", "classify",
+        "people", "animals", "objectness", "attention", "inspection");
+    for (const QString &file : files) {
+        const QImage original(file);
+        if (original.isNull()) {
+            std::printf("%s: unreadable\n", qPrintable(file));
+            continue;
+        }
+        const QImage image = original.scaled(1280, 1280, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const double faces = medianMilliseconds([&] { vision.faceLandmarks(image); });
+        const double pose = medianMilliseconds([&] { vision.bodyPose(image); });
+        const double classify = medianMilliseconds([&] { vision.classify(image); });
+        const double people = medianMilliseconds([&] { vision.humanRectangles(image); });
+        const double animals = medianMilliseconds([&] { vision.animals(image); });
+        const double objectness = medianMilliseconds([&] { vision.objectnessSaliency(image); });
+        const double attention = medianMilliseconds([&] { vision.attentionSaliency(image); });
+        // A whole inspection in an animal job: faces, classification, animals and saliency.
+        const double whole = medianMilliseconds([&] {
+            Photo photo;
+            photo.path = QFileInfo(file).fileName();
+            Intake::inspect(image, ShootingType::animal, ImageProperties {}, photo, vision);
+        });
+        std::printf("%-16s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %11.1f\n",
+            qPrintable(QFileInfo(file).fileName()), faces, pose, classify, people, animals, objectness,
+            attention, whole);
+    }
+    return 0;
+}

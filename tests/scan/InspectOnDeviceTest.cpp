@@ -1,0 +1,65 @@
+#include "platform/vision/OnDeviceVision.h"
+#include "scan/Inspect.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+// The inspection with the real on-device requests, on real photographs (tests/fixtures).
+namespace {
+
+const OnDeviceVision &vision()
+{
+    static const OnDeviceVision instance;
+    return instance;
+}
+
+Photo inspectedFixture(const char *fixture, ShootingType type)
+{
+    const QImage image(QStringLiteral(SV_FIXTURES_DIR "/") + QLatin1String(fixture));
+    EXPECT_FALSE(image.isNull()) << fixture;
+    Photo photo;
+    photo.path = QStringLiteral("IMG_0001.jpg");
+    Intake::inspect(image, type, ImageProperties {}, photo, vision());
+    return photo;
+}
+
+} // namespace
+
+TEST(InspectOnDevice, PortraitGivesOneFaceAndSolo)
+{
+    for (ShootingType type : { ShootingType::portrait, ShootingType::wedding }) {
+        const Photo photo = inspectedFixture("faces/astronaut.jpg", type);
+        EXPECT_FALSE(photo.visionFailed);
+        ASSERT_EQ(photo.faces.size(), 1);
+        const Face &face = photo.faces.front();
+        // The face sits in the upper middle of the frame.
+        EXPECT_GT(face.y, 0.4);
+        EXPECT_GT(face.x, 0.3);
+        EXPECT_LT(face.x + face.w, 0.8);
+        ASSERT_TRUE(photo.topics.has_value());
+        EXPECT_TRUE(photo.topics->contains(Topic::solo));
+        EXPECT_EQ(photo.animals, std::nullopt);
+    }
+}
+
+TEST(InspectOnDevice, CatPhotoInAnAnimalJobGivesACat)
+{
+    const Photo photo = inspectedFixture("vision/chelsea.jpg", ShootingType::animal);
+    EXPECT_FALSE(photo.visionFailed);
+    EXPECT_TRUE(photo.faces.isEmpty());
+    ASSERT_TRUE(photo.animals.has_value());
+    ASSERT_FALSE(photo.animals->isEmpty());
+    EXPECT_EQ(photo.animals->front().kind, "cat");
+    EXPECT_EQ(photo.topics, (QList<Topic> { Topic::cat, Topic::pet }));
+}
+
+TEST(InspectOnDevice, SceneryWithoutPeopleHasNoFace)
+{
+    for (const char *fixture : { "vision/rocket.jpg", "vision/coffee.jpg" }) {
+        const Photo photo = inspectedFixture(fixture, ShootingType::landscape);
+        EXPECT_FALSE(photo.visionFailed) << fixture;
+        EXPECT_TRUE(photo.faces.isEmpty()) << fixture;
+        EXPECT_EQ(photo.topics, QList<Topic> {}) << fixture;
+    }
+}
