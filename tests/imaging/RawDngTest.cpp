@@ -135,3 +135,26 @@ TEST(RawDng, AwkwardFileNamesReachEveryDecoder)
     ASSERT_TRUE(child);
     EXPECT_EQ(child->size(), QSize(32, 48));
 }
+
+TEST(RawDng, DevelopmentIsScaledToTheRequest)
+{
+    QTemporaryDir dir;
+    TinyDng::Options options;
+    options.scene = TestImages::quadrants(1200, 800);
+    const QString path = dir.filePath("larger.dng");
+    TestImages::writeFile(path, TinyDng::make(options));
+    const RawPhotos::DevelopmentStage develop = RawPhotos::defaultStages().rawFilter;
+    struct Case {
+        int maxSize;
+        QSize expected;
+    };
+    // 540 is reached by a half-size development (600 pixels) shrunk; 700 needs the full one.
+    for (const Case c :
+        { Case { 540, { 540, 360 } }, Case { 700, { 700, 467 } }, Case { 4800, { 1200, 800 } } }) {
+        const auto development = develop(path, c.maxSize);
+        ASSERT_TRUE(development) << c.maxSize;
+        EXPECT_EQ(development->nativeLongSide, 1200);
+        EXPECT_EQ(development->image.size(), c.expected) << c.maxSize;
+        expectUpright(development->image, "request " + std::to_string(c.maxSize));
+    }
+}
