@@ -26,8 +26,9 @@ AnimalSubject subject(const QImage &image, const QString &kind, const VisionBox 
 {
     AnimalSubject a;
     a.kind = kind;
-    a.x = box.x;
-    a.y = box.y;
+    // The stored corner is the box's minimum x and y, also for a box given with a negative extent.
+    a.x = std::min(box.x, box.x + box.w);
+    a.y = std::min(box.y, box.y + box.h);
     a.w = box.w;
     a.h = box.h;
     a.confidence = confidence;

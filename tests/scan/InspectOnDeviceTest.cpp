@@ -5,6 +5,9 @@
 
 #include <QImage>
 
+#include <future>
+#include <vector>
+
 // The inspection with the real on-device requests, on real photographs (tests/fixtures).
 namespace {
 
@@ -62,4 +65,25 @@ TEST(InspectOnDevice, SceneryWithoutPeopleHasNoFace)
         EXPECT_TRUE(photo.faces.isEmpty()) << fixture;
         EXPECT_EQ(photo.topics, QList<Topic> {}) << fixture;
     }
+}
+
+TEST(InspectOnDevice, ConcurrentInspectionsAgreeWithASingleOne)
+{
+    const QImage cat(QStringLiteral(SV_FIXTURES_DIR "/vision/chelsea.jpg"));
+    const QImage portrait(QStringLiteral(SV_FIXTURES_DIR "/faces/astronaut.jpg"));
+    const auto inspect = [](const QImage &image, ShootingType type) {
+        Photo photo;
+        photo.path = QStringLiteral("IMG_0002.jpg");
+        Intake::inspect(image, type, ImageProperties {}, photo, vision());
+        return photo;
+    };
+    const Photo expectedCat = inspect(cat, ShootingType::animal);
+    const Photo expectedPortrait = inspect(portrait, ShootingType::event);
+    std::vector<std::future<Photo>> runs;
+    for (int i = 0; i < 4; ++i) {
+        runs.push_back(std::async(std::launch::async, inspect, cat, ShootingType::animal));
+        runs.push_back(std::async(std::launch::async, inspect, portrait, ShootingType::event));
+    }
+    for (size_t i = 0; i < runs.size(); ++i)
+        EXPECT_EQ(runs[i].get(), i % 2 == 0 ? expectedCat : expectedPortrait) << i;
 }
