@@ -1,0 +1,127 @@
+#include "scan/ScanReading.h"
+
+#include <QThreadPool>
+
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace Intake {
+
+namespace {
+
+// How long the driver sleeps at most while no worker finishes, so that it sees a cancellation.
+constexpr std::chrono::milliseconds cancellationPoll(50);
+
+// Shared with the workers, guarded by `mutex`.
+struct Finished {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<int, Photo> records; // read and not yet taken by the driver
+    int running = 0; // reads started and not yet stored
+};
+
+} // namespace
+
+ScanReadingEnd readInOrder(const ScanReadingPlan &plan, const std::function<Photo(int index)> &read,
+    const std::function<bool()> &cancelled, const std::function<void(Photo &&record)> &commit)
+{
+    QThreadPool pool;
+    pool.setObjectName(QStringLiteral("Sorvani.ScanWorker"));
+    pool.setMaxThreadCount(plan.workers);
+
+    Finished shared;
+    int next = plan.first;
+    int nextToTake = plan.first;
+
+    // Called with the lock held.
+    const auto dispatchAvailable = [&] {
+        while (shared.running < plan.workers && next < plan.count && next - nextToTake < plan.readWindow) {
+            ++shared.running;
+            const int index = next++;
+            pool.start([&shared, &read, index] {
+                Photo record = read(index);
+                {
+                    const std::lock_guard<std::mutex> lock(shared.mutex);
+                    shared.records.emplace(index, std::move(record));
+                    --shared.running;
+                }
+                shared.changed.notify_all();
+            });
+        }
+    };
+    bool sawCancellation = false;
+    // Callbacks never run under the lock.
+    const auto cancelledUnlocked = [&](std::unique_lock<std::mutex> &lock) {
+        lock.unlock();
+        sawCancellation = cancelled();
+        lock.lock();
+        return sawCancellation;
+    };
+
+    std::exception_ptr failure;
+    bool stopped = false;
+    std::unique_lock<std::mutex> lock(shared.mutex);
+    dispatchAvailable();
+    while (!stopped && !cancelledUnlocked(lock)) {
+        while (!shared.records.contains(nextToTake)) {
+            if (cancelledUnlocked(lock)) {
+                stopped = true;
+                break;
+            }
+            if (!shared.records.contains(nextToTake))
+                shared.changed.wait_for(lock, cancellationPoll);
+            // Workers freed while the next record is still reading go on with later inputs, up to the
+            // window, so that one slow picture holds back memory but not the other workers.
+            dispatchAvailable();
+        }
+        if (stopped)
+            break;
+
+        std::vector<Photo> run;
+        for (auto found = shared.records.find(nextToTake); found != shared.records.end();
+             found = shared.records.find(nextToTake)) {
+            run.push_back(std::move(found->second));
+            shared.records.erase(found);
+            ++nextToTake;
+        }
+        dispatchAvailable();
+        lock.unlock();
+        for (Photo &record : run) {
+            if (cancelled()) {
+                sawCancellation = stopped = true;
+                break;
+            }
+            try {
+                commit(std::move(record));
+            } catch (...) {
+                failure = std::current_exception();
+                stopped = true;
+                break;
+            }
+        }
+        lock.lock();
+        if (stopped)
+            break;
+        dispatchAvailable();
+        if (nextToTake == plan.count)
+            break;
+    }
+
+    // Stop reading: no read outlives the scan.
+    shared.changed.wait(lock, [&] { return shared.running == 0; });
+    lock.unlock();
+    pool.waitForDone();
+    if (failure)
+        std::rethrow_exception(failure);
+    // Records dropped after a cancellation must never pass for a complete reading, even if the
+    // cancellation test turned false since.
+    if (sawCancellation || cancelled())
+        return ScanReadingEnd::cancelled;
+    return ScanReadingEnd::allCommitted;
+}
+
+} // namespace Intake
