@@ -1,0 +1,119 @@
+#include "scan/Enumerate.h"
+
+#include "imaging/RawPhotos.h"
+#include "model/CullError.h"
+#include "model/NaturalOrder.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include <sys/stat.h>
+
+namespace Intake {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString cannotOpen = QStringLiteral("无法打开底片文件夹。请确认 NAS 仍已挂载，并检查读取权限。");
+const QStringList deliveryPrefixes = { QStringLiteral("照片交付-"), QStringLiteral("婚礼交付-") };
+// Seconds from the Unix epoch to 2001-01-01 00:00:00 UTC.
+constexpr double referenceOffset = 978307200;
+
+QString nameOf(const fs::path &path)
+{
+    return QString::fromStdString(path.filename().string());
+}
+
+bool isDeliveryFolder(const QString &name)
+{
+    return std::any_of(deliveryPrefixes.cbegin(), deliveryPrefixes.cend(),
+        [&](const QString &prefix) { return name.startsWith(prefix); });
+}
+
+// The base of the walk: the root with symbolic links and relative components resolved, or the root as
+// given when it can't be resolved.
+fs::path resolvedBase(const QString &root)
+{
+    const std::string given = root.toStdString();
+    char resolved[PATH_MAX];
+    if (::realpath(given.c_str(), resolved))
+        return fs::path(resolved);
+    return fs::path(given);
+}
+
+class Walk {
+public:
+    explicit Walk(bool recursive)
+        : m_recursive(recursive)
+    {
+    }
+
+    // Lists `folder`, whose path relative to the base is `relative`.
+    void list(const fs::path &folder, QStringList &relative)
+    {
+        std::error_code error;
+        fs::directory_iterator entries(folder, error);
+        if (error)
+            throw fs::filesystem_error("cannot list folder", folder, error);
+        for (const fs::directory_entry &entry : entries) {
+            const QString name = nameOf(entry.path());
+            if (name.startsWith(QLatin1Char('.')))
+                continue;
+            struct stat status;
+            if (::lstat(entry.path().c_str(), &status) != 0)
+                throw fs::filesystem_error(
+                    "cannot read item", entry.path(), std::error_code(errno, std::generic_category()));
+            relative.append(name);
+            if (S_ISDIR(status.st_mode)) {
+                if (m_recursive && !isDeliveryFolder(name))
+                    list(entry.path(), relative);
+            } else if (S_ISREG(status.st_mode)) {
+                const QString path = relative.join(QLatin1Char('/'));
+                if (RawPhotos::accepts(path))
+                    m_found.append(InputPhoto { path, qint64(status.st_size),
+                        double(status.st_mtim.tv_sec) - referenceOffset + status.st_mtim.tv_nsec / 1e9,
+                        std::nullopt });
+            }
+            // Symbolic links are neither listed nor followed; devices and sockets are skipped.
+            relative.removeLast();
+        }
+    }
+
+    QList<InputPhoto> found() && { return std::move(m_found); }
+
+private:
+    const bool m_recursive;
+    QList<InputPhoto> m_found;
+};
+
+} // namespace
+
+QList<InputPhoto> enumerate(const QUrl &root, bool recursive)
+{
+    const fs::path base = resolvedBase(root.toLocalFile());
+    std::error_code error;
+    if (!root.isLocalFile() || !fs::is_directory(base, error)) {
+        throw CullError(cannotOpen);
+    }
+    {
+        fs::directory_iterator probe(base, error);
+        if (error)
+            throw CullError(cannotOpen);
+    }
+    Walk walk(recursive);
+    QStringList relative;
+    walk.list(base, relative);
+    QList<InputPhoto> found = std::move(walk).found();
+    std::stable_sort(found.begin(), found.end(),
+        [](const InputPhoto &a, const InputPhoto &b) { return naturalLess(a.path, b.path); });
+    return found;
+}
+
+} // namespace Intake
