@@ -93,9 +93,43 @@ JsonIn::JsonIn(const nlohmann::json &value, std::string path)
 {
 }
 
+JsonIn::JsonIn(const nlohmann::json &value, const JsonIn *parent, std::string_view key)
+    : m_value(&value)
+    , m_parent(parent)
+    , m_key(key)
+{
+}
+
+JsonIn::JsonIn(const nlohmann::json &value, const JsonIn *parent, std::size_t index)
+    : m_value(&value)
+    , m_parent(parent)
+    , m_index(index)
+    , m_element(true)
+{
+}
+
+void JsonIn::appendPath(std::string &path) const
+{
+    if (!m_parent) {
+        path += m_path;
+    } else if (m_element) {
+        m_parent->appendPath(path);
+        path += '[';
+        path += std::to_string(m_index);
+        path += ']';
+    } else {
+        m_parent->appendPath(path);
+        if (!path.empty())
+            path += '.';
+        path += m_key;
+    }
+}
+
 QString JsonIn::path() const
 {
-    return QString::fromStdString(m_path);
+    std::string path;
+    appendPath(path);
+    return QString::fromStdString(path);
 }
 
 void JsonIn::fail(const QString &problem) const
@@ -104,21 +138,12 @@ void JsonIn::fail(const QString &problem) const
     throw JsonError(path, QStringLiteral("数据格式错误（%1）：%2").arg(shownPath(path), problem));
 }
 
-std::string JsonIn::childPath(std::string_view key) const
-{
-    std::string path = m_path;
-    if (!path.empty())
-        path += '.';
-    path += key;
-    return path;
-}
-
 JsonIn JsonIn::element(std::size_t index) const
 {
     requireArray();
     if (index >= m_value->size())
         fail(QStringLiteral("数组只有 %1 个元素，缺少第 %2 个。").arg(m_value->size()).arg(index + 1));
-    return JsonIn((*m_value)[index], m_path + '[' + std::to_string(index) + ']');
+    return JsonIn((*m_value)[index], this, index);
 }
 
 void JsonIn::requireArray() const
@@ -138,8 +163,8 @@ JsonIn JsonIn::at(std::string_view key) const
     requireObject();
     const auto found = m_value->find(key);
     if (found == m_value->end())
-        JsonIn(*m_value, childPath(key)).fail(QStringLiteral("缺少必需的键。"));
-    return JsonIn(*found, childPath(key));
+        JsonIn(*m_value, this, key).fail(QStringLiteral("缺少必需的键。"));
+    return JsonIn(*found, this, found.key());
 }
 
 std::optional<JsonIn> JsonIn::find(std::string_view key) const
@@ -148,7 +173,7 @@ std::optional<JsonIn> JsonIn::find(std::string_view key) const
     const auto found = m_value->find(key);
     if (found == m_value->end() || found->is_null())
         return std::nullopt;
-    return JsonIn(*found, childPath(key));
+    return JsonIn(*found, this, found.key());
 }
 
 bool JsonIn::toBool() const

@@ -34,7 +34,8 @@
 // of alternating key and value.
 //
 // Thread contract: pure functions and value types; a JsonIn refers to (and must not outlive) the
-// document it reads.
+// document it reads, and a cursor made by `at`, `find` or `element` also refers to the cursor it came from,
+// so that the key path is only spelled out when an error names it.
 
 // A document that can't be read or written. The message is a finished sentence naming the key path.
 class JsonError : public CullError {
@@ -158,7 +159,7 @@ public:
         requireObject();
         std::map<QString, std::invoke_result_t<Read, const JsonIn &>> map;
         for (const auto &[key, value] : m_value->items())
-            map.emplace(QString::fromStdString(key), read(JsonIn(value, childPath(key))));
+            map.emplace(QString::fromStdString(key), read(JsonIn(value, this, key)));
         return map;
     }
 
@@ -171,12 +172,20 @@ public:
     [[noreturn]] void fail(const QString &problem) const;
 
 private:
-    std::string childPath(std::string_view key) const;
+    // A member of this object (`key` outlives the cursor: it is the document's own key) or an element of
+    // this array.
+    JsonIn(const nlohmann::json &value, const JsonIn *parent, std::string_view key);
+    JsonIn(const nlohmann::json &value, const JsonIn *parent, std::size_t index);
+    void appendPath(std::string &path) const;
     void requireArray() const;
     void requireObject() const;
 
     const nlohmann::json *m_value;
-    std::string m_path;
+    const JsonIn *m_parent = nullptr; // none for the cursor a reader starts from
+    std::string_view m_key; // of a member
+    std::size_t m_index = 0; // of an element
+    bool m_element = false;
+    std::string m_path; // the starting cursor's own path
 };
 
 template <class T> T JsonIn::as() const
