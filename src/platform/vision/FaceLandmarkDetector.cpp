@@ -239,6 +239,15 @@ public:
         }
     }
 
+    // The 68-point model draws an eye with six points and seldom closes the contour: on our fixtures
+    // open eyes read 0.25 to 0.45 and eyes painted shut 0.18 to 0.21, where the platform's contour reads
+    // at most 0.115 for closed eyes and from 0.17 for open ones. A linear map through 0.21 -> 0.115 and
+    // 0.26 -> 0.17 gives the same verdicts.
+    double calibratedEyeOpening(double opening) const override
+    {
+        return std::max(0.0, 0.115 + 1.1 * (opening - 0.21));
+    }
+
 private:
     QString m_modelPath;
 };

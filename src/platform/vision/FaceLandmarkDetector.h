@@ -20,6 +20,11 @@ public:
     // The faces in detector order; an empty list when the image shows none. Absent when the request
     // failed (the landmark model is missing or unreadable, or the image is empty).
     virtual std::optional<QList<FaceLandmarkObservation>> detect(const QImage &image) const = 0;
+
+    // An eye's opening ratio measured on this detector's contour (thickness across the corner-to-corner
+    // axis over its length), mapped onto the scale of the platform detector that the eye thresholds were
+    // set for (eyes read closed at about 0.115 and below, open from 0.17). Identity by default.
+    virtual double calibratedEyeOpening(double opening) const { return opening; }
 };
 
 namespace FaceLandmarks {

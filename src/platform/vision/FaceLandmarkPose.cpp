@@ -13,14 +13,16 @@ std::optional<Angles> estimate(const QList<QPointF> &points, double focalLength)
 {
     if (points.size() != 68 || !(focalLength > 0))
         return std::nullopt;
-    // A generic face in camera axes (x right, y down, z away from the camera), arbitrary units.
+    // A generic adult face in camera axes (x right, y down, z away from the camera), arbitrary units.
+    // The eye corners sit about 0.9 of their half distance behind the nose tip, as on an adult face; the
+    // shallower generic model often used (0.6) read small turns about twice as large on our fixtures.
     static const std::array<cv::Point3d, 6> model = { {
         { 0, 0, 0 }, // nose tip (30)
-        { 0, 330, 65 }, // chin (8)
-        { -225, -170, 135 }, // outer corner of the image-left eye (36)
-        { 225, -170, 135 }, // outer corner of the image-right eye (45)
-        { -150, 150, 125 }, // image-left mouth corner (48)
-        { 150, 150, 125 }, // image-right mouth corner (54)
+        { 0, 330, 100 }, // chin (8)
+        { -225, -170, 200 }, // outer corner of the image-left eye (36)
+        { 225, -170, 200 }, // outer corner of the image-right eye (45)
+        { -150, 150, 185 }, // image-left mouth corner (48)
+        { 150, 150, 185 }, // image-right mouth corner (54)
     } };
     static constexpr std::array<int, 6> indices = { 30, 8, 36, 45, 48, 54 };
     // The camera looks straight at the face: its axis passes through the centre of the fitted points,

@@ -83,8 +83,8 @@ TEST(FaceLandmarkShape, ContoursAreNormalisedToTheBoxFromItsLowerLeftCorner)
 // Projects the six fitted points of a generic face turned by `yaw` and tilted by `pitch`.
 QList<QPointF> turnedFace(double yaw, double pitch)
 {
-    const double model[6][3] = { { 0, 0, 0 }, { 0, 330, 65 }, { -225, -170, 135 }, { 225, -170, 135 },
-        { -150, 150, 125 }, { 150, 150, 125 } };
+    const double model[6][3] = { { 0, 0, 0 }, { 0, 330, 100 }, { -225, -170, 200 }, { 225, -170, 200 },
+        { -150, 150, 185 }, { 150, 150, 185 } };
     const int indices[6] = { 30, 8, 36, 45, 48, 54 };
     QList<QPointF> points(68, QPointF(0, 0));
     const double focal = 1280, distance = 6000;
