@@ -14,6 +14,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -253,4 +255,25 @@ TEST_F(ReadTest, ARescanReplacesItsOwnPreviewOnly)
     EXPECT_GT(qGreen(QImage(QDir(cache()).filePath(QStringLiteral("4.jpg"))).pixel(5, 5)), 200);
     EXPECT_EQ(QDir(cache()).entryList(QDir::Files),
         QStringList({ QStringLiteral("3.jpg"), QStringLiteral("4.jpg") }));
+}
+
+TEST_F(ReadTest, EightWorkersReadAtOnce)
+{
+    QList<InputPhoto> inputs;
+    for (int i = 0; i < 8; ++i)
+        inputs.append(jpeg(QStringLiteral("IMG_%1.JPG").arg(i), fullExif, QColor::fromHsv(i * 40, 200, 200)));
+    const Intake::ReadVision none;
+    QList<Photo> alone;
+    for (int i = 0; i < 8; ++i)
+        alone.append(Intake::read(inputs[i], root(), cache(), i, ShootingType::wedding, false, none));
+    QList<Photo> together(8);
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 8; ++i)
+        workers.emplace_back([&, i] {
+            together[i] = Intake::read(inputs[i], root(), cache(), i, ShootingType::wedding, false, none);
+        });
+    for (std::thread &worker : workers)
+        worker.join();
+    EXPECT_EQ(together, alone);
+    EXPECT_EQ(QDir(cache()).entryList(QDir::Files).size(), 8);
 }
