@@ -2,12 +2,15 @@
 //     read [repetitions] [files...]
 // Without files it makes a 24-megapixel JPEG and two 24-megapixel DNGs (with and without an embedded
 // preview) in a temporary folder. Prints one line per file with the median milliseconds of each step
-// and of the whole read. Run it under `taskset -c 0` to hold it to one core.
+// (decode, properties, statistics, preview write, vision inspection of a wedding job) and of the whole
+// read. Run it under `taskset -c 0` to hold it to one core.
 
 #include "TinyDng.h"
 
 #include "imaging/ImageProperties.h"
+#include "platform/vision/OnDeviceVision.h"
 #include "scan/FrameStatistics.h"
+#include "scan/Inspect.h"
 #include "scan/Read.h"
 #include "scan/TechnicalAnalyzer.h"
 
@@ -101,7 +104,14 @@ int main(int argc, char **argv)
     const QString cache = dir.filePath(QStringLiteral("previews"));
     QDir().mkpath(cache);
 
-    std::printf("file\tMB\tdecode\tproperties\tstatistics\tpreview\tread (ms, median of %d)\n", repetitions);
+    const OnDeviceVision vision;
+    const Intake::ReadVision readVision { [&](const QImage &picture, ShootingType type,
+                                              const ImageProperties &properties, Photo &photo) {
+        Intake::inspect(picture, type, properties, photo, vision);
+    } };
+
+    std::printf("file\tMB\tdecode\tproperties\tstatistics\tpreview\tinspection\tread (ms, median of %d)\n",
+        repetitions);
     for (const QString &file : files) {
         const std::optional<QImage> picture = Intake::decodeForRead(file);
         if (!picture) {
@@ -117,12 +127,19 @@ int main(int argc, char **argv)
         });
         const QString previewFile = QDir(cache).filePath(QStringLiteral("0.jpg"));
         const double preview = timeIt(repetitions, [&] { Intake::writePreview(*picture, previewFile); });
+        const ImageProperties metadata = readImageProperties(file).value_or(ImageProperties {});
+        Photo warmUp; // the first inspection loads the models
+        Intake::inspect(*picture, ShootingType::wedding, metadata, warmUp, vision);
+        const double inspection = timeIt(repetitions, [&] {
+            Photo photo;
+            Intake::inspect(*picture, ShootingType::wedding, metadata, photo, vision);
+        });
         const QFileInfo info(file);
         const InputPhoto input { info.fileName(), info.size(), 0, std::nullopt };
         const double read = timeIt(repetitions,
-            [&] { Intake::read(input, info.path(), cache, 1, ShootingType::wedding, false, {}); });
-        std::printf("%s\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\n", qPrintable(info.fileName()),
-            info.size() / 1e6, decode, properties, statistics, preview, read);
+            [&] { Intake::read(input, info.path(), cache, 1, ShootingType::wedding, false, readVision); });
+        std::printf("%s\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\n", qPrintable(info.fileName()),
+            info.size() / 1e6, decode, properties, statistics, preview, inspection, read);
     }
     return 0;
 }
