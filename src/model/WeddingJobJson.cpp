@@ -2,6 +2,8 @@
 
 #include "model/Json.h"
 
+#include <QDir>
+
 namespace {
 
 // Sets are arrays in no particular order; a repeated element is kept once.
@@ -15,7 +17,7 @@ std::set<QString> readIdSet(const JsonIn &in)
 QUrl readFolderUrl(const JsonIn &in)
 {
     const QUrl url = in.as<QUrl>();
-    if (!url.isLocalFile())
+    if (!url.isLocalFile() || !QDir::isAbsolutePath(url.toLocalFile()))
         in.fail(QStringLiteral("“%1”不是本机文件夹的地址。").arg(url.toString()));
     return url;
 }

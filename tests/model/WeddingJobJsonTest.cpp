@@ -187,6 +187,7 @@ TEST(WeddingJobJson, BadDocumentsFailWholeNamingTheKeyPath)
         { "root not a URL", [](auto &d) { d["root"] = "not a url"; }, "root" },
         { "root relative", [](auto &d) { d["root"] = "Volumes/NAS/"; }, "root" },
         { "root not a file URL", [](auto &d) { d["root"] = "https://example.com/photos/"; }, "root" },
+        { "root file URL without absolute path", [](auto &d) { d["root"] = "file:photos/"; }, "root" },
         { "bad UUID", [](auto &d) { d["id"] = "6ECB9D3F-7A0E-4B8C-9D51"; }, "id" },
         { "no cloudNotes", [](auto &d) { d.erase("cloudNotes"); }, "cloudNotes" },
         { "cloudNotes as object", [](auto &d) { d["cloudNotes"] = nlohmann::json::object(); }, "cloudNotes" },
