@@ -277,3 +277,14 @@ TEST_F(ReadTest, EightWorkersReadAtOnce)
     EXPECT_EQ(together, alone);
     EXPECT_EQ(QDir(cache()).entryList(QDir::Files).size(), 8);
 }
+
+TEST_F(ReadTest, DataAfterTheEndOfImageIsNoTruncation)
+{
+    // Phones append a video or a second picture after the main JPEG's end marker.
+    jpeg(QStringLiteral("whole.jpg"), fullExif);
+    const QByteArray whole = bytesOf(QStringLiteral("whole.jpg"));
+    const Photo photo
+        = read(file(QStringLiteral("motion.jpg"), whole + QByteArray(3000, '\x7f') + whole.left(900)));
+    EXPECT_FALSE(photo.error);
+    EXPECT_EQ(photo.camera, QStringLiteral("X-T4 12345"));
+}
