@@ -137,5 +137,10 @@ std::optional<ImageProperties> readImageProperties(const QString &path)
         result.orientation = std::nullopt;
         return result;
     }
+    if (!properties && type) {
+        // Metadata Exiv2 refuses (a damaged Exif segment) leaves the picture itself readable.
+        if (const std::optional<QSize> size = source->pixelSize())
+            return ImageProperties { size->width(), size->height() };
+    }
     return properties;
 }

@@ -83,6 +83,26 @@ TEST(ImageProperties, APictureWithoutExifHasEmptyDictionaries)
     EXPECT_EQ(p->tiff, TiffDictionary {});
 }
 
+TEST(ImageProperties, ADamagedExifSegmentLeavesThePictureSize)
+{
+    QTemporaryDir dir;
+    QFile plain(jpegFile(dir, QStringLiteral("plain.jpg"), { 30, 20 }));
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    const QByteArray bytes = plain.readAll();
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + QByteArray(60, 'X');
+    QByteArray segment = QByteArray::fromHex("ffe1");
+    segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xff)).append(payload);
+    QFile damaged(dir.filePath(QStringLiteral("damaged.jpg")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(bytes.left(2) + segment + bytes.mid(2));
+    damaged.close();
+    const auto p = readImageProperties(damaged.fileName());
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->pixelWidth, 30);
+    EXPECT_EQ(p->pixelHeight, 20);
+    EXPECT_EQ(p->exif, ExifDictionary {});
+}
+
 TEST(ImageProperties, UnreadableFilesHaveNone)
 {
     QTemporaryDir dir;
