@@ -9,9 +9,10 @@
 // OpenCV's cat-face Haar cascade (opencv-data). Each detection is labelled "Cat". Dogs, birds and
 // other animals are not recognised here.
 //
-// Thread contract: callable from any thread at once. The cascade file is parsed once per process;
-// because a cascade keeps per-call scratch state, each concurrent caller borrows its own parsed copy
-// from a small pool. Boxes are normalised with a lower-left origin.
+// Thread contract: callable from any thread at once. The cascade file is read once per process, on
+// first use; because a cascade keeps per-call scratch state, each concurrent caller borrows a cascade
+// built from that text from a small pool (one per caller that ever ran at the same time). Boxes are
+// normalised with a lower-left origin.
 namespace CatFaces {
 
 // The cascade read by default (opencv-data's extended frontal cat-face cascade).

@@ -49,6 +49,11 @@ VisionResult<HumanObservation> detect(const QImage &image)
     try {
         const cv::Mat full = bgrMat(image);
         const cv::Mat small = shrunkToLongSide(full, searchLongSide);
+        // No whole person fits a picture smaller than the detector's window; OpenCV's detector also
+        // writes past its buffers on such pictures instead of returning nothing.
+        const cv::Size window = detector().winSize;
+        if (small.cols < window.width || small.rows < window.height)
+            return std::vector<HumanObservation> {};
         std::vector<cv::Rect> found;
         std::vector<double> weights;
         detector().detectMultiScale(small, found, weights, 0, cv::Size(8, 8), cv::Size(16, 16), 1.05, 2.0);

@@ -141,3 +141,23 @@ TEST(OnDeviceVision, RequestsWithoutAModelSucceedEmpty)
     ASSERT_TRUE(labels.has_value());
     EXPECT_TRUE(labels->empty());
 }
+
+TEST(OnDeviceVision, TinyAndOddPicturesNeverBreakARequest)
+{
+    const OnDeviceVision vision;
+    for (const QSize size : { QSize(1, 1), QSize(7, 300), QSize(300, 7), QSize(40, 40) }) {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(QColor(200, 40, 40, 128));
+        // Each request either fails cleanly or succeeds with boxes inside the frame.
+        if (const auto people = vision.humanRectangles(image))
+            EXPECT_TRUE(people->empty());
+        if (const auto cats = vision.animals(image))
+            EXPECT_TRUE(cats->empty());
+        for (const auto &result : { vision.objectnessSaliency(image), vision.attentionSaliency(image) }) {
+            if (result && !result->empty()) {
+                for (const VisionBox &b : result->front().salientObjects)
+                    EXPECT_TRUE(inside(b)) << size.width() << "x" << size.height();
+            }
+        }
+    }
+}
