@@ -1,9 +1,9 @@
 #include "scan/Inspect.h"
 
 #include "scan/ClassificationLabels.h"
+#include "scan/Faces.h"
 #include "scan/FrameEvidence.h"
 #include "scan/InspectAnimals.h"
-#include "scan/InspectFaces.h"
 #include "scan/InspectLabelTopics.h"
 #include "scan/WeddingMomentEvidence.h"
 
@@ -33,6 +33,23 @@ constexpr double standingAnkleHeight = 0.035;
 constexpr double halfPortraitHipHeight = 0.28;
 
 using TopicSet = std::set<Topic>;
+
+// The provider's face-landmark request in the shape the face measures take it.
+class ProviderFaceLandmarks final : public FaceLandmarkDetector {
+public:
+    explicit ProviderFaceLandmarks(const VisionProvider &vision)
+        : vision_(vision)
+    {
+    }
+
+    std::optional<QList<FaceLandmarkObservation>> detect(const QImage &image) const override
+    {
+        return vision_.faceLandmarks(image);
+    }
+
+private:
+    const VisionProvider &vision_;
+};
 
 void addAll(TopicSet &set, const auto &topics)
 {
@@ -134,7 +151,7 @@ void inspect(const QImage &image, ShootingType type, const ImageProperties &meta
     photo.likelyUnintendedSurface.reset();
     TopicSet topics;
 
-    const auto faces = inspectionFaces(image, vision);
+    const auto faces = detectFaces(image, ProviderFaceLandmarks(vision));
     const bool faceFailed = !faces;
     if (faces)
         photo.faces = *faces;

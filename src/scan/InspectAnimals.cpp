@@ -1,6 +1,6 @@
 #include "scan/InspectAnimals.h"
 
-#include "scan/InspectFaces.h"
+#include "scan/FaceMeasures.h"
 #include "scan/SubjectBoxes.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ AnimalSubject subject(const QImage &image, const QString &kind, const VisionBox 
     a.w = box.w;
     a.h = box.h;
     a.confidence = confidence;
-    a.detail = inspectionAnimalDetail(image, box);
+    a.detail = measureAnimalDetail(image, box);
     a.clippedEdge = SubjectBoxes::clippedEdge(box);
     return a;
 }
