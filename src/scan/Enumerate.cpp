@@ -1,5 +1,6 @@
 #include "scan/Enumerate.h"
 
+#include "imaging/Pairing.h"
 #include "imaging/RawPhotos.h"
 #include "model/CullError.h"
 #include "model/NaturalOrder.h"
@@ -113,7 +114,7 @@ QList<InputPhoto> enumerate(const QUrl &root, bool recursive)
     QList<InputPhoto> found = std::move(walk).found();
     std::stable_sort(found.begin(), found.end(),
         [](const InputPhoto &a, const InputPhoto &b) { return naturalLess(a.path, b.path); });
-    return found;
+    return RawPhotos::pair(found, root.toLocalFile());
 }
 
 } // namespace Intake

@@ -2,9 +2,12 @@
 
 #include "model/CullError.h"
 
+#include "ExifFixture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -104,4 +107,26 @@ TEST(Enumerate, FolderThatCannotBeOpenedFails)
                 error.message(), QStringLiteral("无法打开底片文件夹。请确认 NAS 仍已挂载，并检查读取权限。"));
         }
     }
+}
+
+TEST(Enumerate, RawAndJpegOfOneShotBecomeOneEntryInTheJpegsPlace)
+{
+    SourceFolder source;
+    const QList<ExifFixture::Entry> shot = { { "Exif.Image.Model", std::string("X-T4") },
+        { "Exif.Photo.DateTimeOriginal", std::string("2024:05:18 14:03:27") } };
+    for (const auto &[name, format] : { std::pair { "IMG_0002.RAF", "TIFF" }, { "IMG_0002.JPG", "JPEG" } }) {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const QString file = source.dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(image.save(file, format));
+        ExifFixture::write(file, shot);
+    }
+    source.file(QStringLiteral("IMG_0010.JPG"));
+    source.file(QStringLiteral("IMG_0001.JPG"));
+    const QList<InputPhoto> inputs = Intake::enumerate(source.url(), false);
+    EXPECT_EQ(pathsOf(inputs),
+        (QList<QString> { QStringLiteral("IMG_0001.JPG"), QStringLiteral("IMG_0002.JPG"),
+            QStringLiteral("IMG_0010.JPG") }));
+    ASSERT_TRUE(inputs[1].rawCompanion);
+    EXPECT_EQ(inputs[1].rawCompanion->path, QStringLiteral("IMG_0002.RAF"));
 }
