@@ -34,7 +34,10 @@
 // sets carry no order. A new job has a fresh random id, default rules, no decisions, no cloud notes and
 // every optional field absent; its creator supplies the root folder, the recursive flag and the inputs.
 //
-// Equality compares every field (an empty map differs from an absent one).
+// Equality compares every field (an empty map differs from an absent one). Dates in the records are
+// seconds since 2001-01-01 UTC.
+//
+// Thread contract: a plain value with no shared state; each thread reads and changes only its own copy.
 struct WeddingJob {
     QUuid id = QUuid::createUuid();
     QUrl root; // the source folder, a file URL of a directory; a photo's original is root + its id
