@@ -48,8 +48,8 @@ int main(int argc, char **argv)
             files << QStringLiteral(SV_FIXTURES_DIR "/") + QLatin1String(name);
     }
     const OnDeviceVision vision;
-    std::printf("%-16s %9s %9s %9s %9s %9s %9s %9s %11s\n", "photo (ms)", "faces", "pose", "classify",
-        "people", "animals", "objectness", "attention", "inspection");
+    std::printf("%-16s %9s %9s %9s %9s %9s %10s %9s %9s %9s\n", "photo (ms)", "faces", "pose", "classify",
+        "people", "animals", "objectness", "attention", "wedding", "animal");
     for (const QString &file : files) {
         const QImage original(file);
         if (original.isNull()) {
@@ -64,15 +64,20 @@ int main(int argc, char **argv)
         const double animals = medianMilliseconds([&] { vision.animals(image); });
         const double objectness = medianMilliseconds([&] { vision.objectnessSaliency(image); });
         const double attention = medianMilliseconds([&] { vision.attentionSaliency(image); });
-        // A whole inspection in an animal job: faces, classification, animals and saliency.
-        const double whole = medianMilliseconds([&] {
-            Photo photo;
-            photo.path = QFileInfo(file).fileName();
-            Intake::inspect(image, ShootingType::animal, ImageProperties {}, photo, vision);
-        });
-        std::printf("%-16s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %11.1f\n",
+        // Whole inspections, face measures included: in a wedding job (faces and classification; people
+        // only for decor frames) and in an animal job (also animals and saliency).
+        const auto whole = [&](ShootingType type) {
+            return medianMilliseconds([&] {
+                Photo photo;
+                photo.path = QFileInfo(file).fileName();
+                Intake::inspect(image, type, ImageProperties {}, photo, vision);
+            });
+        };
+        const double wedding = whole(ShootingType::wedding);
+        const double animal = whole(ShootingType::animal);
+        std::printf("%-16s %9.1f %9.1f %9.1f %9.1f %9.1f %10.1f %9.1f %9.1f %9.1f\n",
             qPrintable(QFileInfo(file).fileName()), faces, pose, classify, people, animals, objectness,
-            attention, whole);
+            attention, wedding, animal);
     }
     return 0;
 }
