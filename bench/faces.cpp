@@ -1,11 +1,12 @@
 // Time per 1280-pixel photo of face detection plus landmarks on one thread, and the recall on the
 // small-face group frames of the fixtures.
 //
-//   faces [--repeat N] [--verbose] [image ...]
+//   faces [--repeat N] [--verbose] [--truth boxes.json] [image ...]
 //
-// Without images it runs on tests/fixtures/faces. Each image is first reduced to a long side of
-// 1280 px, as the scan preview is. Ground truth for recall comes from group-small-faces.json (face
-// boxes in the frame's pixels, top-left origin); a truth box counts as found when a detected box
+// Without images it runs on tests/fixtures/faces. The time per photo is the fastest of N runs (the
+// machine is shared; the fastest run is the one least disturbed) and the mean. Each image is first reduced to
+// a long side of 1280 px, as the scan preview is. Ground truth for recall comes from group-small-faces.json
+// (face boxes in the frame's pixels, top-left origin); a truth box counts as found when a detected box
 // overlaps it with an intersection over union of at least 0.4.
 #include "platform/vision/FaceLandmarkDetector.h"
 
@@ -44,11 +45,14 @@ int main(int argc, char **argv)
 {
     int repeat = 5;
     bool verbose = false;
+    QString truthPath;
     QStringList paths;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QLatin1String("--repeat") && i + 1 < argc)
             repeat = std::max(1, atoi(argv[++i]));
+        else if (arg == QLatin1String("--truth") && i + 1 < argc)
+            truthPath = QString::fromLocal8Bit(argv[++i]);
         else if (arg == QLatin1String("--verbose"))
             verbose = true;
         else
@@ -60,7 +64,8 @@ int main(int argc, char **argv)
             paths << fixtures.filePath(name);
     }
     QJsonObject truth;
-    QFile truthFile(fixtures.filePath(QStringLiteral("group-small-faces.json")));
+    QFile truthFile(
+        truthPath.isEmpty() ? fixtures.filePath(QStringLiteral("group-small-faces.json")) : truthPath);
     if (truthFile.open(QIODevice::ReadOnly))
         truth = QJsonDocument::fromJson(truthFile.readAll()).object();
 
@@ -79,16 +84,21 @@ int main(int argc, char **argv)
             continue;
         }
         auto faces = detector->detect(image); // warm-up: thread-local detector, caches
-        QElapsedTimer timer;
-        timer.start();
-        for (int r = 0; r < repeat; ++r)
+        double fastest = 0, sum = 0;
+        for (int r = 0; r < repeat; ++r) {
+            QElapsedTimer timer;
+            timer.start();
             faces = detector->detect(image);
-        const double ms = double(timer.nsecsElapsed()) / 1e6 / repeat;
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            fastest = r == 0 ? ms : std::min(fastest, ms);
+            sum += ms;
+        }
+        const double ms = fastest;
         totalMs += ms;
         ++photos;
         const QString name = QFileInfo(path).fileName();
-        std::printf("%-32s %4dx%-4d %7.1f ms  %2lld faces", qPrintable(name), image.width(), image.height(),
-            ms, faces ? (long long)faces->size() : -1LL);
+        std::printf("%-32s %4dx%-4d %7.1f ms (mean %6.1f)  %2lld faces", qPrintable(name), image.width(),
+            image.height(), ms, sum / repeat, faces ? (long long)faces->size() : -1LL);
         QList<QRectF> found;
         for (const auto &f : faces.value_or(QList<FaceLandmarkObservation> {}))
             found << QRectF(f.x * image.width(), (1 - f.y - f.h) * image.height(), f.w * image.width(),
@@ -134,7 +144,8 @@ int main(int argc, char **argv)
         }
     }
     if (photos > 0)
-        std::printf("mean %.1f ms per photo over %d photos (one thread)\n", totalMs / photos, photos);
+        std::printf("%.1f ms per photo on average over %d photos (fastest runs, one thread)\n",
+            totalMs / photos, photos);
     if (truthTotal > 0)
         std::printf("small-face recall %d/%d (%.1f %%), %d false faces\n", truthFound, truthTotal,
             100.0 * truthFound / truthTotal, falseFaces);

@@ -21,18 +21,20 @@
 
 namespace {
 
-// The HOG detector's window is 80 px; a face of 48 to 80 px still fires it weakly at full scale, with
-// a box of about 75 px. So one pass at full scale with a lowered threshold finds the places where small
-// faces may be, and only those places are searched again at twice the scale, where such faces are found
-// with a true box. This keeps the recall of a fully upsampled pass at a fraction of its cost.
-constexpr double candidateThreshold = -0.6;
+// The HOG detector's window is 80 px; a face of 48 to 80 px often still fires it weakly at full scale,
+// with a box of about 75 px. So one pass at full scale with a lowered threshold, and the Haar cascade on
+// a reduced copy for the small faces that do not fire it, find the places where small faces may be; only
+// those places are searched again at twice the scale, where such faces are found with a true box. On our
+// group fixtures this keeps most of the recall of a fully upsampled pass at a fraction of its cost.
+constexpr double candidateThreshold = -0.9;
 constexpr double acceptThreshold = 0.0;
 constexpr double smallFaceWidth = 100; // full-scale boxes up to this wide are confirmed at twice the scale
 constexpr double candidateMargin = 0.3; // of the candidate's width, on every side of the searched region
 constexpr double upsampling = 2.0;
 constexpr double minimumFaceWidth = 40; // a little below the 48 px the eye measures need
-constexpr double cascadeScale = 0.5; // the cascade's 20 px window then meets 40 px faces
-constexpr double confirmedScore = 0.5; // weaker detections need the cascade's agreement
+constexpr double cascadeScale = 0.6; // the cascade's 20 px window then meets 33 px faces
+constexpr double confirmedScore
+    = 0.3; // weaker detections (confidence below 0.7) need the cascade's agreement
 
 // Detector scores (about 0 to 3.5 for faces) mapped to 0..1: a score of 0.3 gives 0.7, the confidence
 // below which the eye measures distrust a face; clear faces score 0.6 and more (0.88 and more).
@@ -154,6 +156,35 @@ std::optional<std::vector<Detection>> detectBoxes(const cv::Mat &grey, const QSt
     return kept;
 }
 
+// The model's points come out in whole pixels, which is coarse for the eyes of a small face (a 48 px
+// face has eyes about 3 px high). So the face is enlarged to about `landmarkFaceWidth` px first and the
+// points are read there, then mapped back with sub-pixel precision.
+constexpr double landmarkFaceWidth = 200;
+
+QList<QPointF> landmarks(const dlib::shape_predictor &predictor, const cv::Mat &grey, const QRectF &box)
+{
+    const double margin = 0.25 * box.width();
+    const cv::Rect region
+        = cv::Rect(cv::Point(int(std::floor(box.left() - margin)), int(std::floor(box.top() - margin))),
+              cv::Point(int(std::ceil(box.right() + margin)), int(std::ceil(box.bottom() + margin))))
+        & cv::Rect(0, 0, grey.cols, grey.rows);
+    if (region.empty())
+        return {};
+    const double scale = std::max(1.0, landmarkFaceWidth / box.width());
+    cv::Mat enlarged;
+    cv::resize(grey(region), enlarged, cv::Size(), scale, scale, cv::INTER_LINEAR);
+    const QPointF origin(region.x, region.y);
+    const auto at = [&](double v, double o) { return long(std::lround((v - o) * scale)); };
+    const dlib::rectangle rect(at(box.left(), origin.x()), at(box.top(), origin.y()),
+        at(box.right(), origin.x()) - 1, at(box.bottom(), origin.y()) - 1);
+    const dlib::full_object_detection shape = predictor(dlib::cv_image<unsigned char>(enlarged), rect);
+    QList<QPointF> points;
+    for (unsigned long i = 0; i < shape.num_parts(); ++i)
+        points.append(
+            origin + QPointF(shape.part(i).x() + 0.5, shape.part(i).y() + 0.5) / scale - QPointF(0.5, 0.5));
+    return points;
+}
+
 struct Model {
     std::shared_ptr<const dlib::shape_predictor> predictor;
     QString problem;
@@ -201,7 +232,6 @@ public:
             const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
             const cv::Mat mat(grey.height(), grey.width(), CV_8UC1, const_cast<uchar *>(grey.constBits()),
                 size_t(grey.bytesPerLine()));
-            const dlib::cv_image<unsigned char> dlibImage(mat);
             const QSizeF size(grey.width(), grey.height());
             const QRectF frame(QPointF(0, 0), size);
             QList<FaceLandmarkObservation> faces;
@@ -209,12 +239,7 @@ public:
             if (!boxes)
                 return std::nullopt;
             for (const Detection &d : *boxes) {
-                const dlib::rectangle rect(long(std::lround(d.box.left())), long(std::lround(d.box.top())),
-                    long(std::lround(d.box.right())) - 1, long(std::lround(d.box.bottom())) - 1);
-                const dlib::full_object_detection shape = (*model.predictor)(dlibImage, rect);
-                QList<QPointF> points;
-                for (unsigned long i = 0; i < shape.num_parts(); ++i)
-                    points.append(QPointF(shape.part(i).x(), shape.part(i).y()));
+                const QList<QPointF> points = landmarks(*model.predictor, mat, d.box);
                 if (!FaceLandmarkShape::fitsFace(points, d.box))
                     continue;
                 const QRectF box = d.box.intersected(frame);
