@@ -38,12 +38,14 @@ struct ScanHarness {
     std::function<bool()> cancelWhen = [] { return false; };
     std::function<void(const WeddingJob &)> onSave;
     bool reachable = true;
+    const Qt::HANDLE scanThread = QThread::currentThreadId();
     double seconds = 0;
     int suggestCalls = 0;
 
     std::mutex mutex;
     QList<int> readOrder;
     std::set<Qt::HANDLE> readThreads;
+    std::set<QString> workerNames; // names of the threads other than the scan's own
     std::atomic<int> running { 0 };
     std::atomic<int> peak { 0 };
 
@@ -93,6 +95,8 @@ struct ScanHarness {
                 const std::lock_guard<std::mutex> lock(mutex);
                 readOrder.append(index);
                 readThreads.insert(QThread::currentThreadId());
+                if (QThread::currentThreadId() != scanThread)
+                    workerNames.insert(QThread::currentThread()->objectName());
             }
             if (duringRead)
                 duringRead(index);
@@ -236,6 +240,7 @@ TEST(Scan, CommitsInInputOrderWhateverOrderReadsFinish)
     EXPECT_EQ(scan.reports, expected);
     EXPECT_EQ(scan.reports.size(), expected.size());
     EXPECT_LE(scan.peak.load(), 4);
+    EXPECT_EQ(scan.workerNames, std::set<QString> { QStringLiteral("Sorvani.ScanWorker") });
     EXPECT_TRUE(result.finished);
 }
 
