@@ -24,13 +24,13 @@ namespace {
 // The HOG detector's window is 80 px; a face of 48 to 80 px often still fires it weakly at full scale,
 // with a box of about 75 px. So one pass at full scale with a lowered threshold, and the Haar cascade on
 // a reduced copy for the small faces that do not fire it, find the places where small faces may be; only
-// those places are searched again at twice the scale, where such faces are found with a true box. On our
-// group fixtures this keeps most of the recall of a fully upsampled pass at a fraction of its cost.
+// those places are searched again at 5/3 of the scale, where faces from 48 px are found with a true
+// box. On our group fixtures this keeps the recall of a fully upsampled pass at a fraction of its cost.
 constexpr double candidateThreshold = -0.9;
 constexpr double acceptThreshold = 0.0;
-constexpr double smallFaceWidth = 100; // full-scale boxes up to this wide are confirmed at twice the scale
+constexpr double smallFaceWidth = 100; // full-scale boxes up to this wide are searched again enlarged
 constexpr double candidateMargin = 0.3; // of the candidate's width, on every side of the searched region
-constexpr double upsampling = 2.0;
+constexpr double upsampling = 5.0 / 3.0; // the 80 px window then meets 48 px faces
 constexpr double minimumFaceWidth = 40; // a little below the 48 px the eye measures need
 constexpr double cascadeScale = 0.6; // the cascade's 20 px window then meets 33 px faces
 constexpr double confirmedScore
