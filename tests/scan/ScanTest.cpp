@@ -262,7 +262,16 @@ TEST(Scan, ReadsStayWithinTheWorkersAndTheWindow)
         }
     };
     std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // Wait until the window is full, then a while longer to see that no read starts beyond it.
+        for (int waited = 0; waited < 10000; waited += 5) {
+            {
+                const std::lock_guard<std::mutex> lock(scan.mutex);
+                if (scan.readOrder.size() >= 34)
+                    break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         {
             const std::lock_guard<std::mutex> lock(scan.mutex);
             EXPECT_EQ(*std::max_element(scan.readOrder.cbegin(), scan.readOrder.cend()), 33);
