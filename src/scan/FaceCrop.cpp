@@ -9,20 +9,6 @@
 
 namespace FaceCrop {
 
-QRect pixelRect(double left, double top, double width, double height, QSize size)
-{
-    if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(width) || !std::isfinite(height))
-        return {};
-    // Clipping before rounding gives the same pixels as rounding first, since the image edges are whole.
-    const double x0 = std::clamp(std::floor(left), 0.0, double(size.width()));
-    const double y0 = std::clamp(std::floor(top), 0.0, double(size.height()));
-    const double x1 = std::clamp(std::ceil(left + width), 0.0, double(size.width()));
-    const double y1 = std::clamp(std::ceil(top + height), 0.0, double(size.height()));
-    if (x1 <= x0 || y1 <= y0)
-        return {};
-    return QRect(int(x0), int(y0), int(x1 - x0), int(y1 - y0));
-}
-
 std::optional<QImage> grey(const QImage &image, const QRect &crop, QSize size)
 {
     if (image.isNull() || crop.isEmpty() || !image.rect().contains(crop) || size.isEmpty())

@@ -10,10 +10,6 @@
 // Rectangles use a top-left origin in image pixels. Pure functions; any thread.
 namespace FaceCrop {
 
-// The rectangle (left, top, width, height in pixels, fractional) rounded outward to whole pixels and
-// intersected with the image rectangle (0, 0, size); empty when nothing is left or a value is not finite.
-QRect pixelRect(double left, double top, double width, double height, QSize size);
-
 // The crop of `image` stretched into a `size` 8-bit grey bitmap with smooth (area-averaging)
 // resampling; transparent pixels count as black. Absent when the crop is empty or drawing fails.
 std::optional<QImage> grey(const QImage &image, const QRect &crop, QSize size);

@@ -1,5 +1,6 @@
 #include "scan/FaceMeasures.h"
 
+#include "model/PixelCrop.h"
 #include "scan/FaceCrop.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ std::optional<bool> eyeGlare(
         return std::nullopt;
     const double e = std::max(0.065, maxY - minY);
     const double width = image.width(), height = image.height();
-    const QRect crop = FaceCrop::pixelRect((face.x + face.w * (minX - 0.02)) * width,
+    const QRect crop = pixelRect((face.x + face.w * (minX - 0.02)) * width,
         ((1 - face.y) - face.h * (maxY + 0.44 * e)) * height, face.w * ((maxX - minX) + 0.04) * width,
         face.h * ((maxY - minY) + 0.88 * e) * height, image.size());
     if (crop.width() < 16 || crop.height() < 7)
@@ -80,7 +81,7 @@ std::optional<double> measureAnimalDetail(const QImage &image, const VisionBox &
         return std::nullopt;
     const double width = image.width(), height = image.height();
     const QRect crop
-        = FaceCrop::pixelRect((box.x + 0.08 * box.w) * width, ((1 - (box.y + box.h)) + 0.08 * box.h) * height,
+        = pixelRect((box.x + 0.08 * box.w) * width, ((1 - (box.y + box.h)) + 0.08 * box.h) * height,
             std::max(0.84 * box.w, 0.02) * width, std::max(0.84 * box.h, 0.02) * height, image.size());
     if (crop.width() < 20 || crop.height() < 20)
         return std::nullopt;
@@ -108,7 +109,7 @@ bool eyeGlare(const QImage &image, const FaceLandmarkObservation &face)
 std::optional<Patch> patch(const QImage &image, const VisionBox &box)
 {
     const double width = image.width(), height = image.height();
-    const QRect crop = FaceCrop::pixelRect((box.x + 0.1 * box.w) * width,
+    const QRect crop = pixelRect((box.x + 0.1 * box.w) * width,
         ((1 - box.y) - 0.88 * box.h) * height, 0.8 * box.w * width, 0.66 * box.h * height, image.size());
     if (crop.width() < 42 || crop.height() < 32)
         return std::nullopt;

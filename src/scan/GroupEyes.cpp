@@ -3,6 +3,7 @@
 #include "imaging/Thumbnail.h"
 #include "model/EyeState.h"
 #include "model/SceneSelection.h"
+#include "model/PixelCrop.h"
 #include "scan/FaceCrop.h"
 #include "scan/Faces.h"
 
@@ -47,7 +48,7 @@ std::optional<Face> redetect(const Face &face, const QImage &decoded, const Face
 {
     const double width = decoded.width(), height = decoded.height();
     const QRectF place(face.x * width, (1 - face.y - face.h) * height, face.w * width, face.h * height);
-    const QRect crop = FaceCrop::pixelRect(place.left() - cropMargin * place.width(),
+    const QRect crop = pixelRect(place.left() - cropMargin * place.width(),
         place.top() - cropMargin * place.height(), place.width() * (1 + 2 * cropMargin),
         place.height() * (1 + 2 * cropMargin), decoded.size());
     if (crop.isEmpty())

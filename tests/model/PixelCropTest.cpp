@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(PixelCrop, FlipsToATopLeftOriginRoundsOutwardAndClips)
 {
     const struct {
@@ -17,4 +19,15 @@ TEST(PixelCrop, FlipsToATopLeftOriginRoundsOutwardAndClips)
     };
     for (const auto &c : cases)
         EXPECT_EQ(pixelCrop(c.x, c.y, c.w, c.h, QSize(400, 200)), c.expected) << c.x << " " << c.y;
+}
+
+TEST(PixelCrop, PixelRectRoundsOutwardAndClipsToTheImage)
+{
+    const QSize size(100, 50);
+    EXPECT_EQ(pixelRect(10.2, 5.7, 20.1, 3.2, size), QRect(10, 5, 21, 4));
+    EXPECT_EQ(pixelRect(-5.5, -1, 20, 100, size), QRect(0, 0, 15, 50));
+    EXPECT_TRUE(pixelRect(120, 10, 5, 5, size).isEmpty());
+    EXPECT_TRUE(pixelRect(10, 10, 0, 5, size).isEmpty());
+    EXPECT_TRUE(pixelRect(NAN, 10, 5, 5, size).isEmpty());
+    EXPECT_TRUE(pixelRect(10, 10, INFINITY, 5, size).isEmpty());
 }

@@ -9,17 +9,6 @@
 
 namespace {
 
-TEST(FaceCrop, RoundsOutwardAndClipsToTheImage)
-{
-    const QSize size(100, 50);
-    EXPECT_EQ(FaceCrop::pixelRect(10.2, 5.7, 20.1, 3.2, size), QRect(10, 5, 21, 4));
-    EXPECT_EQ(FaceCrop::pixelRect(-5.5, -1, 20, 100, size), QRect(0, 0, 15, 50));
-    EXPECT_TRUE(FaceCrop::pixelRect(120, 10, 5, 5, size).isEmpty());
-    EXPECT_TRUE(FaceCrop::pixelRect(10, 10, 0, 5, size).isEmpty());
-    EXPECT_TRUE(FaceCrop::pixelRect(NAN, 10, 5, 5, size).isEmpty());
-    EXPECT_TRUE(FaceCrop::pixelRect(10, 10, INFINITY, 5, size).isEmpty());
-}
-
 // Isolated bright pixels on black: each gives 1020 at itself and 255 at its four neighbours.
 QImage spikes(int side, int count)
 {
