@@ -1,6 +1,7 @@
 // The one translation unit that includes dlib.
 #include "platform/vision/FaceLandmarkDetector.h"
 
+#include "platform/vision/CvImage.h"
 #include "platform/vision/FaceLandmarkCascade.h"
 #include "platform/vision/FaceLandmarkPose.h"
 #include "platform/vision/FaceLandmarkShape.h"
@@ -229,10 +230,8 @@ public:
         if (!model.predictor)
             return std::nullopt;
         try {
-            const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-            const cv::Mat mat(grey.height(), grey.width(), CV_8UC1, const_cast<uchar *>(grey.constBits()),
-                size_t(grey.bytesPerLine()));
-            const QSizeF size(grey.width(), grey.height());
+            const cv::Mat mat = greyMat(image);
+            const QSizeF size(mat.cols, mat.rows);
             const QRectF frame(QPointF(0, 0), size);
             QList<FaceLandmarkObservation> faces;
             const auto boxes = detectBoxes(mat, FaceLandmarkCascade::defaultPath);
