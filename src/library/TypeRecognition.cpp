@@ -29,7 +29,7 @@ std::optional<ShootingType> sampleNameType(const QUrl &sample, const QString &ro
         return type;
     // A photo lying in the root itself would only repeat the root's name, which already said nothing.
     const QString folder = FilePath::folder(QDir::cleanPath(path));
-    if (QDir::cleanPath(folder) == rootPath)
+    if (folder == rootPath)
         return std::nullopt;
     return nameType(lastName(folder));
 }
