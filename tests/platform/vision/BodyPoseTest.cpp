@@ -8,7 +8,6 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <future>
@@ -131,15 +130,9 @@ TEST(BodyPose, PeopleFreePhotographsAndGroupsGiveNoSkeleton)
 
 TEST(BodyPose, AMissingOrUnreadableModelFailsTheRequestAndIsNamedAtStart)
 {
-    QTemporaryDir dir;
-    const QString missing = dir.filePath(QStringLiteral("absent.onnx"));
-    const QString broken = dir.filePath(QStringLiteral("broken.onnx"));
-    QFile file(broken);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a network");
-    file.close();
+    const UnusableModelFiles unusable;
     const QImage portrait = fixtureImage("faces/astronaut.jpg");
-    for (const QString &path : { missing, broken }) {
+    for (const QString &path : unusable.paths()) {
         const OnDeviceVision withoutModel(
             FaceLandmarks::makeDetector(), std::make_shared<UnlabelledSceneClassifier>(), path);
         EXPECT_FALSE(withoutModel.bodyPose(portrait)) << path.toStdString();
