@@ -89,7 +89,7 @@ TEST(BodyPose, NetworkAndDecodingReproduceTheOriginalGraphOnTheCheckPattern)
 TEST(BodyPose, ThePortraitIsOnePersonWithHipsAtTheBottomAndNoLegs)
 {
     // Measured with this model: hips 0.43 and 0.45 on the 512-pixel portrait (0.38 and 0.46 at 1280),
-    // knees 0.07 to 0.13 and ankles at most 0.10 (their points fall on the frame's bottom edge).
+    // knees 0.05 to 0.13 and ankles at most 0.10 (their points fall on the frame's bottom edge).
     const QImage portrait = fixtureImage("faces/astronaut.jpg");
     for (const QImage &image :
         { portrait, portrait.scaled(1280, 1280, Qt::KeepAspectRatio, Qt::SmoothTransformation) }) {
