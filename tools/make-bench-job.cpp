@@ -72,9 +72,9 @@ Face face(XorShift &random, double left)
     };
 }
 
-WeddingJob makeJob(int count, uint64_t seed)
+// A finished wedding job with a seeded id, ready for photos, proposals, ratings and moment anchors.
+WeddingJob scannedWedding(XorShift &random)
 {
-    XorShift random { seed * 0x9E3779B97F4A7C15ULL + 1 };
     WeddingJob job;
     job.id = seededUuid(random);
     job.root = QUrl::fromLocalFile(QStringLiteral("/srv/照片/2024-05-18 婚礼/"));
@@ -84,6 +84,13 @@ WeddingJob makeJob(int count, uint64_t seed)
     job.plan.emplace();
     job.ratings.emplace();
     job.momentAnchors.emplace();
+    return job;
+}
+
+WeddingJob makeJob(int count, uint64_t seed)
+{
+    XorShift random { seed * 0x9E3779B97F4A7C15ULL + 1 };
+    WeddingJob job = scannedWedding(random);
 
     const QList<Topic> topics = allCases<Topic>();
     const QList<WeddingMoment> moments = allCases<WeddingMoment>();
@@ -227,15 +234,7 @@ const ShootCamera &pickCamera(XorShift &random)
 WeddingJob makeShoot(int count, uint64_t seed)
 {
     XorShift random { seed * 0x9E3779B97F4A7C15ULL + 7 };
-    WeddingJob job;
-    job.id = seededUuid(random);
-    job.root = QUrl::fromLocalFile(QStringLiteral("/srv/照片/2024-05-18 婚礼/"));
-    job.recursive = true;
-    job.finished = true;
-    job.shootingType = ShootingType::wedding;
-    job.plan.emplace();
-    job.ratings.emplace();
-    job.momentAnchors.emplace();
+    WeddingJob job = scannedWedding(random);
 
     const QList<Topic> topics = allCases<Topic>();
     constexpr int sectionCount = int(std::size(shootSections));
