@@ -5,10 +5,10 @@
 // passes found:
 //
 //     scenes <job.json>
-//     classify	4.1 ms
-//     adjustments	4.6 ms
-//     runs	0.9 ms
-//     scenes	212, runs 960
+//     classify	25.70 ms
+//     adjustments	27.54 ms
+//     runs	1.12 ms
+//     scenes	88, runs 1173
 //
 // Exits 0 after timing, 1 with the error text when the document can't be read, 2 on a usage error.
 
