@@ -4,6 +4,7 @@
 #include "grouping/PhotoLookup.h"
 #include "model/Photo.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
