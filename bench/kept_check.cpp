@@ -9,7 +9,7 @@
 // as the check always does; run it under `taskset -c N` for a one-core figure.
 // Exits 0 after timing, 1 with the error text when the document can't be read, 2 on a usage error.
 
-#include "JobFile.h"
+#include "JobBench.h"
 #include "grouping/RetainedSimilarity.h"
 #include "model/WeddingJob.h"
 
@@ -27,7 +27,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: kept_check <job.json> <preview folder>\n");
         return 2;
     }
-    const std::optional<WeddingJob> read = readJobFile(arguments[1]);
+    const std::optional<WeddingJob> read = readBenchJob(arguments[1]);
     if (!read)
         return 1;
     const WeddingJob &job = *read;
