@@ -9,38 +9,13 @@
 //
 // Exits 0 after timing, 1 with the error text when the document can't be read, 2 on a usage error.
 
+#include "JobBench.h"
+
 #include "model/CaptureOrder.h"
-#include "model/CullError.h"
 #include "model/PhotoTags.h"
-#include "model/WeddingJob.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QStringList>
-
-#include <algorithm>
-#include <cstdio>
-#include <limits>
-
-namespace {
-
-// The shortest of five timed runs of `pass`, in milliseconds, after one untimed run. `sink` keeps the
-// compiler from dropping the work.
-template <class Pass> double bestMs(Pass pass, qsizetype &sink)
-{
-    sink += pass();
-    double best = std::numeric_limits<double>::infinity();
-    for (int run = 0; run < 5; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        sink += pass();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -50,18 +25,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: job_queries <job.json>\n");
         return 2;
     }
-    WeddingJob job;
-    try {
-        QFile input(arguments[1]);
-        if (!input.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "%s\n", qUtf8Printable(input.errorString()));
-            return 1;
-        }
-        job = readJobDocument(input.readAll());
-    } catch (const CullError &error) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(error.message()));
+    const std::optional<WeddingJob> read = readBenchJob(arguments[1]);
+    if (!read)
         return 1;
-    }
+    const WeddingJob &job = *read;
 
     qsizetype sink = 0;
     const double orderMs = bestMs([&] { return orderedIDs(job).size(); }, sink);

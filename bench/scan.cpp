@@ -12,6 +12,7 @@
 #include "model/EnumText.h"
 #include "model/WeddingJob.h"
 #include "model/Workspace.h"
+#include "platform/vision/BodyPose.h"
 #include "platform/vision/OnDeviceVision.h"
 #include "scan/Enumerate.h"
 #include "scan/Inspect.h"
@@ -75,6 +76,8 @@ int main(int argc, char **argv)
     if (folder.isEmpty())
         return fail(QStringLiteral("usage: scan FOLDER [--workers N] [--type STORED_TEXT]"));
     if (const auto missing = FaceLandmarks::checkModel())
+        return fail(*missing);
+    if (const auto missing = BodyPose::checkModel())
         return fail(*missing);
 
     WeddingJob job;

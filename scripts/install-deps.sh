@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-image-formats-plugins
     libheif-dev
     libopencv-dev libopencv-contrib-dev opencv-data
+    libopencv-dnn-dev  # the body-pose network (models/movenet-lightning.onnx) runs on OpenCV's DNN module
     libdlib-dev libdlib-data
     libraw-dev libraw-bin
     libexiv2-dev

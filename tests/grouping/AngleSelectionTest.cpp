@@ -40,18 +40,18 @@ TEST(AngleSelection, WindowIs45SecondsWithACameraText7Without)
     const Case cases[]
         = { { "Z9 3001", 45, true }, { "Z9 3001", 46, false }, { "", 7, true }, { "", 8, false } };
     for (const Case &c : cases) {
-        const Groups groups = groupsOf(
-            jobOf({ frame("a/1.jpg", 100, c.camera), frame("a/2.jpg", 100 + c.seconds, c.camera) }));
+        const Groups groups
+            = groupsOf(jobOf({ shot("a/1.jpg", 100, c.camera), shot("a/2.jpg", 100 + c.seconds, c.camera) }));
         EXPECT_EQ(groups.size(), c.grouped ? 1 : 0) << c.camera << " " << c.seconds;
     }
 }
 
 TEST(AngleSelection, ConfirmedWeddingMomentsNeverMix)
 {
-    Photo entrance = frame("a/1.jpg", 100);
+    Photo entrance = shot("a/1.jpg", 100);
     entrance.topics = QList { Topic::entrance };
-    Photo unknown = frame("a/2.jpg", 105);
-    Photo tea = frame("a/3.jpg", 110);
+    Photo unknown = shot("a/2.jpg", 105);
+    Photo tea = shot("a/3.jpg", 110);
     tea.topics = QList { Topic::tea };
     WeddingJob job = jobOf({ entrance, unknown, tea });
     EXPECT_EQ(groupsOf(job), (Groups { { "a/1.jpg", "a/2.jpg" } })) << "敬茶 never joins the 入场 group";
@@ -63,23 +63,23 @@ TEST(AngleSelection, ConfirmedWeddingMomentsNeverMix)
 TEST(AngleSelection, HeadTurnLimitDependsOnTheNumberOfSubjects)
 {
     EXPECT_TRUE(
-        groupsOf(jobOf({ withSubjects(frame("a/1.jpg", 0), 1), withSubjects(frame("a/2.jpg", 1), 1, 0.55) }))
+        groupsOf(jobOf({ withSubjects(shot("a/1.jpg", 0), 1), withSubjects(shot("a/2.jpg", 1), 1, 0.55) }))
             .isEmpty());
     EXPECT_EQ(
-        groupsOf(jobOf({ withSubjects(frame("a/1.jpg", 0), 3), withSubjects(frame("a/2.jpg", 1), 3, 0.55) }))
+        groupsOf(jobOf({ withSubjects(shot("a/1.jpg", 0), 3), withSubjects(shot("a/2.jpg", 1), 3, 0.55) }))
             .size(),
         1);
     // Without prominent faces both frames must have faces or both none.
-    Photo small = frame("a/2.jpg", 1);
+    Photo small = shot("a/2.jpg", 1);
     small.faces = { face(0.1, 0.1, 0.02, 0.03) };
-    EXPECT_TRUE(groupsOf(jobOf({ frame("a/1.jpg", 0), small })).isEmpty());
+    EXPECT_TRUE(groupsOf(jobOf({ shot("a/1.jpg", 0), small })).isEmpty());
 }
 
 TEST(AngleSelection, ExposureChangeMatchesThroughTheBackgroundOnlyWithACameraText)
 {
     for (const QString &camera : { QStringLiteral("Z9 3001"), QString() }) {
-        Photo a = withSubjects(frame("a/1.jpg", 0, camera), 1);
-        Photo b = withSubjects(frame("a/2.jpg", 5, camera), 1);
+        Photo a = withSubjects(shot("a/1.jpg", 0, camera), 1);
+        Photo b = withSubjects(shot("a/2.jpg", 5, camera), 1);
         b.blocks = shifted(b.blocks, 20); // resemblance 20: too far for the direct test
         b.fingerprint ^= 0xFFFF'FFFFULL; // 32 bits
         EXPECT_EQ(groupsOf(jobOf({ a, b })).size(), camera.isEmpty() ? 0 : 1) << camera.toStdString();
@@ -92,23 +92,23 @@ TEST(AngleSelection, FrameMustMatchTheAnchorAndTheLatestMember)
     QList<Photo> photos;
     QList<int> drift = blocks();
     for (int i = 0; i < 3; ++i) {
-        photos.append(frame(QStringLiteral("a/%1.jpg").arg(i), i));
+        photos.append(shot(QStringLiteral("a/%1.jpg").arg(i), i));
         photos.last().blocks = drift;
         for (int v = 16 * i; v < 16 * i + 16; ++v)
             drift[v] += 60;
     }
-    photos.append(frame("a/3.jpg", 3));
+    photos.append(shot("a/3.jpg", 3));
     photos.last().blocks = photos[2].blocks;
     EXPECT_EQ(groupsOf(jobOf(photos)), (Groups { { "a/0.jpg", "a/1.jpg" }, { "a/2.jpg", "a/3.jpg" } }));
 }
 
 TEST(AngleSelection, SourcesAreCameraFolderAndEditedGroup)
 {
-    WeddingJob job = jobOf({ frame("a/1.jpg", 0), frame("b/1.jpg", 1), frame("a/2.jpg", 2),
-        frame("b/2.jpg", 3), frame("a/3.jpg", 4, "R5 77"), frame("a/4.jpg", 50) });
+    WeddingJob job = jobOf({ shot("a/1.jpg", 0), shot("b/1.jpg", 1), shot("a/2.jpg", 2), shot("b/2.jpg", 3),
+        shot("a/3.jpg", 4, "R5 77"), shot("a/4.jpg", 50) });
     EXPECT_EQ(groupsOf(job), (Groups { { "a/1.jpg", "a/2.jpg" }, { "b/1.jpg", "b/2.jpg" } }));
 
-    job = jobOf({ frame("a/1.jpg", 0), frame("a/2.jpg", 1), frame("a/3.jpg", 2) });
+    job = jobOf({ shot("a/1.jpg", 0), shot("a/2.jpg", 1), shot("a/3.jpg", 2) });
     job.groups = { PhotoGroup { .photos = { "a/1.jpg", "a/2.jpg" } },
         PhotoGroup { .photos = { "a/2.jpg", "a/3.jpg" } } };
     EXPECT_EQ(groupsOf(job), (Groups { { "a/1.jpg", "a/2.jpg", "a/3.jpg" } }))
@@ -120,11 +120,11 @@ TEST(AngleSelection, SourcesAreCameraFolderAndEditedGroup)
 
 TEST(AngleSelection, PathListedTwiceIsOnePhotoItsFirstRecordWins)
 {
-    Photo first = frame("a/1.jpg", 0);
+    Photo first = shot("a/1.jpg", 0);
     first.topics = QList { Topic::entrance };
-    Photo second = frame("a/1.jpg", 0);
+    Photo second = shot("a/1.jpg", 0);
     second.topics = QList { Topic::tea };
-    Photo tea = frame("a/2.jpg", 1);
+    Photo tea = shot("a/2.jpg", 1);
     tea.topics = QList { Topic::tea };
     EXPECT_TRUE(groupsOf(jobOf({ first, second, tea })).isEmpty());
     EXPECT_EQ(groupsOf(jobOf({ second, first, tea })), (Groups { { "a/1.jpg", "a/2.jpg" } }));
@@ -132,8 +132,8 @@ TEST(AngleSelection, PathListedTwiceIsOnePhotoItsFirstRecordWins)
 
 TEST(AngleSelection, UnusablePhotosTakeNoPart)
 {
-    QList<Photo> photos { frame("a/1.jpg", std::nullopt), frame("a/2.jpg", 1), frame("a/3.jpg", 2),
-        frame("a/4.jpg", 3), frame("a/5.jpg", 4) };
+    QList<Photo> photos { shot("a/1.jpg", std::nullopt), shot("a/2.jpg", 1), shot("a/3.jpg", 2),
+        shot("a/4.jpg", 3), shot("a/5.jpg", 4) };
     photos[1].error = QStringLiteral("无法读取");
     photos[2].clipped = 0.996; // nearly blank
     photos[2].sharpness = 0.3;
@@ -143,9 +143,9 @@ TEST(AngleSelection, UnusablePhotosTakeNoPart)
     EXPECT_TRUE(AngleSelection::groups(job, byID(photos)).isEmpty());
     EXPECT_TRUE(AngleSelection::groups(job, {}).isEmpty()) << "ids without a photo";
 
-    Photo high = frame("a/6.jpg", 5);
+    Photo high = shot("a/6.jpg", 5);
     high.blocks = extremeBlocks(true);
-    Photo low = frame("a/7.jpg", 6);
+    Photo low = shot("a/7.jpg", 6);
     low.blocks = extremeBlocks(false);
     Photo highAgain = high;
     highAgain.path = "a/8.jpg";

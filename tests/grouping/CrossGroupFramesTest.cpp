@@ -10,7 +10,7 @@ using namespace Fixtures;
 
 Photo withFace(const QString &path, double captured, Face prominent = face(0.45, 0.4, 0.1, 0.2))
 {
-    Photo photo = frame(path, captured);
+    Photo photo = shot(path, captured);
     photo.faces = { prominent };
     return photo;
 }
@@ -33,15 +33,15 @@ TEST(CrossGroupFramesEquivalent, TimeBoundsDependOnProminentFaces)
         double seconds;
         bool expected;
     };
-    Photo small = frame("a/1.jpg", 0);
+    Photo small = shot("a/1.jpg", 0);
     small.faces = { face(0.1, 0.1, 0.02, 0.03, std::nullopt) }; // 25.6 preview pixels, below 0.048
     const Case cases[] = {
         { "face, 8.0 s", withFace("a/1.jpg", 0), withFace("a/2.jpg", 8), 8.0, true },
         { "face, 8.5 s", withFace("a/1.jpg", 0), withFace("a/2.jpg", 8.5), 8.5, false },
-        { "no faces, 2.0 s", frame("a/1.jpg", 0), frame("a/2.jpg", 2), 2.0, true },
-        { "no faces, 2.5 s", frame("a/1.jpg", 0), frame("a/2.jpg", 2.5), 2.5, false },
+        { "no faces, 2.0 s", shot("a/1.jpg", 0), shot("a/2.jpg", 2), 2.0, true },
+        { "no faces, 2.5 s", shot("a/1.jpg", 0), shot("a/2.jpg", 2.5), 2.5, false },
         { "small faces on both, 1 s", small, small, 1.0, true },
-        { "small face on one side only", small, frame("a/2.jpg", 1), 1.0, false },
+        { "small face on one side only", small, shot("a/2.jpg", 1), 1.0, false },
     };
     for (const Case &c : cases)
         EXPECT_EQ(CrossGroupFrames::equivalent(c.a, c.b, c.seconds), c.expected) << c.what;
@@ -71,7 +71,7 @@ TEST(CrossGroupFramesEquivalent, NeedsTheSameSizeRenderingAndFaces)
 
 TEST(CrossGroupFramesEquivalent, NearlyUniformFrameIsNeverEquivalent)
 {
-    Photo a = frame("a/1.jpg", 0);
+    Photo a = shot("a/1.jpg", 0);
     a.blocks = flatBlocks(95);
     EXPECT_FALSE(CrossGroupFrames::equivalent(a, a, 1));
     a.blocks = flatBlocks(96);
@@ -80,8 +80,8 @@ TEST(CrossGroupFramesEquivalent, NearlyUniformFrameIsNeverEquivalent)
 
 TEST(CrossGroupFramesEquivalent, UniformBrightnessChangeUpToSixteenLevelsIsForgiven)
 {
-    const Photo a = frame("a/1.jpg", 0);
-    Photo b = frame("a/2.jpg", 1);
+    const Photo a = shot("a/1.jpg", 0);
+    Photo b = shot("a/2.jpg", 1);
     b.blocks = shifted(a.blocks, 10);
     EXPECT_TRUE(CrossGroupFrames::equivalent(a, b, 1));
     b.blocks = shifted(a.blocks, -16);
@@ -118,9 +118,9 @@ TEST(CrossGroupFramesEquivalent, LargeFaceWithoutAppearanceHashNeverCorresponds)
 
 TEST(CrossGroupFramesEquivalent, ExtremeBlockValuesDoNotOverflow)
 {
-    Photo high = frame("a/1.jpg", 0);
+    Photo high = shot("a/1.jpg", 0);
     high.blocks = extremeBlocks(true);
-    Photo low = frame("a/2.jpg", 1);
+    Photo low = shot("a/2.jpg", 1);
     low.blocks = extremeBlocks(false);
     EXPECT_TRUE(CrossGroupFrames::equivalent(high, high, 1));
     EXPECT_FALSE(CrossGroupFrames::equivalent(high, low, 1));

@@ -45,24 +45,24 @@ QList<Pair> repeatsOf(const QList<Photo> &photos)
 
 TEST(NeighborLinks, FollowersWithinTwoSeconds)
 {
-    EXPECT_EQ(linksOf({ frame("a/1.jpg", 100), frame("a/2.jpg", 102.0) }),
+    EXPECT_EQ(linksOf({ shot("a/1.jpg", 100), shot("a/2.jpg", 102.0) }),
         (QList<Pair> { { "a/1.jpg", "a/2.jpg" } }));
-    EXPECT_TRUE(linksOf({ frame("a/1.jpg", 100), frame("a/2.jpg", 102.1) }).isEmpty());
+    EXPECT_TRUE(linksOf({ shot("a/1.jpg", 100), shot("a/2.jpg", 102.1) }).isEmpty());
     // One photo pairs with several followers; an undated follower ends the walk.
     const QList<Pair> expected { { "a/1.jpg", "a/2.jpg" }, { "a/1.jpg", "a/3.jpg" },
         { "a/2.jpg", "a/3.jpg" } };
-    EXPECT_EQ(linksOf({ frame("a/1.jpg", 100), frame("a/2.jpg", 101), frame("a/3.jpg", 102),
-                  frame("a/4.jpg", {}), frame("a/5.jpg", 102) }),
+    EXPECT_EQ(linksOf({ shot("a/1.jpg", 100), shot("a/2.jpg", 101), shot("a/3.jpg", 102), shot("a/4.jpg", {}),
+                  shot("a/5.jpg", 102) }),
         expected);
 }
 
 TEST(NeighborLinks, AtMostTwelveFollowersAreCompared)
 {
     for (const int between : { 11, 12 }) {
-        QList<Photo> photos { frame("a/first.jpg", 100) };
+        QList<Photo> photos { shot("a/first.jpg", 100) };
         for (int i = 0; i < between; ++i)
-            photos.append(frame(QStringLiteral("a/other%1.jpg").arg(i), 100, "R5 77"));
-        photos.append(frame("a/last.jpg", 101));
+            photos.append(shot(QStringLiteral("a/other%1.jpg").arg(i), 100, "R5 77"));
+        photos.append(shot("a/last.jpg", 101));
         const QList<Pair> links = linksOf(photos);
         EXPECT_EQ(links.contains(Pair { "a/first.jpg", "a/last.jpg" }), between == 11) << between;
     }
@@ -82,23 +82,23 @@ TEST(NeighborLinks, ProminentFacesExcludeAFrame)
         { "0.07 high, in a corner", face(0.0, 0.0, 0.05, 0.07), false },
     };
     for (const Case &c : cases) {
-        Photo b = frame("a/2.jpg", 101);
+        Photo b = shot("a/2.jpg", 101);
         b.faces = { c.face };
-        EXPECT_EQ(linksOf({ frame("a/1.jpg", 100), b }).size(), c.linked ? 1 : 0) << c.what;
+        EXPECT_EQ(linksOf({ shot("a/1.jpg", 100), b }).size(), c.linked ? 1 : 0) << c.what;
     }
 }
 
 TEST(NeighborLinks, ExposureShiftUpToFifteenLevelsIsAbsorbed)
 {
     for (const auto &[delta, linked] : { std::pair { 10, true }, { -15, true }, { 20, false } }) {
-        Photo b = frame("a/2.jpg", 101);
+        Photo b = shot("a/2.jpg", 101);
         b.blocks = shifted(b.blocks, delta);
-        EXPECT_EQ(linksOf({ frame("a/1.jpg", 100), b }).size(), linked ? 1 : 0) << delta;
+        EXPECT_EQ(linksOf({ shot("a/1.jpg", 100), b }).size(), linked ? 1 : 0) << delta;
     }
-    Photo b = frame("a/2.jpg", 101);
+    Photo b = shot("a/2.jpg", 101);
     for (const int cell : { 19, 20, 27, 28, 35 }) // five of the eight centre cells changed
         b.blocks[3 * cell] += 60;
-    EXPECT_TRUE(linksOf({ frame("a/1.jpg", 100), b }).isEmpty());
+    EXPECT_TRUE(linksOf({ shot("a/1.jpg", 100), b }).isEmpty());
 }
 
 TEST(NeighborLinks, PairsOnlyWhatNothingPutTogetherYet)
@@ -131,16 +131,16 @@ TEST(NeighborLinks, PairsOnlyWhatNothingPutTogetherYet)
         { "191 blocks", [](Photo &b) { b.blocks.removeLast(); }, {}, {}, false },
     };
     for (const Case &c : cases) {
-        Photo b = frame("a/2.jpg", 101);
+        Photo b = shot("a/2.jpg", 101);
         c.change(b);
-        EXPECT_EQ(linksOf({ frame("a/1.jpg", 100), b }, c.grouped, c.angles).size(), c.linked ? 1 : 0)
+        EXPECT_EQ(linksOf({ shot("a/1.jpg", 100), b }, c.grouped, c.angles).size(), c.linked ? 1 : 0)
             << c.what;
     }
-    const QList<Photo> both { frame("a/1.jpg", 100), frame("a/2.jpg", 101) };
+    const QList<Photo> both { shot("a/1.jpg", 100), shot("a/2.jpg", 101) };
     EXPECT_TRUE(linksOf(both, {}, {}, QHash<QString, QString> { { "a/1.jpg", "s1" }, { "a/2.jpg", "s2" } })
                     .isEmpty());
     EXPECT_TRUE(linksOf(both, {}, {}, QHash<QString, QString> { { "a/2.jpg", "s1" } }).isEmpty());
-    EXPECT_TRUE(linksOf({ frame("a/1.jpg", 100, ""), frame("a/2.jpg", 101, "") }).isEmpty())
+    EXPECT_TRUE(linksOf({ shot("a/1.jpg", 100, ""), shot("a/2.jpg", 101, "") }).isEmpty())
         << "no camera text";
     // Ids without a photo are dropped before the walk.
     EXPECT_EQ(NeighborComparison::links({ "a/1.jpg", "a/gone.jpg", "a/2.jpg" }, byID(both), {}, {},
@@ -151,9 +151,9 @@ TEST(NeighborLinks, PairsOnlyWhatNothingPutTogetherYet)
 
 TEST(NeighborLinks, ExtremeBlockValuesDoNotOverflow)
 {
-    Photo a = frame("a/1.jpg", 100);
+    Photo a = shot("a/1.jpg", 100);
     a.blocks = extremeBlocks(true);
-    Photo b = frame("a/2.jpg", 101);
+    Photo b = shot("a/2.jpg", 101);
     b.blocks = extremeBlocks(false);
     EXPECT_TRUE(linksOf({ a, b }).isEmpty());
     b.blocks = a.blocks;
@@ -179,7 +179,7 @@ TEST(RepeatedViews, SameViewShotAgainWithinThreeMinutes)
     };
     for (const Case &c : cases) {
         const QList<Pair> pairs
-            = repeatsOf({ frame("a/1.jpg", 100), frame(c.later, 100 + c.seconds, c.camera) });
+            = repeatsOf({ shot("a/1.jpg", 100), shot(c.later, 100 + c.seconds, c.camera) });
         const QList<Pair> expected = c.paired ? QList<Pair> { { "a/1.jpg", c.later } } : QList<Pair> {};
         EXPECT_EQ(pairs, expected) << c.what;
     }
@@ -187,20 +187,20 @@ TEST(RepeatedViews, SameViewShotAgainWithinThreeMinutes)
 
 TEST(RepeatedViews, UndatedFramesPairOnlyWithEqualFingerprints)
 {
-    Photo b = frame("a/2.jpg", {});
-    EXPECT_EQ(repeatsOf({ frame("a/1.jpg", {}), b }).size(), 1);
+    Photo b = shot("a/2.jpg", {});
+    EXPECT_EQ(repeatsOf({ shot("a/1.jpg", {}), b }).size(), 1);
     b.fingerprint ^= 1;
-    EXPECT_TRUE(repeatsOf({ frame("a/1.jpg", {}), b }).isEmpty());
-    b = frame("a/2.jpg", 160);
+    EXPECT_TRUE(repeatsOf({ shot("a/1.jpg", {}), b }).isEmpty());
+    b = shot("a/2.jpg", 160);
     b.fingerprint ^= 0x111; // 3 bits
-    EXPECT_EQ(repeatsOf({ frame("a/1.jpg", 100), b }).size(), 1);
+    EXPECT_EQ(repeatsOf({ shot("a/1.jpg", 100), b }).size(), 1);
     b.fingerprint ^= 0x1000; // 4 bits
-    EXPECT_TRUE(repeatsOf({ frame("a/1.jpg", 100), b }).isEmpty());
+    EXPECT_TRUE(repeatsOf({ shot("a/1.jpg", 100), b }).isEmpty());
 }
 
 TEST(RepeatedViews, FlatFramesAndMovedSubjectsNeverPair)
 {
-    Photo flat = frame("a/1.jpg", 100);
+    Photo flat = shot("a/1.jpg", 100);
     flat.blocks = QList<int>(192, 100);
     flat.blocks[5] = 140; // a span of 40 levels
     Photo twin = flat;
@@ -208,9 +208,9 @@ TEST(RepeatedViews, FlatFramesAndMovedSubjectsNeverPair)
     twin.captured = 160;
     EXPECT_TRUE(repeatsOf({ flat, twin }).isEmpty());
 
-    Photo a = frame("a/1.jpg", 100);
+    Photo a = shot("a/1.jpg", 100);
     a.faces = { face(0.4, 0.4, 0.1, 0.2) };
-    Photo b = frame("a/2.jpg", 160);
+    Photo b = shot("a/2.jpg", 160);
     b.faces = { face(0.46, 0.4, 0.1, 0.2) }; // moved 0.06
     EXPECT_TRUE(repeatsOf({ a, b }).isEmpty());
     b.faces = { face(0.45, 0.4, 0.1, 0.2) };
@@ -221,16 +221,16 @@ TEST(RepeatedViews, FlatFramesAndMovedSubjectsNeverPair)
 
 TEST(RepeatedViews, FirstCandidateByIdWinsAndBandsForgetTheOldest)
 {
-    const QList<Pair> pairs = repeatsOf({ frame("a/b.jpg", 0), frame("a/a.jpg", 10), frame("c/p.jpg", 100) });
+    const QList<Pair> pairs = repeatsOf({ shot("a/b.jpg", 0), shot("a/a.jpg", 10), shot("c/p.jpg", 100) });
     EXPECT_EQ(pairs, (QList<Pair> { { "a/a.jpg", "c/p.jpg" } }));
 
     for (const int fillers : { 31, 32 }) {
-        QList<Photo> photos { frame("a/0.jpg", 0) };
+        QList<Photo> photos { shot("a/0.jpg", 0) };
         for (int i = 0; i < fillers; ++i) {
-            photos.append(frame(QStringLiteral("z/%1.jpg").arg(i), 1 + i));
+            photos.append(shot(QStringLiteral("z/%1.jpg").arg(i), 1 + i));
             photos.last().width = 4000; // square: sharing the bands, matching nothing here
         }
-        photos.append(frame("b/p.jpg", 100));
+        photos.append(shot("b/p.jpg", 100));
         EXPECT_EQ(repeatsOf(photos).contains(Pair { "a/0.jpg", "b/p.jpg" }), fillers == 31) << fillers;
     }
 }

@@ -1,6 +1,6 @@
 #include "grouping/PhotoComparison.h"
 
-#include "QtPrinters.h"
+#include "../model/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -34,7 +34,7 @@ struct Review : ::testing::Test {
     // Each photo on its own camera body unless a test says otherwise, so that no two share a cluster.
     Photo &add(const QString &path, std::optional<double> captured, std::optional<Proposal> proposal = {})
     {
-        photos.append(frame(path, captured, QStringLiteral("Z9 ") + QString::number(photos.size())));
+        photos.append(shot(path, captured, QStringLiteral("Z9 ") + QString::number(photos.size())));
         if (proposal)
             proposals[path] = *proposal;
         return photos.last();

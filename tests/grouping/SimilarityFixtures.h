@@ -3,7 +3,7 @@
 #include "model/Photo.h"
 #include "model/WeddingJob.h"
 
-#include "QtPrinters.h"
+#include "GroupingFixtures.h"
 
 #include <QHash>
 #include <QList>
@@ -11,20 +11,21 @@
 
 #include <limits>
 
-// Small photo records for the similarity tests: a 6000 x 4000 frame with structured colour blocks, a
-// fingerprint, readable exposure and an optional face, so that a test changes only what it is about.
+// Small photo records for the similarity tests: the readable 6000 x 4000 frame of GroupingFixtures.h with
+// structured colour blocks, a fingerprint and an optional face, so that a test changes only what it is
+// about.
 namespace Fixtures {
 
 inline constexpr quint64 fingerprint = 0x0F0F'3C3C'A5A5'6996ULL;
 
-// 64 cells with clear structure: cell sums range far beyond 96, every value stays within 40 to 215 so
-// that a shift of +-40 levels stays on the 0 to 255 scale, and the four corners differ from the centre.
-inline QList<int> blocks(int seed = 0)
+// 64 cells with clear structure: cell sums range far beyond 96, every value stays within 40 to 180 so
+// that a shift of +-40 levels stays on the 0 to 255 scale.
+inline QList<int> blocks()
 {
     QList<int> values;
     for (int k = 0; k < 64; ++k) {
         const int row = k / 8, column = k % 8;
-        values << 40 + (row * 17 + column * 5 + seed * 11) % 140 << 60 + (column * 23 + seed * 7) % 120
+        values << 40 + (row * 17 + column * 5) % 140 << 60 + (column * 23) % 120
                << 80 + (row * 13 + k % 3 * 9) % 100;
     }
     return values;
@@ -47,19 +48,13 @@ inline QList<int> extremeBlocks(bool high)
     return values;
 }
 
-inline Photo frame(
+// A readable frame with that structure and a fingerprint.
+inline Photo shot(
     const QString &path, std::optional<double> captured, const QString &camera = QStringLiteral("Z9 3001"))
 {
-    Photo photo;
-    photo.path = path;
-    photo.captured = captured;
-    photo.camera = camera;
-    photo.width = 6000;
-    photo.height = 4000;
+    Photo photo = frame(path, captured, camera);
     photo.fingerprint = fingerprint;
     photo.blocks = blocks();
-    photo.sharpness = 5;
-    photo.clipped = 0.05;
     return photo;
 }
 
