@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -198,30 +199,46 @@ QList<NeighborComparison::Pair> NeighborComparison::links(const QList<QString> &
 QList<NeighborComparison::Pair> NeighborComparison::repeatedViews(
     const QList<QString> &ordered, const QHash<QString, Photo> &photos)
 {
-    QHash<int, QList<QString>> bands;
-    QList<Pair> pairs;
+    // The photos that take part, in walk order; the others are neither compared nor indexed.
+    std::vector<const Photo *> walk;
     for (const QString &id : ordered) {
         const auto found = photos.constFind(id);
-        if (found == photos.constEnd() || !indexable(*found))
-            continue;
-        const Photo &p = *found;
-        std::array<int, 4> keys {};
-        for (int i = 0; i < 4; ++i)
-            keys[i] = i * 65536 + int((p.fingerprint >> (16 * i)) & 0xFFFF);
+        if (found != photos.constEnd() && indexable(*found))
+            walk.push_back(&*found);
+    }
+    // Candidates are tried in plain text order of their ids: rank every id once rather than compare
+    // texts anew for each photo.
+    std::vector<qsizetype> byText(walk.size());
+    std::iota(byText.begin(), byText.end(), 0);
+    std::stable_sort(byText.begin(), byText.end(),
+        [&](qsizetype l, qsizetype r) { return plainTextLess(walk[l]->path, walk[r]->path); });
+    std::vector<qsizetype> rank(walk.size());
+    for (size_t i = 0; i < byText.size(); ++i)
+        rank[byText[i]] = qsizetype(i);
 
-        QList<QString> candidates;
-        for (const int key : keys)
-            candidates.append(bands.value(key));
-        std::sort(candidates.begin(), candidates.end(), plainTextLess);
+    QHash<int, std::vector<qsizetype>> bands; // key -> the latest photos with that band, oldest first
+    QList<Pair> pairs;
+    for (size_t i = 0; i < walk.size(); ++i) {
+        const Photo &p = *walk[i];
+        std::array<int, 4> keys {};
+        for (int band = 0; band < 4; ++band)
+            keys[band] = band * 65536 + int((p.fingerprint >> (16 * band)) & 0xFFFF);
+
+        std::vector<qsizetype> candidates;
+        for (const int key : keys) {
+            if (const auto found = bands.constFind(key); found != bands.constEnd())
+                candidates.insert(candidates.end(), found->begin(), found->end());
+        }
+        std::sort(candidates.begin(), candidates.end(),
+            [&](qsizetype l, qsizetype r) { return rank[l] < rank[r]; });
         candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
 
         const double aspect = double(p.width) / p.height;
         std::optional<QList<Face>> subjects; // read on the first candidate that gets that far
-        for (const QString &candidate : candidates) {
-            const auto other = photos.constFind(candidate);
-            if (candidate == id || other == photos.constEnd())
+        for (const qsizetype candidate : candidates) {
+            const Photo &c = *walk[candidate];
+            if (c.path == p.path)
                 continue; // a path listed twice is not a view of itself
-            const Photo &c = *other;
             if (!(std::abs(aspect - double(c.width) / std::max(c.height, 1)) < repeatAspect))
                 continue;
             if (p.monochrome != c.monochrome || std::popcount(p.fingerprint ^ c.fingerprint) > repeatBits)
@@ -234,15 +251,15 @@ QList<NeighborComparison::Pair> NeighborComparison::repeatedViews(
                 continue;
             if (!(Selection::resemblance(p, c, true) <= repeatResemblance))
                 continue;
-            pairs.append({ candidate, id });
+            pairs.append({ c.path, p.path });
             break;
         }
 
         for (const int key : keys) {
-            QList<QString> &band = bands[key];
-            band.append(id);
-            if (band.size() > bandMemory)
-                band.removeFirst();
+            std::vector<qsizetype> &band = bands[key];
+            band.push_back(qsizetype(i));
+            if (band.size() > size_t(bandMemory))
+                band.erase(band.begin());
         }
     }
     return pairs;
