@@ -196,6 +196,9 @@ TEST(RepeatedViews, UndatedFramesPairOnlyWithEqualFingerprints)
     EXPECT_EQ(repeatsOf({ shot("a/1.jpg", 100), b }).size(), 1);
     b.fingerprint ^= 0x1000; // 4 bits
     EXPECT_TRUE(repeatsOf({ shot("a/1.jpg", 100), b }).isEmpty());
+    // A path the job lists twice is one photo, never a repeated view of itself.
+    const QList<Photo> once { shot("a/1.jpg", {}) };
+    EXPECT_TRUE(NeighborComparison::repeatedViews({ "a/1.jpg", "a/1.jpg" }, byID(once)).isEmpty());
 }
 
 TEST(RepeatedViews, FlatFramesAndMovedSubjectsNeverPair)
