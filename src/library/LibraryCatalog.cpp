@@ -8,7 +8,8 @@ nlohmann::json toJson(const Catalog &catalog)
 {
     nlohmann::json entries = nlohmann::json::array();
     for (const Entry &entry : catalog.entries)
-        entries.push_back({ { "summary", toJson(entry.summary) }, { "generation", ::toJson(entry.generation) } });
+        entries.push_back(
+            { { "summary", toJson(entry.summary) }, { "generation", ::toJson(entry.generation) } });
     nlohmann::json out = { { "entries", std::move(entries) } };
     putOptional(out, "active", catalog.active);
     return out;

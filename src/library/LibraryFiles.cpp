@@ -160,7 +160,8 @@ void LibraryFiles::replace(const QString &path, const QByteArray &data)
         if (!file.close())
             fail(path, errno);
         const QByteArray targetName = QFile::encodeName(path);
-        if (attempt(Step::rename, path, [&] { return ::rename(temporaryName.constData(), targetName.constData()); })
+        if (attempt(Step::rename, path,
+                [&] { return ::rename(temporaryName.constData(), targetName.constData()); })
             != 0)
             fail(path, errno);
     } catch (...) {

@@ -70,7 +70,8 @@ Catalog store(const LibraryPaths &paths, const QList<WeddingJob> &jobs, const st
         return catalog;
     if (selection) {
         const bool known = findEntry(catalog, *selection)
-            || std::any_of(jobs.cbegin(), jobs.cend(), [&](const WeddingJob &job) { return job.id == *selection; });
+            || std::any_of(
+                jobs.cbegin(), jobs.cend(), [&](const WeddingJob &job) { return job.id == *selection; });
         if (!known)
             throw CullError(QStringLiteral("找不到要打开的项目。"));
         catalog.active = selection;

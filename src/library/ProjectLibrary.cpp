@@ -52,7 +52,8 @@ void deleteProject(const QUuid &id)
     const QString jobFile = paths.job(found->summary.id, found->generation);
     catalog.entries.erase(found);
     if (catalog.active == id) {
-        catalog.active = catalog.entries.isEmpty() ? std::nullopt : std::optional(catalog.entries.first().summary.id);
+        catalog.active
+            = catalog.entries.isEmpty() ? std::nullopt : std::optional(catalog.entries.first().summary.id);
     }
     writeCatalog(paths, catalog);
     // What follows only tidies up: the catalog no longer names these, so a failure leaves unreferenced

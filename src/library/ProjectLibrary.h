@@ -58,8 +58,8 @@ bool hasRescreenBackup(const QUuid &id);
 // topics and still overrides, priority faces, group-portrait limits and the title; the current moment
 // anchors when they changed (the stored plan then goes, so that a new proposal is computed); the
 // current groups after manual group edits. The last delivery is forgotten. Refused with
-// "原片范围已经变化，无法恢复这份筛选结果。" unless the backup has the same id, root and set of photos (in any
-// order). Writes nothing.
+// "原片范围已经变化，无法恢复这份筛选结果。" unless the backup has the same id, root and set of photos (in
+// any order). Writes nothing.
 WeddingJob previousSelection(const WeddingJob &preservingEditsIn);
 
 } // namespace ProjectLibrary

@@ -40,7 +40,8 @@ void writeJob(const QString &file, const WeddingJob &job)
 
 int countJobFiles(const QString &root)
 {
-    return int(QDir(root + QStringLiteral("/Projects")).entryList({ QStringLiteral("*.json") }, QDir::Files).size());
+    return int(
+        QDir(root + QStringLiteral("/Projects")).entryList({ QStringLiteral("*.json") }, QDir::Files).size());
 }
 
 using LibraryInterruption = LibraryTest;
@@ -118,8 +119,8 @@ TEST_F(LibraryInterruption, AFailureAtAnyStepKeepsThePreviousLibraryUntilTheNewC
         ProjectLibrary::importProjects({ jobs.newA, jobs.b });
         LibrarySteps::setHook({});
     }
-    const auto catalogRename = std::find(steps.cbegin(), steps.cend(),
-        std::pair(Step::rename, QStringLiteral("project-library.json")));
+    const auto catalogRename = std::find(
+        steps.cbegin(), steps.cend(), std::pair(Step::rename, QStringLiteral("project-library.json")));
     ASSERT_NE(catalogRename, steps.cend());
 
     for (std::size_t failing = 0; failing < steps.size(); ++failing) {
@@ -134,7 +135,8 @@ TEST_F(LibraryInterruption, AFailureAtAnyStepKeepsThePreviousLibraryUntilTheNewC
             ProjectLibrary::importProjects({ jobs.newA, jobs.b });
         } catch (const CullError &error) {
             threw = true;
-            EXPECT_TRUE(error.message().endsWith(QStringLiteral("：读写出错"))) << error.message().toStdString();
+            EXPECT_TRUE(error.message().endsWith(QStringLiteral("：读写出错")))
+                << error.message().toStdString();
         }
         LibrarySteps::setHook({});
 

@@ -81,7 +81,9 @@ private:
 
 int openDescriptors()
 {
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
+                   .size());
 }
 
 QList<QUuid> ids(const QList<ProjectSummary> &summaries)
@@ -98,8 +100,10 @@ TEST_F(ProjectLibraryLock, TwoProcessesStoringAtOnceKeepEveryProject)
 {
     QProcess first;
     QProcess second;
-    first.start(QStringLiteral(SV_LIBRARY_HELPER), { QStringLiteral("store-each"), QStringLiteral("p"), QStringLiteral("30") });
-    second.start(QStringLiteral(SV_LIBRARY_HELPER), { QStringLiteral("store-each"), QStringLiteral("q"), QStringLiteral("30") });
+    first.start(QStringLiteral(SV_LIBRARY_HELPER),
+        { QStringLiteral("store-each"), QStringLiteral("p"), QStringLiteral("30") });
+    second.start(QStringLiteral(SV_LIBRARY_HELPER),
+        { QStringLiteral("store-each"), QStringLiteral("q"), QStringLiteral("30") });
     for (QProcess *process : { &first, &second }) {
         ASSERT_TRUE(process->waitForFinished(processLimitMs));
         EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();

@@ -4,8 +4,8 @@
 #include "QtPrinters.h"
 #include "library/LibraryLock.h"
 #include "library/LibraryPaths.h"
-#include "library/LibraryStore.h"
 #include "library/LibrarySteps.h"
+#include "library/LibraryStore.h"
 #include "model/CullError.h"
 #include "model/Json.h"
 
@@ -69,7 +69,8 @@ TEST_F(ProjectLibraryStorage, EmptyDataRootListsNothingAndCreatesOnlyTheLockFile
     ASSERT_EQ(files.keys(), QStringList { QStringLiteral("project-library.lock") });
     EXPECT_TRUE(files.first().isEmpty());
     struct stat status;
-    ASSERT_EQ(::stat(QFile::encodeName(path(QStringLiteral("project-library.lock"))).constData(), &status), 0);
+    ASSERT_EQ(
+        ::stat(QFile::encodeName(path(QStringLiteral("project-library.lock"))).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
@@ -236,7 +237,8 @@ TEST_F(ProjectLibraryStorage, UndecodableLegacyJobFailsReadsButNotAStore)
         ProjectLibrary::projects();
         FAIL() << "read an undecodable legacy job";
     } catch (const JsonError &error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("current.json"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("current.json")))
+            << error.message().toStdString();
     }
     const WeddingJob job = sampleJob(QStringLiteral("new"));
     ProjectLibrary::importProjects({ job });
@@ -306,7 +308,8 @@ TEST_F(ProjectLibraryStorage, CorruptJobFileFailsOnlyThatProject)
     const WeddingJob b = sampleJob(QStringLiteral("b"));
     ProjectLibrary::importProjects({ a, b });
     const std::string generation = catalogDocument()["entries"][0]["generation"];
-    const QString broken = QStringLiteral("Projects/%1-%2.json").arg(idText(a.id), QString::fromStdString(generation));
+    const QString broken
+        = QStringLiteral("Projects/%1-%2.json").arg(idText(a.id), QString::fromStdString(generation));
     const QByteArray whole = snapshot(root()).value(broken);
     writeFile(path(broken), whole.left(whole.size() - 10));
 
@@ -340,7 +343,8 @@ TEST_F(ProjectLibraryStorage, BatchThatCannotBeEncodedLeavesNoNewFileAndTheOldCa
         ProjectLibrary::importProjects({ a, broken });
         FAIL() << "wrote a NaN";
     } catch (const JsonError &error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("photos[1].sharpness"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("photos[1].sharpness")))
+            << error.message().toStdString();
     }
     EXPECT_EQ(snapshot(root()), files);
 }
@@ -355,7 +359,8 @@ TEST_F(ProjectLibraryStorage, FileSystemFailuresNameTheFileAndTheReason)
         ProjectLibrary::projects();
         FAIL() << "made a folder below a file";
     } catch (const CullError &error) {
-        EXPECT_TRUE(error.message().startsWith(dir.filePath(QStringLiteral("blocked/data")) + QStringLiteral("：")))
+        EXPECT_TRUE(
+            error.message().startsWith(dir.filePath(QStringLiteral("blocked/data")) + QStringLiteral("：")))
             << error.message().toStdString();
     }
 }

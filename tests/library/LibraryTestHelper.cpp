@@ -11,8 +11,8 @@
 
 #include "library/LibraryLock.h"
 #include "library/LibraryPaths.h"
-#include "library/LibraryStore.h"
 #include "library/LibrarySteps.h"
+#include "library/LibraryStore.h"
 #include "library/ProjectLibrary.h"
 #include "model/CullError.h"
 
@@ -43,7 +43,8 @@ int run(int argc, char **argv)
         const int count = std::atoi(argv[3]);
         for (int i = 0; i < count; ++i) {
             WeddingJob job;
-            job.root = QUrl::fromLocalFile(QStringLiteral("/photos/%1-%2/").arg(QString::fromLocal8Bit(argv[2])).arg(i));
+            job.root = QUrl::fromLocalFile(
+                QStringLiteral("/photos/%1-%2/").arg(QString::fromLocal8Bit(argv[2])).arg(i));
             ProjectLibrary::importProjects({ job });
         }
         return 0;

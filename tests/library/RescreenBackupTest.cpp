@@ -16,7 +16,8 @@ using LibrarySteps::Step;
 
 QString backupPath(const QString &root, const QUuid &id)
 {
-    return root + QLatin1Char('/') + id.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral("/before-rescreen.json");
+    return root + QLatin1Char('/') + id.toString(QUuid::WithoutBraces).toUpper()
+        + QStringLiteral("/before-rescreen.json");
 }
 
 // A scanned job with a proposal, as it stands before a rescreen.
@@ -26,9 +27,12 @@ WeddingJob beforeRescreen()
     job.finished = true;
     job.shootingType = ShootingType::wedding;
     job.rules.count = 300;
-    job.plan = std::map<QString, Proposal> { { QStringLiteral("IMG_0001.JPG"), Proposal { .reason = QStringLiteral("旧") } } };
-    job.groups = { PhotoGroup { .photos = { QStringLiteral("IMG_0001.JPG"), QStringLiteral("IMG_0002.JPG") } } };
-    job.momentAnchors = QList<MomentAnchor> { MomentAnchor { .id = QStringLiteral("IMG_0001.JPG"), .time = 1 } };
+    job.plan = std::map<QString, Proposal> { { QStringLiteral("IMG_0001.JPG"),
+        Proposal { .reason = QStringLiteral("旧") } } };
+    job.groups
+        = { PhotoGroup { .photos = { QStringLiteral("IMG_0001.JPG"), QStringLiteral("IMG_0002.JPG") } } };
+    job.momentAnchors
+        = QList<MomentAnchor> { MomentAnchor { .id = QStringLiteral("IMG_0001.JPG"), .time = 1 } };
     job.cloudNotes = { { job.groups[0].id, QStringLiteral("备注") } };
     return job;
 }
@@ -39,20 +43,27 @@ WeddingJob editedSince(const WeddingJob &before)
     WeddingJob job = before;
     job.rules.count = 500;
     job.shootingType = ShootingType::event;
-    job.plan = std::map<QString, Proposal> { { QStringLiteral("IMG_0001.JPG"), Proposal { .reason = QStringLiteral("新") } } };
+    job.plan = std::map<QString, Proposal> { { QStringLiteral("IMG_0001.JPG"),
+        Proposal { .reason = QStringLiteral("新") } } };
     job.rescreenChanges = QList<SelectionChange> {};
     job.cloudNotes.clear();
     job.decisions = { { QStringLiteral("IMG_0002.JPG"), ManualChoice::exclude } };
     job.deferredReviews = std::set<QString> { QStringLiteral("IMG_0003.JPG") };
-    job.explicitSwaps = QList<ExplicitSwap> { { QStringLiteral("IMG_0001.JPG"), QStringLiteral("IMG_0002.JPG") } };
-    job.manualReplacements = std::map<QString, QString> { { QStringLiteral("IMG_0002.JPG"), QStringLiteral("IMG_0003.JPG") } };
+    job.explicitSwaps
+        = QList<ExplicitSwap> { { QStringLiteral("IMG_0001.JPG"), QStringLiteral("IMG_0002.JPG") } };
+    job.manualReplacements
+        = std::map<QString, QString> { { QStringLiteral("IMG_0002.JPG"), QStringLiteral("IMG_0003.JPG") } };
     job.ratings = std::map<QString, int> { { QStringLiteral("IMG_0001.JPG"), 4 } };
     job.starredIDs = std::set<QString> { QStringLiteral("IMG_0003.JPG") };
-    job.finderColors = std::map<QString, FinderColor> { { QStringLiteral("IMG_0001.JPG"), FinderColor::red } };
-    job.renamedStems = std::map<QString, QString> { { QStringLiteral("IMG_0001.JPG"), QStringLiteral("新娘") } };
-    job.manualTopics = std::map<QString, QList<Topic>> { { QStringLiteral("IMG_0002.JPG"), { Topic::solo } } };
+    job.finderColors
+        = std::map<QString, FinderColor> { { QStringLiteral("IMG_0001.JPG"), FinderColor::red } };
+    job.renamedStems
+        = std::map<QString, QString> { { QStringLiteral("IMG_0001.JPG"), QStringLiteral("新娘") } };
+    job.manualTopics
+        = std::map<QString, QList<Topic>> { { QStringLiteral("IMG_0002.JPG"), { Topic::solo } } };
     job.stillOverrides = std::map<QString, bool> { { QStringLiteral("IMG_0003.JPG"), true } };
-    job.priorityFaceReferences = QList<PriorityFaceReference> { { QStringLiteral("IMG_0001.JPG"), Face { .x = 0.5 } } };
+    job.priorityFaceReferences
+        = QList<PriorityFaceReference> { { QStringLiteral("IMG_0001.JPG"), Face { .x = 0.5 } } };
     job.groupPortraitOverrides = std::map<QUuid, int> { { job.groups[0].id, 3 } };
     job.projectTitle = QStringLiteral("新标题");
     job.lastDelivery = QUrl::fromLocalFile(QStringLiteral("/out/照片交付-20240101-120000/"));
@@ -126,9 +137,12 @@ TEST_F(RescreenBackup, ChangedAnchorsDropThePlanAndManualGroupsStay)
         const char *what;
         std::optional<QList<MomentAnchor>> anchors;
     } changes[] = {
-        { "anchor added", QList<MomentAnchor> { before.momentAnchors->first(), MomentAnchor { .id = QStringLiteral("IMG_0003.JPG"), .time = 3 } } },
+        { "anchor added",
+            QList<MomentAnchor> { before.momentAnchors->first(),
+                MomentAnchor { .id = QStringLiteral("IMG_0003.JPG"), .time = 3 } } },
         { "anchors removed", std::nullopt },
-        { "anchor moved", QList<MomentAnchor> { MomentAnchor { .id = QStringLiteral("IMG_0001.JPG"), .time = 2 } } },
+        { "anchor moved",
+            QList<MomentAnchor> { MomentAnchor { .id = QStringLiteral("IMG_0001.JPG"), .time = 2 } } },
     };
     for (const auto &change : changes) {
         WeddingJob current = editedSince(before);
@@ -139,7 +153,8 @@ TEST_F(RescreenBackup, ChangedAnchorsDropThePlanAndManualGroupsStay)
     }
 
     WeddingJob split = editedSince(before);
-    split.groups = { PhotoGroup { .photos = { QStringLiteral("IMG_0001.JPG") } }, PhotoGroup { .photos = { QStringLiteral("IMG_0002.JPG") } } };
+    split.groups = { PhotoGroup { .photos = { QStringLiteral("IMG_0001.JPG") } },
+        PhotoGroup { .photos = { QStringLiteral("IMG_0002.JPG") } } };
     split.manualGroupEdits = true;
     const WeddingJob restoredSplit = ProjectLibrary::previousSelection(split);
     EXPECT_EQ(restoredSplit.groups, split.groups);
@@ -164,10 +179,13 @@ TEST_F(RescreenBackup, OnlyTheSamePhotosOfTheSameProjectAreRestored)
         const char *what;
         std::function<void(WeddingJob &)> change;
     } refusals[] = {
-        { "photo added", [](WeddingJob &job) { job.photos.append(Photo { .path = QStringLiteral("IMG_0009.JPG") }); } },
+        { "photo added",
+            [](WeddingJob &job) { job.photos.append(Photo { .path = QStringLiteral("IMG_0009.JPG") }); } },
         { "photo removed", [](WeddingJob &job) { job.photos.removeLast(); } },
-        { "photo renamed on disk", [](WeddingJob &job) { job.photos[0].path = QStringLiteral("IMG_0001.CR3"); } },
-        { "other root", [](WeddingJob &job) { job.root = QUrl::fromLocalFile(QStringLiteral("/photos/其他/")); } },
+        { "photo renamed on disk",
+            [](WeddingJob &job) { job.photos[0].path = QStringLiteral("IMG_0001.CR3"); } },
+        { "other root",
+            [](WeddingJob &job) { job.root = QUrl::fromLocalFile(QStringLiteral("/photos/其他/")); } },
     };
     for (const auto &refusal : refusals) {
         WeddingJob current = editedSince(before);
@@ -176,7 +194,8 @@ TEST_F(RescreenBackup, OnlyTheSamePhotosOfTheSameProjectAreRestored)
             ProjectLibrary::previousSelection(current);
             ADD_FAILURE() << refusal.what << " was restored";
         } catch (const CullError &error) {
-            EXPECT_EQ(error.message(), QStringLiteral("原片范围已经变化，无法恢复这份筛选结果。")) << refusal.what;
+            EXPECT_EQ(error.message(), QStringLiteral("原片范围已经变化，无法恢复这份筛选结果。"))
+                << refusal.what;
         }
     }
 
@@ -204,12 +223,14 @@ TEST_F(RescreenBackup, OnlyTheLatestBackupIsKeptAndAFailedSaveKeepsThePreviousOn
             ProjectLibrary::saveBeforeRescreen(first);
             ADD_FAILURE() << "a failing step went unnoticed";
         } catch (const CullError &error) {
-            EXPECT_TRUE(error.message().endsWith(QStringLiteral("：磁盘空间不足"))) << error.message().toStdString();
+            EXPECT_TRUE(error.message().endsWith(QStringLiteral("：磁盘空间不足")))
+                << error.message().toStdString();
         }
         LibrarySteps::setHook({});
         EXPECT_EQ(ProjectLibrary::previousSelection(second).rules, second.rules);
     }
-    EXPECT_EQ(QDir(QFileInfo(backupPath(root(), first.id)).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(
+        QDir(QFileInfo(backupPath(root(), first.id)).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST_F(RescreenBackup, DeletingTheProjectRemovesItsBackup)
