@@ -1,5 +1,6 @@
 #include "library/ProjectSummary.h"
 
+#include "model/EffectiveRules.h"
 #include "model/Json.h"
 #include "model/WeddingJob.h"
 
@@ -19,13 +20,12 @@ double now()
 
 ProjectSummary ProjectSummary::of(const WeddingJob &job)
 {
-    const ShootingType type = job.shootingType.value_or(ShootingType::wedding);
     return ProjectSummary {
         .id = job.id,
         .root = job.root,
-        .type = type,
+        .type = ::type(job),
         .typeSuggestion = job.typeSuggestion,
-        .rules = job.rules,
+        .rules = effectiveRules(job),
         .scannedCount = int(job.photos.size()),
         .inputCount = int(job.inputs.size()),
         .finished = job.finished,

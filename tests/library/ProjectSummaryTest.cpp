@@ -59,6 +59,25 @@ TEST(ProjectSummary, CopiesTheJobsFacts)
     EXPECT_EQ(summary.projectTitle, job.projectTitle);
 }
 
+TEST(ProjectSummary, RulesAreTheNoteReadForTheJobsTypeWhileTheJobKeepsItsOwn)
+{
+    WeddingJob job = sampleJob(QStringLiteral("note"));
+    job.rules.note = QStringLiteral("交付600张，敬茶至少10张，客户喜欢暖色");
+    const WeddingJob stored = job;
+
+    const Rules untyped = ProjectSummary::of(job).rules; // read as a wedding
+    EXPECT_EQ(untyped.quantity, QuantityMode::target);
+    EXPECT_EQ(untyped.count, 600);
+    EXPECT_EQ(untyped.sectionMinimums, (std::map<WeddingSection, int> { { WeddingSection::tea, 10 } }));
+    EXPECT_EQ(untyped.note, job.rules.note);
+    EXPECT_EQ(job, stored);
+
+    job.shootingType = ShootingType::portrait; // section minimums belong to weddings
+    const Rules portrait = ProjectSummary::of(job).rules;
+    EXPECT_EQ(portrait.quantity, QuantityMode::target);
+    EXPECT_FALSE(portrait.sectionMinimums);
+}
+
 TEST(ProjectSummary, JsonLeavesOutAbsentFieldsAndReadsBackTheSameValue)
 {
     WeddingJob job = sampleJob(QStringLiteral("婚礼 2024"));
