@@ -101,6 +101,7 @@ TEST_F(RescreenBackup, RestoreKeepsTheEditsMadeSinceAndForgetsTheDelivery)
     const WeddingJob before = beforeRescreen();
     ProjectLibrary::saveBeforeRescreen(before);
     EXPECT_TRUE(ProjectLibrary::hasRescreenBackup(before.id));
+    EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/project-library.lock"))); // no lock taken
     QFile stored(backupPath(root(), before.id));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(readJobDocument(stored.readAll()), before);
