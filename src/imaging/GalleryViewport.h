@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class MarqueeCanvas;
 
@@ -33,7 +34,7 @@ public:
     using Clock = std::function<double()>;
     static double uptime();
 
-    // Loads granted at once; the pause after a fast move; what counts as fast.
+    // Loads running at most at a time; the pause after a fast move; what counts as fast.
     static constexpr int maxLoads = 3;
     static constexpr double pause = 0.085;
     static constexpr double jumpFraction = 0.45;
