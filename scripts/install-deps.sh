@@ -16,6 +16,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk
     libvips-tools
+    tzdata # the named zone Asia/Shanghai that XMP dates are written in
 )
 
 missing=()
