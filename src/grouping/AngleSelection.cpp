@@ -49,15 +49,15 @@ constexpr double nearResemblance = 10;
 constexpr qint64 backgroundShiftLimit = 28;
 constexpr qint64 agreeingDistance = 60;
 
-struct CameraSource {
+struct AngleSource {
     QString modelAndSerial;
     std::optional<QUuid> manualGroup;
     QString folder;
 
-    bool operator==(const CameraSource &) const = default;
+    bool operator==(const AngleSource &) const = default;
 };
 
-size_t qHash(const CameraSource &source, size_t seed = 0) noexcept
+size_t qHash(const AngleSource &source, size_t seed = 0) noexcept
 {
     return qHashMulti(seed, source.modelAndSerial, source.manualGroup.has_value(),
         source.manualGroup.value_or(QUuid()), source.folder);
@@ -185,7 +185,7 @@ QList<QList<QString>> AngleSelection::groups(const WeddingJob &in, const QHash<Q
     };
 
     std::vector<Group> opened;
-    QHash<CameraSource, QList<qsizetype>> open; // per source, the most recently used last
+    QHash<AngleSource, QList<qsizetype>> open; // per source, the most recently used last
     QSet<QString> walked;
     for (const QString &id : orderedIDs(in)) {
         const auto found = byID.constFind(id);
@@ -197,7 +197,7 @@ QList<QList<QString>> AngleSelection::groups(const WeddingJob &in, const QHash<Q
         const Photo &photo = *found;
         const std::optional<QUuid> manualGroup
             = manualGroups.contains(id) ? std::optional(manualGroups.value(id)) : std::nullopt;
-        const CameraSource source { photo.camera, manualGroup, FilePath::folder(id) };
+        const AngleSource source { photo.camera, manualGroup, FilePath::folder(id) };
         const std::optional<WeddingMoment> moment = momentOf(id);
         const double window = photo.camera.isEmpty() ? anonymousWindow : cameraWindow;
 
