@@ -3,7 +3,7 @@
 // Usage: bench_inspect [photo ...]   (default: the committed vision fixtures, enlarged to 1280 pixels)
 // Each request runs once to load its model, then `rounds` times; the median is printed.
 
-#include "scan/Inspect.h"
+#include "analysis/Inspect.h"
 #include "imaging/ImageProperties.h"
 #include "model/Photo.h"
 #include "platform/vision/OnDeviceVision.h"

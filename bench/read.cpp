@@ -7,12 +7,12 @@
 
 #include "TinyDng.h"
 
+#include "analysis/FrameStatistics.h"
+#include "analysis/Inspect.h"
+#include "analysis/TechnicalAnalyzer.h"
 #include "imaging/ImageProperties.h"
 #include "platform/vision/OnDeviceVision.h"
-#include "scan/FrameStatistics.h"
-#include "scan/Inspect.h"
 #include "scan/Read.h"
-#include "scan/TechnicalAnalyzer.h"
 
 #include <QBuffer>
 #include <QDir>

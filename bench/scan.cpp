@@ -7,6 +7,7 @@
 // job file's path and photos per second for the reading phase and for the whole scan.
 
 #include "scan/Scan.h"
+#include "analysis/Inspect.h"
 #include "grouping/PortraitGrouping.h"
 #include "model/CullError.h"
 #include "model/EnumText.h"
@@ -14,7 +15,6 @@
 #include "model/Workspace.h"
 #include "platform/vision/OnDeviceVision.h"
 #include "scan/Enumerate.h"
-#include "scan/Inspect.h"
 #include "scan/Read.h"
 
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "scan/Read.h"
 
+#include "analysis/FlashFired.h"
+#include "analysis/FrameStatistics.h"
+#include "analysis/TechnicalAnalyzer.h"
 #include "imaging/ImageCompleteness.h"
 #include "imaging/ImageSource.h"
 #include "imaging/RawCascade.h"
 #include "imaging/RawPhotos.h"
-#include "scan/FlashFired.h"
-#include "scan/FrameStatistics.h"
 #include "scan/ReadMetadata.h"
-#include "scan/TechnicalAnalyzer.h"
 
 #include <QBuffer>
 #include <QByteArray>

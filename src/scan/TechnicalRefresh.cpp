@@ -1,13 +1,13 @@
 #include "scan/TechnicalRefresh.h"
 
+#include "analysis/FlashFired.h"
+#include "analysis/FrameStatistics.h"
+#include "analysis/TechnicalAnalyzer.h"
 #include "imaging/ImageSource.h"
 #include "imaging/RawCascade.h"
 #include "imaging/RawPhotos.h"
 #include "imaging/Thumbnail.h"
 #include "model/CancellationError.h"
-#include "scan/FlashFired.h"
-#include "scan/FrameStatistics.h"
-#include "scan/TechnicalAnalyzer.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
-#include "scan/GroupEyes.h"
+#include "analysis/GroupEyes.h"
 
+#include "analysis/FaceCrop.h"
+#include "analysis/Faces.h"
 #include "imaging/Thumbnail.h"
 #include "model/EyeState.h"
-#include "model/SceneSelection.h"
 #include "model/PixelCrop.h"
-#include "scan/FaceCrop.h"
-#include "scan/Faces.h"
+#include "model/SceneSelection.h"
 
 #include <QRectF>
 
@@ -48,9 +48,9 @@ std::optional<Face> redetect(const Face &face, const QImage &decoded, const Face
 {
     const double width = decoded.width(), height = decoded.height();
     const QRectF place(face.x * width, (1 - face.y - face.h) * height, face.w * width, face.h * height);
-    const QRect crop = pixelRect(place.left() - cropMargin * place.width(),
-        place.top() - cropMargin * place.height(), place.width() * (1 + 2 * cropMargin),
-        place.height() * (1 + 2 * cropMargin), decoded.size());
+    const QRect crop
+        = pixelRect(place.left() - cropMargin * place.width(), place.top() - cropMargin * place.height(),
+            place.width() * (1 + 2 * cropMargin), place.height() * (1 + 2 * cropMargin), decoded.size());
     if (crop.isEmpty())
         return std::nullopt;
     const QImage cropped = decoded.copy(crop);

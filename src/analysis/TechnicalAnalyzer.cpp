@@ -1,4 +1,4 @@
-#include "scan/TechnicalAnalyzer.h"
+#include "analysis/TechnicalAnalyzer.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "scan/Faces.h"
+#include "analysis/Faces.h"
 
 #include "model/EyeState.h"
 #include "model/Photo.h"

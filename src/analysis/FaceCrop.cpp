@@ -1,4 +1,4 @@
-#include "scan/FaceCrop.h"
+#include "analysis/FaceCrop.h"
 
 #include <QPainter>
 

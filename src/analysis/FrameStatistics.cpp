@@ -1,4 +1,4 @@
-#include "scan/FrameStatistics.h"
+#include "analysis/FrameStatistics.h"
 
 #include <QRgb>
 

@@ -1,4 +1,4 @@
-#include "scan/SubjectBoxes.h"
+#include "analysis/SubjectBoxes.h"
 
 #include <algorithm>
 

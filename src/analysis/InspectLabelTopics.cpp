@@ -1,4 +1,4 @@
-#include "scan/InspectLabelTopics.h"
+#include "analysis/InspectLabelTopics.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
+#include "analysis/Inspect.h"
 #include "platform/vision/OnDeviceVision.h"
-#include "scan/Inspect.h"
 
 #include <gtest/gtest.h>
 

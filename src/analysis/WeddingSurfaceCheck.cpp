@@ -1,4 +1,4 @@
-#include "scan/WeddingSurfaceCheck.h"
+#include "analysis/WeddingSurfaceCheck.h"
 
 #include <QStringList>
 

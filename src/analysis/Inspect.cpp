@@ -1,11 +1,11 @@
-#include "scan/Inspect.h"
+#include "analysis/Inspect.h"
 
-#include "scan/ClassificationLabels.h"
-#include "scan/Faces.h"
-#include "scan/FrameEvidence.h"
-#include "scan/InspectAnimals.h"
-#include "scan/InspectLabelTopics.h"
-#include "scan/WeddingMomentEvidence.h"
+#include "analysis/ClassificationLabels.h"
+#include "analysis/Faces.h"
+#include "analysis/FrameEvidence.h"
+#include "analysis/InspectAnimals.h"
+#include "analysis/InspectLabelTopics.h"
+#include "analysis/WeddingMomentEvidence.h"
 
 #include "model/ShootingTypeThemes.h"
 #include "model/ShootingTypeTopics.h"

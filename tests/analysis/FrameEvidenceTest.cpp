@@ -1,4 +1,4 @@
-#include "scan/FrameEvidence.h"
+#include "analysis/FrameEvidence.h"
 
 #include <gtest/gtest.h>
 

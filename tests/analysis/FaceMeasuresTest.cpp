@@ -1,5 +1,5 @@
-#include "scan/FaceMeasures.h"
-#include "scan/FaceCrop.h"
+#include "analysis/FaceMeasures.h"
+#include "analysis/FaceCrop.h"
 
 #include <QPainter>
 

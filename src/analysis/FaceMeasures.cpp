@@ -1,7 +1,7 @@
-#include "scan/FaceMeasures.h"
+#include "analysis/FaceMeasures.h"
 
+#include "analysis/FaceCrop.h"
 #include "model/PixelCrop.h"
-#include "scan/FaceCrop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,8 +109,8 @@ bool eyeGlare(const QImage &image, const FaceLandmarkObservation &face)
 std::optional<Patch> patch(const QImage &image, const VisionBox &box)
 {
     const double width = image.width(), height = image.height();
-    const QRect crop = pixelRect((box.x + 0.1 * box.w) * width,
-        ((1 - box.y) - 0.88 * box.h) * height, 0.8 * box.w * width, 0.66 * box.h * height, image.size());
+    const QRect crop = pixelRect((box.x + 0.1 * box.w) * width, ((1 - box.y) - 0.88 * box.h) * height,
+        0.8 * box.w * width, 0.66 * box.h * height, image.size());
     if (crop.width() < 42 || crop.height() < 32)
         return std::nullopt;
     const auto grey = FaceCrop::grey(image, crop, QSize(64, 64));

@@ -1,4 +1,4 @@
-#include "scan/FlashFired.h"
+#include "analysis/FlashFired.h"
 
 namespace Intake {
 

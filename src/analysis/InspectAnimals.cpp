@@ -1,7 +1,7 @@
-#include "scan/InspectAnimals.h"
+#include "analysis/InspectAnimals.h"
 
-#include "scan/FaceMeasures.h"
-#include "scan/SubjectBoxes.h"
+#include "analysis/FaceMeasures.h"
+#include "analysis/SubjectBoxes.h"
 
 #include <algorithm>
 #include <cmath>

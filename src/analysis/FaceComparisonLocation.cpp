@@ -1,4 +1,4 @@
-#include "scan/FaceComparisonLocation.h"
+#include "analysis/FaceComparisonLocation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "scan/Inspect.h"
-#include "scan/SubjectBoxes.h"
+#include "analysis/Inspect.h"
+#include "analysis/SubjectBoxes.h"
 
 #include "FakeVision.h"
 

@@ -1,7 +1,7 @@
-#include "scan/WeddingMomentEvidence.h"
+#include "analysis/WeddingMomentEvidence.h"
 
-#include "scan/ClassificationLabels.h"
-#include "scan/WeddingSurfaceCheck.h"
+#include "analysis/ClassificationLabels.h"
+#include "analysis/WeddingSurfaceCheck.h"
 
 #include "model/WeddingMomentVocabulary.h"
 

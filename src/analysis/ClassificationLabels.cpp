@@ -1,4 +1,4 @@
-#include "scan/ClassificationLabels.h"
+#include "analysis/ClassificationLabels.h"
 
 #include <QChar>
 

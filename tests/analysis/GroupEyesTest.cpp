@@ -1,4 +1,4 @@
-#include "scan/GroupEyes.h"
+#include "analysis/GroupEyes.h"
 
 #include <QColor>
 

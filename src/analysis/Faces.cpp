@@ -1,6 +1,6 @@
-#include "scan/Faces.h"
+#include "analysis/Faces.h"
 
-#include "scan/FaceMeasures.h"
+#include "analysis/FaceMeasures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "scan/WeddingMomentEvidence.h"
-#include "scan/ClassificationLabels.h"
-#include "scan/WeddingSurfaceCheck.h"
+#include "analysis/WeddingMomentEvidence.h"
+#include "analysis/ClassificationLabels.h"
+#include "analysis/WeddingSurfaceCheck.h"
 
 #include <gtest/gtest.h>
 
