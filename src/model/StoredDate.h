@@ -1,0 +1,18 @@
+#pragma once
+
+// The unit of every date the job document stores: seconds since 2001-01-01 00:00:00 UTC, as a double,
+// so that sub-second capture times survive from the file to the grouping rules. Dates that come from
+// the system in Unix time (file modification times, calendar conversions) are shifted once, here.
+// Pure constants; any thread.
+namespace StoredDate {
+
+// Seconds from the Unix epoch (1970-01-01 00:00:00 UTC) to 2001-01-01 00:00:00 UTC.
+inline constexpr double unixEpochOffset = 978307200.0;
+
+// A time given in seconds since the Unix epoch, as a stored date.
+constexpr double fromUnixSeconds(double unixSeconds)
+{
+    return unixSeconds - unixEpochOffset;
+}
+
+} // namespace StoredDate
