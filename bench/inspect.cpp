@@ -6,6 +6,7 @@
 #include "analysis/Inspect.h"
 #include "imaging/ImageProperties.h"
 #include "model/Photo.h"
+#include "model/ScanPreview.h"
 #include "platform/vision/OnDeviceVision.h"
 
 #include <QCoreApplication>
@@ -56,7 +57,8 @@ int main(int argc, char **argv)
             std::printf("%s: unreadable\n", qPrintable(file));
             continue;
         }
-        const QImage image = original.scaled(1280, 1280, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QImage image = original.scaled(
+            ScanPreview::longSide, ScanPreview::longSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         const double faces = medianMilliseconds([&] { vision.faceLandmarks(image); });
         const double pose = medianMilliseconds([&] { vision.bodyPose(image); });
         const double classify = medianMilliseconds([&] { vision.classify(image); });

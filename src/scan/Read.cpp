@@ -7,6 +7,7 @@
 #include "imaging/ImageSource.h"
 #include "imaging/RawCascade.h"
 #include "imaging/RawPhotos.h"
+#include "model/ScanPreview.h"
 #include "scan/ReadMetadata.h"
 
 #include <QBuffer>
@@ -47,11 +48,11 @@ std::optional<QImage> decodeForRead(const QString &file)
 {
     const std::optional<ImageSource> source = ImageSource::open(file);
     if (RawPhotos::isRaw(file))
-        return RawPhotos::preview(file, source ? &*source : nullptr, readLongSide);
+        return RawPhotos::preview(file, source ? &*source : nullptr, ScanPreview::longSide);
     if (!source || !source->type() || !RawPhotos::matchesStandardType(file, *source)
         || !firstImageComplete(file, *source->type()))
         return std::nullopt;
-    return source->thumbnail(readLongSide);
+    return source->thumbnail(ScanPreview::longSide);
 }
 
 std::optional<QString> writePreview(const QImage &picture, const QString &file)

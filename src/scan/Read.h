@@ -24,9 +24,6 @@ struct ReadVision {
     std::function<void(Photo &photo, const QString &file)> refineGroupEyes;
 };
 
-// Long side, in pixels, of the one decode of a read and of the scan preview written from it.
-constexpr int readLongSide = 1280;
-
 // The revision of the current recognition rules, stamped on every photo read (or refreshed) with them.
 constexpr int currentTopicRevision = 10;
 

@@ -8,6 +8,7 @@
 #include "imaging/RawPhotos.h"
 #include "imaging/Thumbnail.h"
 #include "model/CancellationError.h"
+#include "model/ScanPreview.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +18,6 @@ namespace Intake {
 namespace {
 
 const QString refreshDone = QStringLiteral("照片识别更新完成");
-constexpr int refreshLongSide = 1280;
 // Frames this clipped and this soft are stamped without running the vision requests.
 constexpr double hopelessClipped = 0.995;
 constexpr double hopelessSharpness = 0.4;
@@ -25,10 +25,10 @@ constexpr double hopelessSharpness = 0.4;
 std::optional<QImage> decode(const QString &file, const ImageSource *source)
 {
     if (RawPhotos::extensions().contains(RawPhotos::pathExtension(file)))
-        return RawPhotos::preview(file, source, refreshLongSide);
+        return RawPhotos::preview(file, source, ScanPreview::longSide);
     if (!source)
         return std::nullopt;
-    return Intake::thumbnail(*source, refreshLongSide);
+    return Intake::thumbnail(*source, ScanPreview::longSide);
 }
 
 TechnicalEvidence technicalEvidence(const QImage &picture, const ImageProperties &properties)
