@@ -12,6 +12,7 @@
 #include "analysis/TechnicalAnalyzer.h"
 #include "imaging/ImageProperties.h"
 #include "platform/vision/OnDeviceVision.h"
+#include "scan/AnalysisDecode.h"
 #include "scan/Read.h"
 
 #include <QBuffer>
@@ -113,12 +114,12 @@ int main(int argc, char **argv)
     std::printf("file\tMB\tdecode\tproperties\tstatistics\tpreview\tinspection\tread (ms, median of %d)\n",
         repetitions);
     for (const QString &file : files) {
-        const std::optional<QImage> picture = Intake::decodeForRead(file);
+        const std::optional<QImage> picture = Intake::decodeForAnalysis(file);
         if (!picture) {
             std::printf("%s\tnone\n", qPrintable(file));
             continue;
         }
-        const double decode = timeIt(repetitions, [&] { Intake::decodeForRead(file); });
+        const double decode = timeIt(repetitions, [&] { Intake::decodeForAnalysis(file); });
         const double properties = timeIt(repetitions, [&] { readImageProperties(file); });
         const double statistics = timeIt(repetitions, [&] {
             const auto m = FrameStatistics::measure(FrameStatistics::raster(*picture));

@@ -32,6 +32,9 @@ constexpr double sidePortraitYaw = 0.58;
 constexpr float jointConfidence = 0.5f;
 constexpr double standingAnkleHeight = 0.035;
 constexpr double halfPortraitHipHeight = 0.28;
+// Frames this clipped and this soft hold nothing for the vision requests to find.
+constexpr double hopelessClipped = 0.995;
+constexpr double hopelessSharpness = 0.4;
 
 using TopicSet = std::set<Topic>;
 
@@ -115,6 +118,11 @@ bool seesWindowLight(const std::vector<ClassificationObservation> &labels)
 }
 
 } // namespace
+
+bool worthInspecting(const Photo &photo)
+{
+    return !(photo.clipped > hopelessClipped && photo.sharpness < hopelessSharpness);
+}
 
 std::optional<Topic> portraitFraming(const QImage &image, const VisionProvider &vision)
 {

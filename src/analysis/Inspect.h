@@ -12,6 +12,14 @@
 
 namespace Intake {
 
+// The revision of the inspection rules below; the read and the technical refresh stamp it on every photo
+// they inspect (or pass over as hopeless), and a photo stamped with another is inspected again.
+inline constexpr int currentTopicRevision = 10;
+
+// Whether the frame may hold anything for the inspection to find: not both almost entirely clipped
+// (`clipped` above 0.995) and very soft (`sharpness` below 0.4). The others are stamped uninspected.
+bool worthInspecting(const Photo &photo);
+
 // Runs the vision requests on one photo's decoded picture (upright, long side at most 1280) and records
 // what they find: faces, topics (from the picture, the path and the captions), animals and salient
 // subjects, wedding-moment hints and the flags the selection reads. `type` is the job's shooting type

@@ -165,4 +165,9 @@ bool smear(std::span<const double> l)
     return horizontal.holds() || vertical.holds();
 }
 
+TechnicalEvidence evidence(std::span<const double> luminance, std::optional<bool> flashFired)
+{
+    return TechnicalEvidence { band(luminance), smear(luminance), flashFired };
+}
+
 } // namespace TechnicalAnalyzer

@@ -18,4 +18,7 @@ std::optional<ExposureBand> band(std::span<const double> luminance);
 // centre and outer cells both taking part.
 bool smear(std::span<const double> luminance);
 
+// The technical evidence of a frame: its band and smear, with the flash bit read from its file.
+TechnicalEvidence evidence(std::span<const double> luminance, std::optional<bool> flashFired);
+
 } // namespace TechnicalAnalyzer

@@ -385,6 +385,27 @@ TEST(Inspect, SalientBoxFilter)
     EXPECT_EQ(photo.animals->front().clippedEdge, true);
 }
 
+TEST(Inspect, OnlyFramesBothAlmostAllClippedAndVerySoftAreHopeless)
+{
+    const struct {
+        double clipped, sharpness;
+        bool worth;
+    } cases[] = {
+        { 1.0, 0.0, false },
+        { 0.996, 0.39, false },
+        { 0.995, 0.0, true }, // not above the clipped limit
+        { 1.0, 0.4, true }, // not below the sharpness limit
+        { 0.5, 0.1, true },
+        { 0.998, 12, true },
+    };
+    for (const auto &c : cases) {
+        Photo photo;
+        photo.clipped = c.clipped;
+        photo.sharpness = c.sharpness;
+        EXPECT_EQ(Intake::worthInspecting(photo), c.worth) << c.clipped << " " << c.sharpness;
+    }
+}
+
 TEST(SubjectBoxes, ClippedEdgeAndOverlap)
 {
     // From x 0.005 to 0.3: touches the left edge.
