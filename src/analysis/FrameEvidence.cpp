@@ -1,5 +1,7 @@
 #include "analysis/FrameEvidence.h"
 
+#include "model/FilePath.h"
+
 namespace FrameEvidence {
 
 const QList<NamedView> &namedViews()
@@ -107,9 +109,7 @@ std::optional<QString> productView(const QString &lowercasedName)
 
 QString fileStem(const QString &path)
 {
-    const QString last = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
-    return (dot < 0 ? last : last.left(dot)).toLower();
+    return FilePath::stem(path).toLower();
 }
 
 std::optional<QString> skuCode(const QString &path)
@@ -140,16 +140,6 @@ bool suggestsIntentionalMotion(const Photo &photo, const QList<Topic> &tags)
     return hasNamedMotionTreatment(photo);
 }
 
-namespace {
-
-QString folderOf(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : path.left(slash);
-}
-
-} // namespace
-
 bool differsForCommerce(const Photo &a, const Photo &b)
 {
     if (const auto va = productView(fileStem(a.path))) {
@@ -162,7 +152,7 @@ bool differsForCommerce(const Photo &a, const Photo &b)
         if (cb && *cb != *ca)
             return true;
     }
-    return folderOf(a.path) != folderOf(b.path);
+    return FilePath::folder(a.path) != FilePath::folder(b.path);
 }
 
 } // namespace FrameEvidence

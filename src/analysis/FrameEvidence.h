@@ -44,7 +44,7 @@ const QRegularExpression &skuPattern();
 bool hasCue(const QString &text, const QStringList &cues);
 // The view key of the first row of namedViews one of whose cues the lowercased name contains.
 std::optional<QString> productView(const QString &lowercasedName);
-// The last component of a path without its extension, lowercased.
+// The last component of a path without its extension (FilePath::stem), lowercased.
 QString fileStem(const QString &path);
 // The SKU code a path carries: the last component (walking from the file towards the root) that
 // contains "sku" and in which skuPattern matches gives its first match's code.

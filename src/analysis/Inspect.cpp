@@ -7,6 +7,7 @@
 #include "analysis/InspectLabelTopics.h"
 #include "analysis/WeddingMomentEvidence.h"
 
+#include "model/FilePath.h"
 #include "model/ShootingTypeThemes.h"
 #include "model/ShootingTypeTopics.h"
 #include "model/WeddingMomentVocabulary.h"
@@ -61,15 +62,6 @@ void addAll(TopicSet &set, const auto &topics)
         set.insert(t);
 }
 
-// The photo's path without the extension of its last component; a leading dot names a hidden file,
-// not an extension (as the path keywords of the shooting types read it).
-QString pathWithoutExtension(const QString &path)
-{
-    const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot > nameStart ? path.left(dot) : path;
-}
-
 QList<ClassificationObservation> firstLabels(
     const std::vector<ClassificationObservation> &all, qsizetype count)
 {
@@ -81,7 +73,7 @@ QList<ClassificationObservation> firstLabels(
 
 void addNameTopics(TopicSet &topics, const QString &path, ShootingType type)
 {
-    const QString name = pathWithoutExtension(path).toLower();
+    const QString name = FilePath::withoutExtension(path).toLower();
     if (FrameEvidence::productView(name))
         topics.insert(Topic::productAngle);
     for (const FrameEvidence::NamedTopic &row : FrameEvidence::namedTopics()) {

@@ -3,7 +3,7 @@
 #include "analysis/FlashFired.h"
 #include "analysis/FrameStatistics.h"
 #include "analysis/TechnicalAnalyzer.h"
-#include "imaging/RawPhotos.h"
+#include "model/FilePath.h"
 #include "scan/AnalysisDecode.h"
 #include "scan/ReadMetadata.h"
 
@@ -67,7 +67,7 @@ Photo read(const InputPhoto &input, const QString &root, const QString &cache, i
 
     const std::optional<QImage> picture = decodeForAnalysis(file);
     if (!picture || picture->isNull()) {
-        photo.error = QStringLiteral("无法读取此 ") + RawPhotos::pathExtension(input.path).toUpper()
+        photo.error = QStringLiteral("无法读取此 ") + FilePath::extension(input.path).toUpper()
             + QStringLiteral(" 文件");
         return photo;
     }

@@ -4,10 +4,10 @@
 #include "analysis/FrameStatistics.h"
 #include "analysis/TechnicalAnalyzer.h"
 #include "model/CancellationError.h"
+#include "model/FilePath.h"
 #include "scan/AnalysisDecode.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace Intake {
 
@@ -77,7 +77,7 @@ WeddingJob refreshTechnical(WeddingJob job, const std::function<void(int, int, c
             throw CancellationError();
         Photo &photo = job.photos[selected[k]];
         if (progress)
-            progress(k, total, QFileInfo(photo.path).fileName());
+            progress(k, total, FilePath::lastComponent(photo.path));
         refresh(photo, job, type, vision);
     }
     if (cancelled())
