@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <tuple>
 
 namespace {
@@ -79,8 +78,7 @@ std::optional<QList<Face>> detectFaces(const QImage &image, const FaceLandmarkDe
 
 std::optional<QList<Face>> detectFaces(const QImage &image)
 {
-    static const std::shared_ptr<const FaceLandmarkDetector> standard = FaceLandmarks::makeDetector();
-    return detectFaces(image, *standard);
+    return detectFaces(image, FaceLandmarks::standardDetector());
 }
 
 } // namespace Intake

@@ -117,8 +117,7 @@ void refineGroupEyes(
     const auto decoded = decode ? decode(originalPath, size) : Intake::thumbnail(originalPath, size);
     if (!decoded || decoded->isNull())
         return;
-    static const auto standard = FaceLandmarks::makeDetector();
-    const FaceLandmarkDetector &faceDetector = detector ? *detector : *standard;
+    const FaceLandmarkDetector &faceDetector = detector ? *detector : FaceLandmarks::standardDetector();
     const QList<Face> subjects = SceneSelection::subjects(photo);
     for (Face &face : photo.faces) {
         if (!subjects.contains(face))
