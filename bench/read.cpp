@@ -16,11 +16,11 @@
 #include "scan/Read.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -97,7 +97,7 @@ double timeIt(int repetitions, const std::function<void()> &step)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const int repetitions = args.isEmpty() ? 5 : std::max(1, args.takeFirst().toInt());
     QTemporaryDir dir;

@@ -17,10 +17,10 @@
 #include "scan/Enumerate.h"
 #include "scan/Read.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -49,7 +49,7 @@ void saveJob(const WeddingJob &job, const QString &file)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     std::optional<int> workers;
     ShootingType type = ShootingType::general;
