@@ -149,10 +149,12 @@ TEST(OnDeviceVision, TinyAndOddPicturesNeverBreakARequest)
         QImage image(size, QImage::Format_ARGB32);
         image.fill(QColor(200, 40, 40, 128));
         // Each request either fails cleanly or succeeds with boxes inside the frame.
-        if (const auto people = vision.humanRectangles(image))
+        if (const auto people = vision.humanRectangles(image)) {
             EXPECT_TRUE(people->empty());
-        if (const auto cats = vision.animals(image))
+        }
+        if (const auto cats = vision.animals(image)) {
             EXPECT_TRUE(cats->empty());
+        }
         for (const auto &result : { vision.objectnessSaliency(image), vision.attentionSaliency(image) }) {
             if (result && !result->empty()) {
                 for (const VisionBox &b : result->front().salientObjects)
