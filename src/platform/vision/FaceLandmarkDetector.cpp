@@ -262,10 +262,10 @@ public:
     }
 
     // The 68-point model draws an eye with six points and seldom closes the contour of a shut eye:
-    // on its points a shut eye reads up to about 0.2, where the platform's contour gives the closed hint
-    // below 0.14. Shifting by 0.06 keeps the gap between two eyes and the verdicts on our fixtures:
-    // open eyes read 0.33 to 0.37 (0.27 to 0.31 after the shift, open) and eyes painted shut 0.07 to
-    // 0.10 (0.01 to 0.04, closed).
+    // on its points a shut eye reads up to about 0.2, where the eye thresholds expect a contour that
+    // gives the closed hint below 0.14. Shifting by 0.06 keeps the gap between two eyes and the verdicts on
+    // our fixtures: open eyes read 0.33 to 0.37 (0.27 to 0.31 after the shift, open) and eyes painted shut
+    // 0.07 to 0.10 (0.01 to 0.04, closed).
     double calibratedEyeOpening(double opening) const override { return std::max(0.0, opening - 0.06); }
 
 private:

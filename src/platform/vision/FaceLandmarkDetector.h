@@ -22,8 +22,8 @@ public:
     virtual std::optional<QList<FaceLandmarkObservation>> detect(const QImage &image) const = 0;
 
     // An eye's opening ratio measured on this detector's contour (thickness across the corner-to-corner
-    // axis over its length), mapped onto the scale of the platform detector that the eye thresholds were
-    // set for (eyes read closed at about 0.115 and below, open from 0.17). Identity by default.
+    // axis over its length), mapped onto the scale the eye thresholds were set for (eyes read closed at
+    // about 0.115 and below, open from 0.17). Identity by default.
     virtual double calibratedEyeOpening(double opening) const { return opening; }
 };
 
