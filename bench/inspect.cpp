@@ -1,4 +1,6 @@
-// Times one full vision inspection of a 1280-pixel photo on one core, split by request.
+// Times one full vision inspection of a 1280-pixel photo on one core, split by request. `pose` is the
+// whole body-pose request (people counted by faces and whole bodies, then the network for exactly one
+// person); `network` one forward pass of the pose network with its decoding on a 192 × 192 input.
 //
 // Usage: bench_inspect [photo ...]   (default: the committed vision fixtures, enlarged to 1280 pixels)
 // Each request runs once to load its model, then `rounds` times; the median is printed.
@@ -7,6 +9,7 @@
 #include "imaging/ImageProperties.h"
 #include "model/Photo.h"
 #include "model/ScanPreview.h"
+#include "platform/vision/BodyPose.h"
 #include "platform/vision/OnDeviceVision.h"
 
 #include <QCoreApplication>
@@ -49,8 +52,10 @@ int main(int argc, char **argv)
             files << QStringLiteral(SV_FIXTURES_DIR "/") + QLatin1String(name);
     }
     const OnDeviceVision vision;
-    std::printf("%-16s %9s %9s %9s %9s %9s %10s %9s %9s %9s\n", "photo (ms)", "faces", "pose", "classify",
-        "people", "animals", "objectness", "attention", "wedding", "animal");
+    const auto standardFaces = FaceLandmarks::makeDetector();
+    std::printf("%-16s %9s %9s %9s %9s %9s %9s %10s %9s %9s %9s %9s\n", "photo (ms)", "faces", "pose",
+        "network", "classify", "people", "animals", "objectness", "attention", "wedding", "animal",
+        "portrait");
     for (const QString &file : files) {
         const QImage original(file);
         if (original.isNull()) {
@@ -59,27 +64,35 @@ int main(int argc, char **argv)
         }
         const QImage image = original.scaled(
             ScanPreview::longSide, ScanPreview::longSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        const double faces = medianMilliseconds([&] { vision.faceLandmarks(image); });
+        // The provider remembers a picture's faces per thread, as the inspection and then the body-pose
+        // request ask for them: the faces column times the detector itself, the pose column the request
+        // after the faces were asked for, and each whole inspection runs on a fresh copy of the picture
+        // (the copy costs about 1 ms).
+        const double faces = medianMilliseconds([&] { standardFaces->detect(image); });
         const double pose = medianMilliseconds([&] { vision.bodyPose(image); });
+        const QImage input = image.scaled(MoveNet::inputSize, MoveNet::inputSize);
+        const double network = medianMilliseconds([&] { BodyPose::skeleton(input); });
         const double classify = medianMilliseconds([&] { vision.classify(image); });
         const double people = medianMilliseconds([&] { vision.humanRectangles(image); });
         const double animals = medianMilliseconds([&] { vision.animals(image); });
         const double objectness = medianMilliseconds([&] { vision.objectnessSaliency(image); });
         const double attention = medianMilliseconds([&] { vision.attentionSaliency(image); });
         // Whole inspections, face measures included: in a wedding job (faces and classification; people
-        // only for decor frames) and in an animal job (also animals and saliency).
+        // only for decor frames), in an animal job (also animals and saliency) and in a portrait job
+        // (also body pose, for frames the names give no framing).
         const auto whole = [&](ShootingType type) {
             return medianMilliseconds([&] {
                 Photo photo;
                 photo.path = QFileInfo(file).fileName();
-                Intake::inspect(image, type, ImageProperties {}, photo, vision);
+                Intake::inspect(image.copy(), type, ImageProperties {}, photo, vision);
             });
         };
         const double wedding = whole(ShootingType::wedding);
         const double animal = whole(ShootingType::animal);
-        std::printf("%-16s %9.1f %9.1f %9.1f %9.1f %9.1f %10.1f %9.1f %9.1f %9.1f\n",
-            qPrintable(QFileInfo(file).fileName()), faces, pose, classify, people, animals, objectness,
-            attention, wedding, animal);
+        const double portrait = whole(ShootingType::portrait);
+        std::printf("%-16s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %10.1f %9.1f %9.1f %9.1f %9.1f\n",
+            qPrintable(QFileInfo(file).fileName()), faces, pose, network, classify, people, animals,
+            objectness, attention, wedding, animal, portrait);
     }
     return 0;
 }

@@ -1,18 +1,21 @@
 // Scans a folder of originals into a job, end to end, and times it:
 //     scan FOLDER [--workers N] [--type STORED_TEXT]
 // The data root is LUMARETH_WORKSPACE (the previews go there); the job is a `general` job unless --type
-// names another shooting type by its stored text. Saves go through a small saver of our own that writes
-// the job JSON atomically under the data root. Grouping and proposing are empty stand-ins here (their
-// engines live above this layer), so the figures are those of listing, reading and saving. Prints the
-// job file's path and photos per second for the reading phase and for the whole scan.
+// names another shooting type by its stored text. Saves go through the project library
+// (`ProjectLibrary::importProjects`), so the scanned project lands in the data root's library. Grouping
+// and proposing are empty stand-ins here (their engines live above this layer), so the figures are those
+// of listing, reading and saving. Prints the project id, its job file and photos per second for the
+// reading phase and for the whole scan.
 
 #include "scan/Scan.h"
 #include "analysis/Inspect.h"
 #include "grouping/PortraitGrouping.h"
+#include "library/ProjectLibrary.h"
 #include "model/CullError.h"
 #include "model/EnumText.h"
 #include "model/WeddingJob.h"
 #include "model/Workspace.h"
+#include "platform/vision/BodyPose.h"
 #include "platform/vision/OnDeviceVision.h"
 #include "scan/Enumerate.h"
 #include "scan/Read.h"
@@ -21,7 +24,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -36,13 +38,13 @@ int fail(const QString &message)
     return 1;
 }
 
-// Writes the job's document atomically as <data root>/bench-scan-<job id>.json.
-void saveJob(const WeddingJob &job, const QString &file)
+// The project's current job file: at rest the library keeps one generation per project.
+QString jobFile(const QUuid &id)
 {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(writeJobDocument(job)) < 0 || !out.commit())
-        throw std::runtime_error(
-            "cannot write " + file.toStdString() + ": " + out.errorString().toStdString());
+    const QDir projects(Workspace::root().toLocalFile() + QStringLiteral("Projects"));
+    const QStringList files = projects.entryList(
+        { id.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral("-*.json") }, QDir::Files);
+    return files.isEmpty() ? QString() : projects.filePath(files.first());
 }
 
 } // namespace
@@ -76,17 +78,14 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("usage: scan FOLDER [--workers N] [--type STORED_TEXT]"));
     if (const auto missing = FaceLandmarks::checkModel())
         return fail(*missing);
+    if (const auto missing = BodyPose::checkModel())
+        return fail(*missing);
 
     WeddingJob job;
     job.root = QUrl::fromLocalFile(QFileInfo(folder).absoluteFilePath() + QLatin1Char('/'));
     job.recursive = true;
     job.shootingType = type;
     job.rules.concurrentReads = workers;
-
-    const QString dataRoot = Workspace::root().toLocalFile();
-    QDir().mkpath(dataRoot);
-    const QString jobFile = QDir(dataRoot).filePath(
-        QStringLiteral("bench-scan-%1.json").arg(job.id.toString(QUuid::WithoutBraces).toUpper()));
 
     const auto vision = std::make_shared<OnDeviceVision>();
     Intake::ReadVision readVision;
@@ -96,10 +95,7 @@ int main(int argc, char **argv)
 
     Intake::ScanEnvironment environment;
     environment.services.enumerate = &Intake::enumerate;
-    environment.services.importProjects = [&](const QList<WeddingJob> &jobs, const std::optional<QUuid> &) {
-        for (const WeddingJob &saved : jobs)
-            saveJob(saved, jobFile);
-    };
+    environment.services.importProjects = &ProjectLibrary::importProjects;
     environment.services.group = [](const QList<Photo> &, ShootingType) { return QList<PhotoGroup> {}; };
     environment.services.propose = [](const WeddingJob &) { return std::map<QString, Proposal> {}; };
     environment.services.suggest = [](const WeddingJob &scanned, const std::function<bool()> &cancelled) {
@@ -129,7 +125,8 @@ int main(int argc, char **argv)
         int unreadable = 0;
         for (const Photo &photo : result.photos)
             unreadable += photo.error.has_value();
-        std::printf("job: %s\n", qPrintable(jobFile));
+        std::printf("project: %s\n", qPrintable(result.id.toString(QUuid::WithoutBraces).toUpper()));
+        std::printf("job: %s\n", qPrintable(jobFile(result.id)));
         std::printf("photos: %d (%d unreadable), workers: %d\n", count, unreadable,
             std::clamp(workers.value_or(4), 1, 8));
         std::printf("reading: %.2f photos per second (%.2f s)\n",

@@ -12,6 +12,7 @@ packages=(
     libheif-dev               # build: HEIC and HEIF decoding
     libopencv-dev             # build: OpenCV core, imgproc, objdetect and calib3d for the vision layer
     libopencv-contrib-dev     # build: OpenCV's saliency module for salient subjects
+    libopencv-dnn-dev         # build: OpenCV's DNN module runs the body-pose network (models/)
     opencv-data               # tests: the Haar cascades for small faces and cat faces
     libdlib-dev               # build: the HOG face detector and the landmark predictor
     libdlib-data              # tests: the 68-point face landmark model
@@ -21,6 +22,7 @@ packages=(
     nlohmann-json3-dev        # build: the job document and library JSON
     libgtest-dev              # tests: GoogleTest
     libvips-tools             # README benchmarks: vipsthumbnail in tools/bench-decode-vs-vips.sh
+    tzdata                    # tests: the named zone Asia/Shanghai that XMP dates are written in
 )
 
 missing=()

@@ -1,17 +1,27 @@
-// Writes a seeded, scanned wedding job document for the job round-trip benchmark: COUNT photos, each
-// with its input entry, 192 colour-block values, two faces with every measurement, topics and
-// technical evidence; bursts of four in the groups, a proposal per photo and the photographer's edits on
-// a share of them. The same seed always gives the same document. Built beside bench/job_roundtrip.
+// Writes a seeded, scanned wedding job document for the benchmarks: COUNT photos, each with its input
+// entry, 192 colour-block values, faces with every measurement, topics and technical evidence, a
+// proposal per photo and the photographer's edits on a share of them. The same seed always gives the
+// same document. Built beside bench/job_roundtrip.
 //
-//     make-bench-job OUTPUT [COUNT=5000] [SEED=1]
+// By default the document is the job round trip's baseline: one camera in one folder, frames 0.1-0.5 s
+// apart broken by 5-65 s gaps, independent random blocks and fingerprints, fixed groups of four.
+// With --shoot it is a wedding day as the grouping sees it: sections of the day in folders that name
+// their moment, three bodies (two of one model) each in its own camera folder, interleaved in time;
+// bursts of 1 to 6 frames tenths of a second apart with near-identical blocks and fingerprints, taken
+// from a few camera spots per section, with pauses between bursts and sections; a few undated and
+// unreadable frames; the bursts as the groups; photos stored in the file manager's order of their paths.
+//
+//     make-bench-job [--shoot] OUTPUT [COUNT=5000] [SEED=1]
 
 #include "model/Json.h"
+#include "model/NaturalOrder.h"
 #include "model/WeddingJob.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -62,9 +72,9 @@ Face face(XorShift &random, double left)
     };
 }
 
-WeddingJob makeJob(int count, uint64_t seed)
+// A finished wedding job with a seeded id, ready for photos, proposals, ratings and moment anchors.
+WeddingJob scannedWedding(XorShift &random)
 {
-    XorShift random { seed * 0x9E3779B97F4A7C15ULL + 1 };
     WeddingJob job;
     job.id = seededUuid(random);
     job.root = QUrl::fromLocalFile(QStringLiteral("/srv/照片/2024-05-18 婚礼/"));
@@ -74,6 +84,13 @@ WeddingJob makeJob(int count, uint64_t seed)
     job.plan.emplace();
     job.ratings.emplace();
     job.momentAnchors.emplace();
+    return job;
+}
+
+WeddingJob makeJob(int count, uint64_t seed)
+{
+    XorShift random { seed * 0x9E3779B97F4A7C15ULL + 1 };
+    WeddingJob job = scannedWedding(random);
 
     const QList<Topic> topics = allCases<Topic>();
     const QList<WeddingMoment> moments = allCases<WeddingMoment>();
@@ -134,23 +151,216 @@ WeddingJob makeJob(int count, uint64_t seed)
     return job;
 }
 
+// One section of the wedding day: its folder names its moment, and every frame in it is tagged with its
+// setting.
+struct ShootSection {
+    const char *folder;
+    WeddingMoment moment;
+    Topic setting;
+};
+
+constexpr ShootSection shootSections[] = {
+    { "01 妆造", WeddingMoment::preparation, Topic::indoor },
+    { "02 接亲", WeddingMoment::pickup, Topic::indoor },
+    { "03 仪式", WeddingMoment::ceremony, Topic::outdoor },
+    { "04 晚宴", WeddingMoment::banquet, Topic::indoor },
+    { "05 敬酒", WeddingMoment::toast, Topic::indoor },
+    { "06 送别", WeddingMoment::sendOff, Topic::outdoor },
+};
+
+// One body and the camera folder it writes to in every section; `share` of 100 bursts are its own.
+struct ShootCamera {
+    const char *camera;
+    const char *folder;
+    const char *prefix;
+    int digits;
+    int width;
+    int height;
+    int share;
+};
+
+constexpr ShootCamera shootCameras[] = {
+    { "ILCE-7M4 5012345", "Sony A", "DSC", 5, 7008, 4672, 45 },
+    { "ILCE-7M4 5019876", "Sony B", "DSC", 5, 7008, 4672, 35 },
+    { "Canon EOS R5 032021001234", "Canon R5", "IMG_", 4, 8192, 5464, 20 },
+};
+
+// Where a camera stood: the colour blocks and fingerprint that the frames taken from there vary on.
+struct ShootSpot {
+    QList<int> blocks;
+    quint64 fingerprint = 0;
+    int faces = 0;
+};
+
+ShootSpot shootSpot(XorShift &random)
+{
+    ShootSpot spot;
+    const int tint[3] = { 40 + random.below(170), 40 + random.below(170), 40 + random.below(170) };
+    spot.blocks.reserve(192);
+    for (int v = 0; v < 192; ++v)
+        spot.blocks.append(std::clamp(tint[v % 3] + random.below(121) - 60, 0, 255));
+    spot.fingerprint = random.next();
+    spot.faces = random.below(4);
+    return spot;
+}
+
+QList<int> jittered(XorShift &random, const QList<int> &blocks, int spread)
+{
+    QList<int> result;
+    result.reserve(blocks.size());
+    for (int value : blocks)
+        result.append(std::clamp(value + random.below(2 * spread + 1) - spread, 0, 255));
+    return result;
+}
+
+quint64 flipped(XorShift &random, quint64 fingerprint, int bits)
+{
+    for (int i = 0; i < bits; ++i)
+        fingerprint ^= 1ULL << random.below(64);
+    return fingerprint;
+}
+
+const ShootCamera &pickCamera(XorShift &random)
+{
+    int draw = random.below(100);
+    for (const ShootCamera &camera : shootCameras) {
+        if (draw < camera.share)
+            return camera;
+        draw -= camera.share;
+    }
+    return shootCameras[0];
+}
+
+WeddingJob makeShoot(int count, uint64_t seed)
+{
+    XorShift random { seed * 0x9E3779B97F4A7C15ULL + 7 };
+    WeddingJob job = scannedWedding(random);
+
+    const QList<Topic> topics = allCases<Topic>();
+    constexpr int sectionCount = int(std::size(shootSections));
+    int numbers[std::size(shootCameras)] = {};
+    double captured = 737705000.0;
+    int section = -1;
+    QList<ShootSpot> spots;
+    int spot = 0;
+    int made = 0;
+    while (made < count) {
+        const int nextSection = int((qint64(made) * sectionCount) / count);
+        if (nextSection != section) {
+            section = nextSection;
+            captured += 900.0 + 1800.0 * random.unit();
+            spots.clear();
+            for (int i = 0; i < 4; ++i)
+                spots.append(shootSpot(random));
+            spot = 0;
+        } else if (random.below(40) == 0) {
+            captured += 151.0 + 450.0 * random.unit(); // a pause that parts the scenes
+        } else {
+            captured += random.below(4) == 0 ? 15.0 + 45.0 * random.unit() : 1.0 + 14.0 * random.unit();
+        }
+        if (random.below(5) == 0)
+            spot = random.below(int(spots.size()));
+
+        const ShootSection &where = shootSections[section];
+        const ShootCamera &body = pickCamera(random);
+        int &number = numbers[&body - shootCameras];
+        const bool portrait = random.below(6) == 0;
+        const QList<int> burstBlocks = jittered(random, spots[spot].blocks, 12);
+        const quint64 burstPrint = flipped(random, spots[spot].fingerprint, 4 + random.below(9));
+        const double sharpness = 4.0 + 16.0 * random.unit();
+        QList<Face> faces;
+        for (int i = 0; i < spots[spot].faces; ++i)
+            faces.append(face(random, 0.1 + 0.3 * i));
+        const int frames = std::min(1 + random.below(6), count - made);
+        PhotoGroup burst { .id = seededUuid(random) };
+        for (int frame = 0; frame < frames; ++frame, ++made) {
+            if (frame > 0)
+                captured += 0.1 + 0.4 * random.unit();
+            ++number;
+            const QString path = QStringLiteral("%1/%2/%3%4.JPG")
+                                     .arg(QString::fromUtf8(where.folder), QLatin1String(body.folder),
+                                         QLatin1String(body.prefix))
+                                     .arg(number, body.digits, 10, QLatin1Char('0'));
+            const double modified = captured + 3600.0;
+            job.inputs.append(InputPhoto {
+                .path = path, .size = 9'000'000 + random.below(8'000'000), .modified = modified });
+            Photo photo;
+            photo.path = path;
+            photo.size = job.inputs.back().size;
+            photo.modified = modified;
+            if (random.below(500) == 0) {
+                photo.error = QStringLiteral("无法读取此 JPG 文件");
+                job.photos.append(photo);
+                continue;
+            }
+            if (random.below(250) != 0)
+                photo.captured = captured;
+            photo.camera = QLatin1String(body.camera);
+            photo.width = portrait ? body.height : body.width;
+            photo.height = portrait ? body.width : body.height;
+            photo.preview = QStringLiteral("%1.jpg").arg(made);
+            photo.fingerprint = flipped(random, burstPrint, random.below(3));
+            photo.blocks = jittered(random, burstBlocks, 3);
+            photo.sharpness = std::max(0.5, sharpness + 4.0 * random.unit() - 2.0);
+            photo.clipped = 0.05 * random.unit();
+            photo.faces = faces;
+            for (Face &each : photo.faces)
+                each.x += 0.01 * random.unit();
+            photo.topics = QList<Topic> { where.setting, topics[random.below(int(topics.size()))] };
+            photo.technical = TechnicalEvidence { .smear = false, .flashFired = random.below(5) == 0 };
+            photo.topicRevision = 10;
+            photo.momentHints = QList<WeddingMoment> { where.moment };
+            job.photos.append(photo);
+            burst.photos.append(path);
+
+            job.plan->emplace(path,
+                Proposal { .state = frame == 0 ? ProposalState::keep : ProposalState::alternate,
+                    .reason = QStringLiteral("连拍中更清晰"),
+                    .main = frame == 0,
+                    .fillScore = 100.0 * random.unit() });
+            if (random.below(10) == 0)
+                job.decisions.emplace(path, ManualChoice::keep);
+            if (random.below(8) == 0)
+                job.ratings->emplace(path, 1 + random.below(5));
+            if (job.momentAnchors->size() <= section && photo.captured)
+                job.momentAnchors->append(MomentAnchor {
+                    .id = path, .time = captured, .camera = photo.camera, .moment = where.moment });
+        }
+        if (burst.photos.size() >= 2) {
+            if (job.groups.size() % 10 == 0)
+                job.cloudNotes.emplace(burst.id, QStringLiteral("留第二张"));
+            job.groups.append(burst);
+        }
+    }
+
+    // The scan stores photos in the order the folder listing gives, not in capture order.
+    std::stable_sort(job.inputs.begin(), job.inputs.end(),
+        [](const InputPhoto &a, const InputPhoto &b) { return naturalLess(a.path, b.path); });
+    std::stable_sort(job.photos.begin(), job.photos.end(),
+        [](const Photo &a, const Photo &b) { return naturalLess(a.path, b.path); });
+    return job;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
+    QStringList arguments = application.arguments();
+    const bool shoot = arguments.size() > 1 && arguments[1] == QLatin1String("--shoot");
+    if (shoot)
+        arguments.removeAt(1);
     bool countOk = true, seedOk = true;
     const int count = arguments.size() > 2 ? arguments[2].toInt(&countOk) : 5000;
     const qulonglong seed = arguments.size() > 3 ? arguments[3].toULongLong(&seedOk) : 1;
-    if (arguments.size() < 2 || !countOk || !seedOk || count < 1) {
-        std::fprintf(stderr, "usage: make-bench-job OUTPUT [COUNT=5000] [SEED=1]\n");
+    if (arguments.size() < 2 || arguments.size() > 4 || !countOk || !seedOk || count < 1) {
+        std::fprintf(stderr, "usage: make-bench-job [--shoot] OUTPUT [COUNT=5000] [SEED=1]\n");
         return 2;
     }
     try {
+        const WeddingJob job = shoot ? makeShoot(count, seed) : makeJob(count, seed);
         QSaveFile file(arguments[1]);
-        if (!file.open(QIODevice::WriteOnly) || file.write(writeJobDocument(makeJob(count, seed))) < 0
-            || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(writeJobDocument(job)) < 0 || !file.commit()) {
             std::fprintf(stderr, "%s\n", qUtf8Printable(file.errorString()));
             return 1;
         }

@@ -30,7 +30,12 @@ constexpr float personConfidence = 0.6f;
 constexpr double headshotWidth = 0.27;
 constexpr double headshotHeight = 0.33;
 constexpr double sidePortraitYaw = 0.58;
-constexpr float jointConfidence = 0.5f;
+// A joint counts as found from this confidence. The platform's detector was read at 0.5; MoveNet
+// lightning is less sure of joints at the frame's edge. Measured: the half-length portrait fixture's
+// hips, at the bottom edge, score 0.38 to 0.46, its knees and ankles (out of frame) at most 0.13; a
+// false whole-body detection in a scene without people gave knees at 0.25 and hips at 0.30 and 0.34
+// (too high up to frame anything). 0.3 keeps the portrait's hips and drops those knees.
+constexpr float jointConfidence = 0.3f;
 constexpr double standingAnkleHeight = 0.035;
 constexpr double halfPortraitHipHeight = 0.28;
 // Frames this clipped and this soft hold nothing for the vision requests to find.

@@ -54,4 +54,17 @@ const QSet<QString> &flowerLabels()
     return labels;
 }
 
+const QSet<QString> &plantLabels()
+{
+    static const QSet<QString> labels = { "plant", "decorative_plant", "cactus", "foliage", "ferns", "moss" };
+    return labels;
+}
+
+const QSet<QString> &merchandiseLabels()
+{
+    static const QSet<QString> labels = { "jewelry", "bottle", "shoes", "sneaker", "purse", "backpack",
+        "cardboard_box", "cosmetic_tool", "headphones", "watch" };
+    return labels;
+}
+
 } // namespace GenreRecognition

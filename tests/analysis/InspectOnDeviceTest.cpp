@@ -46,6 +46,38 @@ TEST(InspectOnDevice, PortraitGivesOneFaceAndSolo)
     }
 }
 
+TEST(InspectOnDevice, BodyFramingFromPixels)
+{
+    // The half-length portrait: hips found at the bottom edge, no knee or ankle (see
+    // BodyPose.ThePortraitIsOnePersonWithHipsAtTheBottomAndNoLegs for the measured confidences).
+    // A full-length standing figure stays on the fake provider: no Debian package ships one under a
+    // permissive licence.
+    const struct {
+        const char *fixture;
+        std::optional<Topic> framing;
+    } cases[] = {
+        { "faces/astronaut.jpg", Topic::halfPortrait },
+        { "vision/rocket.jpg", std::nullopt },
+        { "vision/coffee.jpg", std::nullopt },
+        { "vision/chelsea.jpg", std::nullopt },
+        { "faces/no-faces.jpg", std::nullopt }, // the rocket again, where a false whole body is found
+    };
+    for (const auto &c : cases) {
+        const QImage image(QStringLiteral(SV_FIXTURES_DIR "/") + QLatin1String(c.fixture));
+        ASSERT_FALSE(image.isNull()) << c.fixture;
+        for (const QImage &preview :
+            { image, image.scaled(1280, 1280, Qt::KeepAspectRatio, Qt::SmoothTransformation) }) {
+            EXPECT_EQ(Intake::portraitFraming(preview, vision()), c.framing)
+                << c.fixture << " at " << preview.width() << " px";
+        }
+    }
+    const Photo portrait = inspectedFixture("faces/astronaut.jpg", ShootingType::portrait);
+    ASSERT_TRUE(portrait.topics.has_value());
+    EXPECT_TRUE(portrait.topics->contains(Topic::halfPortrait));
+    EXPECT_FALSE(portrait.topics->contains(Topic::fullPortrait));
+    EXPECT_FALSE(portrait.visionFailed);
+}
+
 TEST(InspectOnDevice, CatPhotoInAnAnimalJobGivesACat)
 {
     const Photo photo = inspectedFixture("vision/chelsea.jpg", ShootingType::animal);

@@ -106,6 +106,8 @@ TEST(GenreRecognition, LabelSetsHoldTheirMembers)
     EXPECT_EQ(birdLabels().size(), 58);
     EXPECT_EQ(animalLabels().size(), 58 + 42);
     EXPECT_EQ(flowerLabels().size(), 8);
+    EXPECT_EQ(plantLabels().size(), 6);
+    EXPECT_EQ(merchandiseLabels().size(), 10);
     EXPECT_TRUE(petLabels().contains("goldfish"));
     EXPECT_TRUE(animalLabels().contains("starling"));
     EXPECT_FALSE(animalLabels().contains("goldfish"));

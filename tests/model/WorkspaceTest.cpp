@@ -1,6 +1,8 @@
 #include "model/Workspace.h"
 #include "model/ScanPreview.h"
 
+#include "ScopedEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,30 +10,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// Sets or clears environment variables for one test and puts them back afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const std::optional<QByteArray> &value)
-        : m_name(name)
-        , m_old(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
-    {
-        set(value);
-    }
-    ~ScopedEnv() { set(m_old); }
-
-private:
-    void set(const std::optional<QByteArray> &value)
-    {
-        if (value)
-            qputenv(m_name, *value);
-        else
-            qunsetenv(m_name);
-    }
-
-    const char *m_name;
-    std::optional<QByteArray> m_old;
-};
 
 TEST(WorkspaceRoot, VariableIsTheRootWhateverItHolds)
 {

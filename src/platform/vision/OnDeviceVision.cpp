@@ -1,13 +1,16 @@
 #include "platform/vision/OnDeviceVision.h"
 
+#include "platform/vision/BodyPoseFrame.h"
 #include "platform/vision/CatFaces.h"
 #include "platform/vision/HumanRectangles.h"
+#include "platform/vision/RememberedFaceLandmarks.h"
 #include "platform/vision/SalientObjects.h"
 
-OnDeviceVision::OnDeviceVision(
-    std::shared_ptr<const FaceLandmarkDetector> faces, std::shared_ptr<const SceneClassifier> classifier)
-    : faces_(std::move(faces))
+OnDeviceVision::OnDeviceVision(std::shared_ptr<const FaceLandmarkDetector> faces,
+    std::shared_ptr<const SceneClassifier> classifier, QString poseModelPath)
+    : faces_(faces ? std::make_shared<RememberedFaceLandmarks>(std::move(faces)) : nullptr)
     , classifier_(std::move(classifier))
+    , poseModelPath_(std::move(poseModelPath))
 {
 }
 
@@ -20,9 +23,15 @@ std::optional<QList<FaceLandmarkObservation>> OnDeviceVision::faceLandmarks(cons
 
 VisionResult<BodyPoseObservation> OnDeviceVision::bodyPose(const QImage &image) const
 {
-    // No joint model ships on this platform; a pose guessed from a person box would place ankles and
-    // hips too loosely for the framing rules, so no observation is given.
-    return std::vector<BodyPoseObservation> {};
+    // The network sees one person only, so the people are counted first (the inspection has just asked
+    // for the same picture's faces, which are remembered); without the network nothing else runs.
+    if (image.isNull() || BodyPose::checkModel(poseModelPath_))
+        return std::nullopt;
+    const auto faces = faceLandmarks(image);
+    const auto people = humanRectangles(image);
+    if (!faces || !people)
+        return std::nullopt;
+    return BodyPose::observe(image, BodyPoseFrame::people(*faces, *people, image.size()), poseModelPath_);
 }
 
 VisionResult<ClassificationObservation> OnDeviceVision::classify(const QImage &image) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/vision/BodyPose.h"
 #include "platform/vision/FaceLandmarkDetector.h"
 #include "platform/vision/SceneClassifier.h"
 #include "platform/vision/VisionProvider.h"
@@ -7,8 +8,10 @@
 #include <memory>
 
 // The vision requests as this machine can serve them from the installed dlib and OpenCV models:
-// - face landmarks: the given FaceLandmarkDetector (by default the standard dlib one);
-// - body pose: no joint model is available, so it succeeds with no observation;
+// - face landmarks: the given FaceLandmarkDetector (by default the standard dlib one), its last answer
+//   remembered on each thread (RememberedFaceLandmarks);
+// - body pose: the people are counted with the face landmarks and human rectangles, and the MoveNet
+//   network at `poseModelPath` (BodyPose) is run for exactly one person;
 // - classification: the given SceneClassifier (by default UnlabelledSceneClassifier);
 // - human rectangles: HumanRectangles (HOG people detector);
 // - animals: CatFaces (cats only);
@@ -19,7 +22,8 @@
 class OnDeviceVision final : public VisionProvider {
 public:
     explicit OnDeviceVision(std::shared_ptr<const FaceLandmarkDetector> faces = FaceLandmarks::makeDetector(),
-        std::shared_ptr<const SceneClassifier> classifier = std::make_shared<UnlabelledSceneClassifier>());
+        std::shared_ptr<const SceneClassifier> classifier = std::make_shared<UnlabelledSceneClassifier>(),
+        QString poseModelPath = BodyPose::defaultModelPath());
 
     std::optional<QList<FaceLandmarkObservation>> faceLandmarks(const QImage &image) const override;
 
@@ -33,4 +37,5 @@ public:
 private:
     std::shared_ptr<const FaceLandmarkDetector> faces_;
     std::shared_ptr<const SceneClassifier> classifier_;
+    QString poseModelPath_;
 };

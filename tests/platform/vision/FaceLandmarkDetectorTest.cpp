@@ -1,5 +1,7 @@
 #include "platform/vision/FaceLandmarkDetector.h"
 
+#include "VisionFixtures.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -124,15 +126,9 @@ TEST(FaceLandmarkDetector, GivesTheSameAnswerOnManyThreadsAtOnce)
 
 TEST(FaceLandmarkDetector, AMissingOrUnreadableModelFailsTheRequestAndIsNamedAtStart)
 {
-    QTemporaryDir dir;
-    const QString missing = dir.filePath(QStringLiteral("absent.dat"));
-    const QString broken = dir.filePath(QStringLiteral("broken.dat"));
-    QFile file(broken);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a landmark model");
-    file.close();
+    const UnusableModelFiles unusable;
     const QImage image = fixture(QStringLiteral("astronaut.jpg"));
-    for (const QString &path : { missing, broken }) {
+    for (const QString &path : unusable.paths()) {
         EXPECT_FALSE(FaceLandmarks::makeDetector(path)->detect(image)) << path.toStdString();
         const auto problem = FaceLandmarks::checkModel(path);
         ASSERT_TRUE(problem);

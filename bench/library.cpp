@@ -1,0 +1,116 @@
+// Times the project library on a large library: imports N copies of one job, each under a fresh project
+// id, one store each, then times each operation once on the full library.
+//
+//     library JOB.json [--projects N]     (N defaults to 20)
+//
+// The data root is LUMARETH_WORKSPACE, which must be set and must not hold a library yet (the program
+// refuses to touch an existing one). Prints one line per figure, "<name>\t<ms> ms": "import first",
+// "import median", "import last" (the single-project stores that built the library), then "projects",
+// "load", "activate", "store again", "delete" (one call each on the full library) and "encode" (the job's
+// JSON alone, for comparison with the stores). The files stay behind: remove the data root afterwards.
+
+#include "library/ProjectLibrary.h"
+#include "model/CullError.h"
+#include "model/Workspace.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+int failure(const QString &message)
+{
+    std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+    return 1;
+}
+
+template <class Step> double timed(Step step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void report(const char *name, double ms)
+{
+    std::printf("%s\t%.1f ms\n", name, ms);
+}
+
+int run(const QString &jobPath, int count)
+{
+    if (!qEnvironmentVariableIsSet("LUMARETH_WORKSPACE"))
+        return failure(QStringLiteral("set LUMARETH_WORKSPACE to an empty scratch folder"));
+    const QString root = Workspace::root().toLocalFile();
+    for (const char *name : { "project-library.json", "current.json", "Projects" }) {
+        if (QFileInfo::exists(root + QLatin1String(name)))
+            return failure(QStringLiteral("%1 already holds a library; use an empty folder").arg(root));
+    }
+    QFile in(jobPath);
+    if (!in.open(QIODevice::ReadOnly))
+        return failure(QStringLiteral("cannot read %1").arg(jobPath));
+    WeddingJob job = readJobDocument(in.readAll());
+
+    std::vector<double> imports;
+    QList<QUuid> ids;
+    for (int i = 0; i < count; ++i) {
+        job.id = QUuid::createUuid();
+        ids.append(job.id);
+        imports.push_back(timed([&] { ProjectLibrary::importProjects({ job }); }));
+    }
+    std::vector<double> sorted = imports;
+    std::sort(sorted.begin(), sorted.end());
+    report("import first", imports.front());
+    report("import median", sorted[sorted.size() / 2]);
+    report("import last", imports.back());
+
+    const QUuid middle = ids[ids.size() / 2];
+    report("projects", timed([] { ProjectLibrary::projects(); }));
+    report("load", timed([&] { ProjectLibrary::load(middle); }));
+    report("activate", timed([&] { ProjectLibrary::activate(middle); }));
+    job.id = middle;
+    report("store again", timed([&] { ProjectLibrary::importProjects({ job }); }));
+    report("delete", timed([&] { ProjectLibrary::deleteProject(ids.last()); }));
+    report("encode", timed([&] { writeJobDocument(job); }));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    QStringList arguments = application.arguments().mid(1);
+    QString jobPath;
+    int count = 20;
+    while (!arguments.isEmpty()) {
+        const QString argument = arguments.takeFirst();
+        if (argument == QLatin1String("--projects") && !arguments.isEmpty()) {
+            bool ok = false;
+            count = arguments.takeFirst().toInt(&ok);
+            if (!ok || count < 1)
+                return failure(QStringLiteral("--projects takes a positive number"));
+        } else if (jobPath.isEmpty() && !argument.startsWith(QLatin1String("--"))) {
+            jobPath = argument;
+        } else {
+            jobPath.clear();
+            break;
+        }
+    }
+    if (jobPath.isEmpty()) {
+        std::fprintf(stderr, "usage: library JOB.json [--projects N]\n");
+        return 2;
+    }
+    try {
+        return run(jobPath, count);
+    } catch (const CullError &error) {
+        return failure(error.message());
+    }
+}

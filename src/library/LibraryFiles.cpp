@@ -1,0 +1,195 @@
+#include "library/LibraryFiles.h"
+
+#include "library/LibrarySteps.h"
+#include "model/CullError.h"
+#include "model/SystemError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using LibrarySteps::Step;
+
+namespace {
+
+[[noreturn]] void fail(const QString &path, int error)
+{
+    throw CullError(systemErrorSentence(path, error));
+}
+
+// Makes the system call of a step, or fails it with the error the step hook injects: either way the
+// result is the call's own, -1 with errno set on a failure, so that the same checks see both.
+template <class Call> int attempt(Step step, const QString &path, Call call)
+{
+    if (const int injected = LibrarySteps::injectedFailure(step, path)) {
+        errno = injected;
+        return -1;
+    }
+    return call();
+}
+
+std::filesystem::path nativePath(const QString &path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// A descriptor closed when it goes out of scope (the close of a written file is checked separately).
+class Descriptor {
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int get() const { return m_fd; }
+    // Closes now; false (errno set) when the system reports a failure.
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+void writeAll(int fd, const QByteArray &data, const QString &path)
+{
+    const char *next = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(path, errno);
+        }
+        next += written;
+        left -= written;
+    }
+}
+
+int syncRetrying(int fd)
+{
+    int result;
+    do
+        result = ::fsync(fd);
+    while (result != 0 && errno == EINTR);
+    return result;
+}
+
+int openFile(const QByteArray &name, int flags, mode_t mode = 0)
+{
+    return ::open(name.constData(), flags, mode);
+}
+
+} // namespace
+
+void LibraryFiles::createFolders(const QString &path)
+{
+    std::error_code error;
+    if (const int injected = LibrarySteps::injectedFailure(Step::createFolder, path))
+        error = std::error_code(injected, std::generic_category());
+    else
+        std::filesystem::create_directories(nativePath(path), error);
+    if (error)
+        throw CullError(systemErrorSentence(path, error));
+}
+
+bool LibraryFiles::exists(const QString &path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+QByteArray LibraryFiles::read(const QString &path)
+{
+    const Descriptor file(
+        attempt(Step::read, path, [&] { return openFile(QFile::encodeName(path), O_RDONLY | O_CLOEXEC); }));
+    if (file.get() < 0)
+        fail(path, errno);
+    struct stat status;
+    if (::fstat(file.get(), &status) != 0)
+        fail(path, errno);
+    if (S_ISDIR(status.st_mode))
+        fail(path, EISDIR);
+    QByteArray data;
+    data.reserve(qsizetype(status.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        if (count == 0)
+            return data;
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(path, errno);
+        }
+        data.append(buffer, qsizetype(count));
+    }
+}
+
+void LibraryFiles::replace(const QString &path, const QByteArray &data)
+{
+    // A fresh name each time, so that two writers never share a temporary file.
+    const QString temporary
+        = path + QStringLiteral(".tmp-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    Descriptor file(attempt(Step::write, path,
+        [&] { return openFile(temporaryName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }));
+    if (file.get() < 0)
+        fail(path, errno);
+    try {
+        writeAll(file.get(), data, path);
+        if (attempt(Step::sync, path, [&] { return syncRetrying(file.get()); }) != 0)
+            fail(path, errno);
+        if (!file.close())
+            fail(path, errno);
+        const QByteArray targetName = QFile::encodeName(path);
+        if (attempt(Step::rename, path,
+                [&] { return ::rename(temporaryName.constData(), targetName.constData()); })
+            != 0)
+            fail(path, errno);
+    } catch (...) {
+        ::unlink(temporaryName.constData());
+        throw;
+    }
+}
+
+void LibraryFiles::syncFolder(const QString &path)
+{
+    const Descriptor folder(openFile(QFile::encodeName(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0)
+        fail(path, errno);
+    if (attempt(Step::syncFolder, path, [&] { return syncRetrying(folder.get()); }) != 0)
+        fail(path, errno);
+}
+
+void LibraryFiles::writeDurably(const QString &path, const QByteArray &data)
+{
+    replace(path, data);
+    syncFolder(QFileInfo(path).path());
+}
+
+bool LibraryFiles::remove(const QString &path)
+{
+    if (LibrarySteps::injectedFailure(Step::remove, path))
+        return false;
+    std::error_code error;
+    // remove_all looks at links themselves (symlink_status): a link is unlinked, its target untouched.
+    return std::filesystem::remove_all(nativePath(path), error) > 0 && !error;
+}

@@ -1,0 +1,155 @@
+#include "platform/vision/BodyPose.h"
+#include "platform/vision/OnDeviceVision.h"
+
+#include "VisionFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <future>
+
+namespace {
+
+const OnDeviceVision &vision()
+{
+    static const OnDeviceVision instance;
+    return instance;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The converter's check pattern (tools/models/convert_movenet.py), RGB values 0..255.
+QImage checkPattern()
+{
+    QImage image(MoveNet::inputSize, MoveNet::inputSize, QImage::Format_RGB888);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const auto channel = [&](int c) { return (x * 7 + y * 13 + c * 50 + (x * y) % 23) % 256; };
+            image.setPixel(x, y, qRgb(channel(0), channel(1), channel(2)));
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+TEST(BodyPose, CommittedModelMatchesItsReadme)
+{
+    const QString readme = QString::fromUtf8(contents(QStringLiteral(SV_SOURCE_DIR "/models/README.md")));
+    const auto match
+        = QRegularExpression(QStringLiteral("\\| SHA-256 \\| `([0-9a-f]{64})` \\|")).match(readme);
+    ASSERT_TRUE(match.hasMatch());
+    const QByteArray model = contents(QStringLiteral(SV_SOURCE_DIR "/models/movenet-lightning.onnx"));
+    EXPECT_EQ(
+        QCryptographicHash::hash(model, QCryptographicHash::Sha256).toHex(), match.captured(1).toLatin1());
+    EXPECT_EQ(BodyPose::checkModel(), std::nullopt);
+}
+
+TEST(BodyPose, NetworkAndDecodingReproduceTheOriginalGraphOnTheCheckPattern)
+{
+    // The converter's numpy evaluation of the original graph's network, decoded as the graph's tail
+    // does, on its check pattern (it prints these rows); the graph's own output agrees within 2.4e-4.
+    const double expected[MoveNet::keypointCount][3] = {
+        { 0.29048, 0.55840, 0.01594 },
+        { 0.18955, 0.58178, 0.03889 },
+        { 0.20989, 0.51257, 0.01952 },
+        { 0.19294, 0.58440, 0.03316 },
+        { 0.12903, 0.47181, 0.03704 },
+        { 0.30498, 0.65230, 0.03411 },
+        { 0.30360, 0.47793, 0.03385 },
+        { 0.44827, 0.65885, 0.03701 },
+        { 0.43374, 0.46115, 0.03784 },
+        { 0.53068, 0.63617, 0.02570 },
+        { 0.51485, 0.47903, 0.03115 },
+        { 0.61395, 0.60038, 0.05560 },
+        { 0.61131, 0.46379, 0.05192 },
+        { 0.72773, 0.50022, 0.02782 },
+        { 0.70730, 0.43122, 0.02729 },
+        { 0.91860, 0.48966, 0.01349 },
+        { 0.89218, 0.47494, 0.01096 },
+    };
+    const auto skeleton = BodyPose::skeleton(checkPattern());
+    ASSERT_TRUE(skeleton);
+    for (int k = 0; k < MoveNet::keypointCount; ++k) {
+        EXPECT_NEAR((*skeleton)[k].y, expected[k][0], 1e-4) << k;
+        EXPECT_NEAR((*skeleton)[k].x, expected[k][1], 1e-4) << k;
+        EXPECT_NEAR((*skeleton)[k].score, expected[k][2], 1e-4) << k;
+    }
+    EXPECT_FALSE(BodyPose::skeleton(checkPattern().scaled(100, 100)));
+}
+
+TEST(BodyPose, ThePortraitIsOnePersonWithHipsAtTheBottomAndNoLegs)
+{
+    // Measured with this model: hips 0.43 and 0.45 on the 512-pixel portrait (0.38 and 0.46 at 1280),
+    // knees 0.05 to 0.13 and ankles at most 0.10 (their points fall on the frame's bottom edge).
+    const QImage portrait = fixtureImage("faces/astronaut.jpg");
+    for (const QImage &image :
+        { portrait, portrait.scaled(1280, 1280, Qt::KeepAspectRatio, Qt::SmoothTransformation) }) {
+        const auto poses = vision().bodyPose(image);
+        ASSERT_TRUE(poses);
+        ASSERT_EQ(poses->size(), 1u);
+        const auto &joints = poses->front().joints;
+        ASSERT_EQ(joints.size(), 6u);
+        for (BodyJoint hip : { BodyJoint::leftHip, BodyJoint::rightHip }) {
+            EXPECT_GT(joints.at(hip).confidence, 0.35f);
+            EXPECT_LT(joints.at(hip).y, 0.1);
+        }
+        for (BodyJoint leg :
+            { BodyJoint::leftKnee, BodyJoint::rightKnee, BodyJoint::leftAnkle, BodyJoint::rightAnkle })
+            EXPECT_LT(joints.at(leg).confidence, 0.2f);
+        for (const auto &[joint, point] : joints) {
+            EXPECT_GE(point.x, 0);
+            EXPECT_LE(point.x, 1);
+            EXPECT_GE(point.y, 0);
+            EXPECT_LE(point.y, 1);
+        }
+    }
+}
+
+TEST(BodyPose, PeopleFreePhotographsAndGroupsGiveNoSkeleton)
+{
+    for (const char *name : { "vision/rocket.jpg", "vision/coffee.jpg", "vision/chelsea.jpg" }) {
+        const auto poses = vision().bodyPose(fixtureImage(QString::fromLatin1(name)));
+        ASSERT_TRUE(poses) << name;
+        EXPECT_TRUE(poses->empty()) << name;
+    }
+    // One observation per person, none with joints, without running the network.
+    const auto group = vision().bodyPose(fixtureImage("faces/group-small-faces-1.jpg"));
+    ASSERT_TRUE(group);
+    EXPECT_GT(group->size(), 1u);
+    EXPECT_TRUE(std::all_of(group->begin(), group->end(), [](const auto &p) { return p.joints.empty(); }));
+}
+
+TEST(BodyPose, AMissingOrUnreadableModelFailsTheRequestAndIsNamedAtStart)
+{
+    const UnusableModelFiles unusable;
+    const QImage portrait = fixtureImage("faces/astronaut.jpg");
+    for (const QString &path : unusable.paths()) {
+        const OnDeviceVision withoutModel(
+            FaceLandmarks::makeDetector(), std::make_shared<UnlabelledSceneClassifier>(), path);
+        EXPECT_FALSE(withoutModel.bodyPose(portrait)) << path.toStdString();
+        EXPECT_FALSE(BodyPose::skeleton(checkPattern(), path)) << path.toStdString();
+        const auto problem = BodyPose::checkModel(path);
+        ASSERT_TRUE(problem);
+        EXPECT_TRUE(problem->contains(path)) << problem->toStdString();
+    }
+}
+
+TEST(BodyPose, GivesTheSameAnswerOnManyThreadsAtOnce)
+{
+    const QImage portrait = fixtureImage("faces/astronaut.jpg");
+    const auto expected = vision().bodyPose(portrait);
+    std::vector<std::future<VisionResult<BodyPoseObservation>>> runs;
+    for (int i = 0; i < 6; ++i)
+        runs.push_back(std::async(std::launch::async, [&] { return vision().bodyPose(portrait); }));
+    for (auto &run : runs)
+        EXPECT_EQ(run.get(), expected);
+}
