@@ -17,13 +17,19 @@ QUrl directoryUrl(QString path)
 
 } // namespace
 
+std::optional<QString> Workspace::environmentFolder()
+{
+    if (!qEnvironmentVariableIsSet(environmentKey))
+        return std::nullopt;
+    // absoluteFilePath keeps the value as given below the working directory (no cleaning of "." or
+    // ".."); an absolute value is returned as it is.
+    return QDir::current().absoluteFilePath(qEnvironmentVariable(environmentKey));
+}
+
 QUrl Workspace::root()
 {
-    if (qEnvironmentVariableIsSet(environmentKey)) {
-        // absoluteFilePath keeps the value as given below the working directory (no cleaning of "." or
-        // ".."); an absolute value is returned as it is.
-        return directoryUrl(QDir::current().absoluteFilePath(qEnvironmentVariable(environmentKey)));
-    }
+    if (const std::optional<QString> folder = environmentFolder())
+        return directoryUrl(*folder);
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (base.isEmpty()) // no user data folder known: fall back to the home folder
         base = QDir::homePath();

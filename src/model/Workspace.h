@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <QUrl>
+
+#include <optional>
 
 // The data root folder, under which the program keeps everything it writes for itself (the project
 // library, the scan previews of each project, feedback copies).
@@ -15,5 +18,9 @@ namespace Workspace {
 // current working directory); otherwise "Lumareth" in the user's data folder. Always a file URL of a
 // directory, ending in "/".
 QUrl root();
+
+// The folder named by LUMARETH_WORKSPACE, resolved as `root` resolves it, or nothing when the variable is
+// not set. Everything else the variable moves (the disk preview cache) takes its base folder from here.
+std::optional<QString> environmentFolder();
 
 } // namespace Workspace
