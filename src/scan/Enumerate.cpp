@@ -78,9 +78,7 @@ public:
                 const QString path = relative.join(QLatin1Char('/'));
                 if (RawPhotos::accepts(path))
                     m_found.append(InputPhoto { path, qint64(status.st_size),
-                        StoredDate::fromUnixSeconds(double(status.st_mtim.tv_sec))
-                            + status.st_mtim.tv_nsec / 1e9,
-                        std::nullopt });
+                        StoredDate::fromFileTime(status.st_mtim), std::nullopt });
             }
             // Symbolic links are neither listed nor followed; devices and sockets are skipped.
             relative.removeLast();

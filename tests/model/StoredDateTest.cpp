@@ -25,3 +25,19 @@ TEST(StoredDate, UnixTimesBecomeSecondsSince2001)
     for (const auto &c : cases)
         EXPECT_EQ(StoredDate::fromUnixSeconds(c.unix), c.stored) << c.unix;
 }
+
+TEST(StoredDate, FileTimesKeepTheirFractionOfASecond)
+{
+    const struct {
+        timespec time;
+        double stored;
+    } cases[] = {
+        { { 978307200, 0 }, 0 },
+        { { 978307200, 500000000 }, 0.5 },
+        { { 1716041007, 250000000 }, 737733807.25 },
+        { { 978307199, 999000000 }, -0.001 },
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(StoredDate::fromFileTime(c.time), c.stored)
+            << c.time.tv_sec << "." << c.time.tv_nsec;
+}
