@@ -14,7 +14,12 @@ namespace ScanPreview {
 // Long side, in pixels, of the decode a read and the technical refresh analyse and of the preview file.
 inline constexpr int longSide = 1280;
 
-// The local path of a job's preview folder: the data root plus the job's id as upper-case UUID text.
+// The local path of a job's preview folder under the data root `dataRoot` (a local path, with or without
+// a trailing "/"): the root plus the job's id as upper-case UUID text (uuidText). It is the project's
+// own folder: the library keeps the project's other files of its own there too.
+QString folder(const QString &dataRoot, const QUuid &jobId);
+
+// The same under the current data root (Workspace::root).
 QString folder(const QUuid &jobId);
 
 } // namespace ScanPreview
