@@ -10,6 +10,12 @@
 // bursts of 1 to 6 frames tenths of a second apart with near-identical blocks and fingerprints, taken
 // from a few camera spots per section, with pauses between bursts and sections; a few undated and
 // unreadable frames; the bursts as the groups; photos stored in the file manager's order of their paths.
+// What the similarity grouping looks for comes in fixed shares of the bursts, drawn without touching the
+// random sequence: every 8th burst from a spot shot before repeats that view exactly (a repeated view,
+// and an equivalent frame when the same body shot it moments ago); every 5th burst of four or more
+// frames is cut into two groups; every 3rd burst without faces is an exposure bracket, 12 levels
+// brighter a frame, that no group holds (neighbour links); every 7th burst awaits review for its eyes
+// (with faces) or its focus.
 //
 //     make-bench-job [--shoot] OUTPUT [COUNT=5000] [SEED=1]
 
@@ -190,6 +196,11 @@ struct ShootSpot {
     QList<int> blocks;
     quint64 fingerprint = 0;
     int faces = 0;
+    // The last burst shot from here, which a repeated view takes again.
+    bool shot = false;
+    QList<int> shotBlocks;
+    quint64 shotPrint = 0;
+    QList<Face> shotFaces;
 };
 
 ShootSpot shootSpot(XorShift &random)
@@ -244,6 +255,7 @@ WeddingJob makeShoot(int count, uint64_t seed)
     QList<ShootSpot> spots;
     int spot = 0;
     int made = 0;
+    int bursts = 0;
     while (made < count) {
         const int nextSection = int((qint64(made) * sectionCount) / count);
         if (nextSection != section) {
@@ -265,13 +277,26 @@ WeddingJob makeShoot(int count, uint64_t seed)
         const ShootCamera &body = pickCamera(random);
         int &number = numbers[&body - shootCameras];
         const bool portrait = random.below(6) == 0;
-        const QList<int> burstBlocks = jittered(random, spots[spot].blocks, 12);
-        const quint64 burstPrint = flipped(random, spots[spot].fingerprint, 4 + random.below(9));
+        QList<int> burstBlocks = jittered(random, spots[spot].blocks, 12);
+        quint64 burstPrint = flipped(random, spots[spot].fingerprint, 4 + random.below(9));
         const double sharpness = 4.0 + 16.0 * random.unit();
         QList<Face> faces;
         for (int i = 0; i < spots[spot].faces; ++i)
             faces.append(face(random, 0.1 + 0.3 * i));
         const int frames = std::min(1 + random.below(6), count - made);
+        const int burstIndex = bursts++;
+        ShootSpot &from = spots[spot];
+        if (from.shot && burstIndex % 8 == 0) {
+            burstBlocks = from.shotBlocks;
+            burstPrint = from.shotPrint;
+            faces = from.shotFaces;
+        }
+        from.shot = true;
+        from.shotBlocks = burstBlocks;
+        from.shotPrint = burstPrint;
+        from.shotFaces = faces;
+        const bool bracket = faces.isEmpty() && burstIndex % 3 == 0;
+        const bool review = burstIndex % 7 == 3;
         PhotoGroup burst { .id = seededUuid(random) };
         for (int frame = 0; frame < frames; ++frame, ++made) {
             if (frame > 0)
@@ -301,6 +326,10 @@ WeddingJob makeShoot(int count, uint64_t seed)
             photo.preview = QStringLiteral("%1.jpg").arg(made);
             photo.fingerprint = flipped(random, burstPrint, random.below(3));
             photo.blocks = jittered(random, burstBlocks, 3);
+            if (bracket) {
+                for (int &value : photo.blocks)
+                    value = std::clamp(value + 12 * frame, 0, 255);
+            }
             photo.sharpness = std::max(0.5, sharpness + 4.0 * random.unit() - 2.0);
             photo.clipped = 0.05 * random.unit();
             photo.faces = faces;
@@ -318,6 +347,14 @@ WeddingJob makeShoot(int count, uint64_t seed)
                     .reason = QStringLiteral("连拍中更清晰"),
                     .main = frame == 0,
                     .fillScore = 100.0 * random.unit() });
+            if (review) {
+                Proposal &proposal = job.plan->at(path);
+                proposal.state = ProposalState::review;
+                proposal.main = false;
+                proposal.technicalIssues = QList<TechnicalIssue> { faces.isEmpty() ? TechnicalIssue::focus
+                                                                                   : TechnicalIssue::eyes };
+                proposal.reason = QStringLiteral("技术疑点待复核");
+            }
             if (random.below(10) == 0)
                 job.decisions.emplace(path, ManualChoice::keep);
             if (random.below(8) == 0)
@@ -326,10 +363,18 @@ WeddingJob makeShoot(int count, uint64_t seed)
                 job.momentAnchors->append(MomentAnchor {
                     .id = path, .time = captured, .camera = photo.camera, .moment = where.moment });
         }
-        if (burst.photos.size() >= 2) {
+        if (burst.photos.size() >= 2 && !bracket) {
+            // Every 5th burst of four or more frames the grouping rules cut in two.
+            PhotoGroup second { .id = QUuid::createUuidV5(burst.id, QStringLiteral("second half")) };
+            if (burst.photos.size() >= 4 && burstIndex % 5 == 0) {
+                second.photos = burst.photos.mid(burst.photos.size() / 2);
+                burst.photos.resize(burst.photos.size() / 2);
+            }
             if (job.groups.size() % 10 == 0)
                 job.cloudNotes.emplace(burst.id, QStringLiteral("留第二张"));
             job.groups.append(burst);
+            if (!second.photos.isEmpty())
+                job.groups.append(second);
         }
     }
 

@@ -32,14 +32,18 @@ Face::EyeState eyeState(const Face &face)
     return Face::EyeState::unclear;
 }
 
+double previewFaceWidth(const Face &face, const Photo &photo)
+{
+    const double width = photo.width;
+    const double longSide = std::max({ width, double(photo.height), 1.0 });
+    return width * face.w * std::min(1.0, ScanPreview::longSide / longSide);
+}
+
 Face::EyeState eyeState(const Face &face, const Photo &photo)
 {
     if (photo.useGroupEyes.value_or(false) && face.refinedEye) {
         if (const auto refined = fromRawValue<Face::EyeState>(*face.refinedEye))
             return *refined;
     }
-    const double width = photo.width;
-    const double longSide = std::max({ width, double(photo.height), 1.0 });
-    const double previewWidth = width * face.w * std::min(1.0, ScanPreview::longSide / longSide);
-    return previewWidth >= readableFaceWidth ? eyeState(face) : Face::EyeState::unclear;
+    return previewFaceWidth(face, photo) >= readableFaceWidth ? eyeState(face) : Face::EyeState::unclear;
 }

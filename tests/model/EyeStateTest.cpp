@@ -83,6 +83,16 @@ TEST(EyeState, InAPhotoNeedsAFaceAtLeast80PreviewPixelsWide)
     }
 }
 
+TEST(EyeState, PreviewFaceWidthScalesOnlyLargePhotosDown)
+{
+    Face face = measured(0.3);
+    face.w = 0.02;
+    EXPECT_DOUBLE_EQ(previewFaceWidth(face, photoOf(6000, 4000, face)), 25.6);
+    face.w = 0.1;
+    EXPECT_DOUBLE_EQ(previewFaceWidth(face, photoOf(1000, 800, face)), 100.0);
+    EXPECT_DOUBLE_EQ(previewFaceWidth(face, photoOf(0, 0, face)), 0.0);
+}
+
 TEST(EyeState, InAPhotoPrefersAKnownRefinedVerdictOnlyWhenThePhotoUsesIt)
 {
     Face tinyOpen = measured(0.3);
