@@ -8,6 +8,7 @@
 // a long side of 1280 px, as the scan preview is. Ground truth for recall comes from group-small-faces.json
 // (face boxes in the frame's pixels, top-left origin); a truth box counts as found when a detected box
 // overlaps it with an intersection over union of at least 0.4.
+#include "model/ScanPreview.h"
 #include "platform/vision/FaceLandmarkDetector.h"
 
 #include <QDir>
@@ -26,9 +27,10 @@ namespace {
 QImage preview(const QString &path)
 {
     QImage image(path);
-    if (image.isNull() || std::max(image.width(), image.height()) <= 1280)
+    constexpr int side = ScanPreview::longSide;
+    if (image.isNull() || std::max(image.width(), image.height()) <= side)
         return image;
-    return image.scaled(1280, 1280, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 double iou(const QRectF &a, const QRectF &b)

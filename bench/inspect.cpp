@@ -5,9 +5,10 @@
 // Usage: bench_inspect [photo ...]   (default: the committed vision fixtures, enlarged to 1280 pixels)
 // Each request runs once to load its model, then `rounds` times; the median is printed.
 
-#include "scan/Inspect.h"
+#include "analysis/Inspect.h"
 #include "imaging/ImageProperties.h"
 #include "model/Photo.h"
+#include "model/ScanPreview.h"
 #include "platform/vision/BodyPose.h"
 #include "platform/vision/OnDeviceVision.h"
 
@@ -61,7 +62,8 @@ int main(int argc, char **argv)
             std::printf("%s: unreadable\n", qPrintable(file));
             continue;
         }
-        const QImage image = original.scaled(1280, 1280, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QImage image = original.scaled(
+            ScanPreview::longSide, ScanPreview::longSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         // The provider remembers a picture's faces per thread, as the inspection and then the body-pose
         // request ask for them: the faces column times the detector itself, the pose column the request
         // after the faces were asked for, and each whole inspection runs on a fresh copy of the picture

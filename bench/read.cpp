@@ -7,19 +7,20 @@
 
 #include "TinyDng.h"
 
+#include "analysis/FrameStatistics.h"
+#include "analysis/Inspect.h"
+#include "analysis/TechnicalAnalyzer.h"
 #include "imaging/ImageProperties.h"
 #include "platform/vision/OnDeviceVision.h"
-#include "scan/FrameStatistics.h"
-#include "scan/Inspect.h"
+#include "scan/AnalysisDecode.h"
 #include "scan/Read.h"
-#include "scan/TechnicalAnalyzer.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -96,7 +97,7 @@ double timeIt(int repetitions, const std::function<void()> &step)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const int repetitions = args.isEmpty() ? 5 : std::max(1, args.takeFirst().toInt());
     QTemporaryDir dir;
@@ -113,12 +114,12 @@ int main(int argc, char **argv)
     std::printf("file\tMB\tdecode\tproperties\tstatistics\tpreview\tinspection\tread (ms, median of %d)\n",
         repetitions);
     for (const QString &file : files) {
-        const std::optional<QImage> picture = Intake::decodeForRead(file);
+        const std::optional<QImage> picture = Intake::decodeForAnalysis(file);
         if (!picture) {
             std::printf("%s\tnone\n", qPrintable(file));
             continue;
         }
-        const double decode = timeIt(repetitions, [&] { Intake::decodeForRead(file); });
+        const double decode = timeIt(repetitions, [&] { Intake::decodeForAnalysis(file); });
         const double properties = timeIt(repetitions, [&] { readImageProperties(file); });
         const double statistics = timeIt(repetitions, [&] {
             const auto m = FrameStatistics::measure(FrameStatistics::raster(*picture));

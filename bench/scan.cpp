@@ -8,22 +8,23 @@
 // reading phase and for the whole scan.
 
 #include "scan/Scan.h"
+#include "analysis/Inspect.h"
 #include "grouping/PortraitGrouping.h"
 #include "library/ProjectLibrary.h"
 #include "model/CullError.h"
 #include "model/EnumText.h"
+#include "model/UuidText.h"
 #include "model/WeddingJob.h"
 #include "model/Workspace.h"
 #include "platform/vision/BodyPose.h"
 #include "platform/vision/OnDeviceVision.h"
 #include "scan/Enumerate.h"
-#include "scan/Inspect.h"
 #include "scan/Read.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,8 +43,7 @@ int fail(const QString &message)
 QString jobFile(const QUuid &id)
 {
     const QDir projects(Workspace::root().toLocalFile() + QStringLiteral("Projects"));
-    const QStringList files = projects.entryList(
-        { id.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral("-*.json") }, QDir::Files);
+    const QStringList files = projects.entryList({ uuidText(id) + QStringLiteral("-*.json") }, QDir::Files);
     return files.isEmpty() ? QString() : projects.filePath(files.first());
 }
 
@@ -51,7 +51,7 @@ QString jobFile(const QUuid &id)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     std::optional<int> workers;
     ShootingType type = ShootingType::general;
@@ -125,7 +125,7 @@ int main(int argc, char **argv)
         int unreadable = 0;
         for (const Photo &photo : result.photos)
             unreadable += photo.error.has_value();
-        std::printf("project: %s\n", qPrintable(result.id.toString(QUuid::WithoutBraces).toUpper()));
+        std::printf("project: %s\n", qPrintable(uuidText(result.id)));
         std::printf("job: %s\n", qPrintable(jobFile(result.id)));
         std::printf("photos: %d (%d unreadable), workers: %d\n", count, unreadable,
             std::clamp(workers.value_or(4), 1, 8));

@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project builds, tests and runs with.
-# Does nothing when all of them are present; runs apt-get update only when something is missing.
+# Installs the Debian packages the build, the tests and the benchmarks in the README use, and nothing
+# else. Does nothing when all of them are present; runs apt-get update only when something is missing.
 set -euo pipefail
 
 packages=(
-    cmake ninja-build pkg-config g++ ccache
-    qt6-base-dev qt6-image-formats-plugins
-    libheif-dev
-    libopencv-dev libopencv-contrib-dev opencv-data
-    libopencv-dnn-dev  # the body-pose network (models/movenet-lightning.onnx) runs on OpenCV's DNN module
-    libdlib-dev libdlib-data
-    libraw-dev libraw-bin
-    libexiv2-dev
-    nlohmann-json3-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-noto-cjk
-    libvips-tools
-    tzdata # the named zone Asia/Shanghai that XMP dates are written in
+    cmake ninja-build g++     # build
+    pkg-config                # build: finds LibRaw and libheif; tools/bench-decode-vs-vips.sh
+    ccache                    # build: test.sh and run.sh compile through it
+    qt6-base-dev              # build: Qt Core and Gui
+    qt6-image-formats-plugins # tests: TIFF and WebP pictures are decoded through these plugins
+    libheif-dev               # build: HEIC and HEIF decoding
+    libopencv-dev             # build: OpenCV core, imgproc, objdetect and calib3d for the vision layer
+    libopencv-contrib-dev     # build: OpenCV's saliency module for salient subjects
+    libopencv-dnn-dev         # build: OpenCV's DNN module runs the body-pose network (models/)
+    opencv-data               # tests: the Haar cascades for small faces and cat faces
+    libdlib-dev               # build: the HOG face detector and the landmark predictor
+    libdlib-data              # tests: the 68-point face landmark model
+    libraw-dev                # build: in-process RAW development and embedded previews
+    libraw-bin                # build and tests: dcraw_emu, the RAW decoder program run as a child
+    libexiv2-dev              # build: Exif and TIFF properties
+    nlohmann-json3-dev        # build: the job document and library JSON
+    libgtest-dev              # tests: GoogleTest
+    libvips-tools             # README benchmarks: vipsthumbnail in tools/bench-decode-vs-vips.sh
+    tzdata                    # tests: the named zone Asia/Shanghai that XMP dates are written in
 )
 
 missing=()
@@ -28,8 +34,9 @@ done
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+# sudo resets the environment, so the setting goes in through env to reach apt-get.
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -14,7 +14,7 @@ trap 'rm -rf "$out"' EXIT
 if [ -z "$(ls "$folder"/*.jpg 2>/dev/null)" ]; then
     # shellcheck disable=SC2046
     g++ -O2 -fPIC -std=c++20 tools/make-bench-jpegs.cpp -o "$out/make-bench-jpegs" $(pkg-config --cflags --libs Qt6Gui)
-    QT_QPA_PLATFORM=offscreen "$out/make-bench-jpegs" "$folder" 50 1
+    "$out/make-bench-jpegs" "$folder" 50 1
 fi
 files=("$folder"/*.jpg)
 

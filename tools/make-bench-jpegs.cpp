@@ -4,8 +4,8 @@
 //
 //     make-bench-jpegs FOLDER [COUNT=50] [SEED=1]
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 
@@ -52,7 +52,7 @@ QImage scene(uint64_t seed)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication application(argc, argv);
+    QCoreApplication application(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: make-bench-jpegs FOLDER [COUNT] [SEED]\n");
         return 2;

@@ -4,6 +4,7 @@
 #include "model/CullError.h"
 #include "model/FilePath.h"
 #include "model/FileSystemError.h"
+#include "model/StoredDate.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,9 +18,6 @@
 namespace Delivery {
 
 namespace {
-
-// Seconds from the Unix epoch to 2001-01-01 00:00:00 UTC, the origin of the model's dates.
-constexpr double referenceOffset = 978307200;
 
 QString stemKey(const QString &name)
 {
@@ -100,9 +98,7 @@ std::optional<OriginalFile> XMPIndex::sidecar(const OriginalFile &original, cons
         throw FileSystemError(path, errno);
     if (!S_ISREG(status.st_mode))
         throw CullError(QStringLiteral("XMP 不是可复制的普通文件：") + name + u'。');
-    const double modified
-        = double(status.st_mtim.tv_sec) + double(status.st_mtim.tv_nsec) / 1e9 - referenceOffset;
-    return OriginalFile { path, qint64(status.st_size), modified };
+    return OriginalFile { path, qint64(status.st_size), StoredDate::fromFileTime(status.st_mtim) };
 }
 
 } // namespace Delivery

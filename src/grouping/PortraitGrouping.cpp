@@ -2,7 +2,7 @@
 
 #include "imaging/Thumbnail.h"
 #include "model/PixelCrop.h"
-#include "model/Workspace.h"
+#include "model/ScanPreview.h"
 
 #include <QDir>
 #include <QHash>
@@ -86,8 +86,7 @@ QList<PeopleGroup> suggest(
         claimed.insert(group.photos.cbegin(), group.photos.cend());
     }
 
-    const QString previewFolder
-        = QDir(Workspace::root().toLocalFile()).filePath(job.id.toString(QUuid::WithoutBraces).toUpper());
+    const QString previewFolder = ScanPreview::folder(job.id);
     const QString root = job.root.toLocalFile();
     std::vector<Cluster> clusters;
     for (const Photo &photo : job.photos) {

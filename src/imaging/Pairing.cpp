@@ -2,6 +2,7 @@
 
 #include "imaging/ImageProperties.h"
 #include "imaging/RawPhotos.h"
+#include "model/FilePath.h"
 
 #include <QDir>
 #include <QHash>
@@ -14,31 +15,18 @@ namespace RawPhotos {
 
 namespace {
 
-struct Name {
-    QString folder; // everything before the last "/", empty at the root
-    QString stem; // the file name without its extension, lower case
-};
-
-Name nameOf(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const QString fileName = slash < 0 ? path : path.mid(slash + 1);
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    return { slash < 0 ? QString() : path.left(slash), (dot > 0 ? fileName.left(dot) : fileName).toLower() };
-}
-
 QString groupKey(const InputPhoto &file, PairingPass pass)
 {
-    const Name name = nameOf(file.path);
+    const QString folder = FilePath::folder(file.path);
+    const QString stem = FilePath::stem(file.path).toLower();
     if (pass == PairingPass::strict)
-        return name.folder + u'/' + name.stem;
-    const qsizetype slash = name.folder.lastIndexOf(u'/');
-    const QString folderName = (slash < 0 ? name.folder : name.folder.mid(slash + 1)).toLower();
+        return folder + u'/' + stem;
+    const QString folderName = FilePath::lastComponent(folder).toLower();
     const bool formatFolder
         = isRaw(file.path) ? folderName == u"raw" : folderName == u"jpg" || folderName == u"jpeg";
     if (!formatFolder)
         return QStringLiteral("\u241F") + file.path; // a key of its own
-    return (slash < 0 ? QString() : name.folder.left(slash)) + u'/' + name.stem;
+    return FilePath::folder(folder) + u'/' + stem;
 }
 
 struct Parts {

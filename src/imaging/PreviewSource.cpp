@@ -1,5 +1,7 @@
 #include "imaging/PreviewSource.h"
 
+#include "model/ScanPreview.h"
+
 #include <QHashFunctions>
 
 #include <bit>
@@ -10,7 +12,7 @@ int longSide(PreviewSize size)
     case PreviewSize::thumbnail:
         return 540;
     case PreviewSize::fit:
-        return 1280;
+        return ScanPreview::longSide; // the size of the scan-time preview, which serves it
     case PreviewSize::detail:
         return 4800;
     }

@@ -35,7 +35,7 @@ struct CascadeStages {
     ImageStage embeddedJPEG;
     // The in-process RAW development, scaled by filterScale.
     DevelopmentStage rawFilter;
-    // The file developed by the LibRaw decoder program in a child process.
+    // The file developed by LibRaw's command-line decoder run as a child process.
     ImageStage libRawPreview;
 };
 

@@ -27,7 +27,7 @@ std::optional<QImage> libRawEmbeddedPreview(const QString &path, int maxSize)
     return applyOrientation(*stored, preview->orientation);
 }
 
-// LibRaw's development scaled like the platform's RAW filter: by filterScale of its full-size long side.
+// LibRaw's in-process development, scaled by filterScale of its full-size long side.
 std::optional<RawDevelopment> libRawDevelopment(const QString &path, int maxSize)
 {
     if (maxSize < 1)

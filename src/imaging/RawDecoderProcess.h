@@ -32,9 +32,11 @@ QString defaultRawDecoderPath();
 // is never read as an option).
 QStringList rawDecoderArguments(const QString &path);
 
-// The file developed by the child, long side at most maxSize. The child turns its output upright
-// itself, so the TIFF's own orientation tag is not applied again. Nothing when the program is missing or
-// not executable, can't start, exits with an error, is terminated or writes nothing.
+// The cascade's last stage: LibRaw's command-line decoder run as a child process on the file (nothing of
+// the LibRaw library runs in this process), its development at most maxSize on the long side. The child
+// turns its output upright itself, so the TIFF's own orientation tag is not applied again. Nothing when
+// the program is missing or not executable, can't start, exits with an error, is terminated or writes
+// nothing.
 std::optional<QImage> libRawPreview(const QString &path, int maxSize, const RawDecoderProgram &program = {});
 
 } // namespace RawPhotos

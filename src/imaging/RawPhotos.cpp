@@ -1,6 +1,7 @@
 #include "imaging/RawPhotos.h"
 
 #include "imaging/ImageSource.h"
+#include "model/FilePath.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -9,11 +10,7 @@ namespace RawPhotos {
 
 QString pathExtension(const QString &path)
 {
-    const QStringView name = QStringView(path).sliced(path.lastIndexOf(QLatin1Char('/')) + 1);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return {};
-    return name.sliced(dot + 1).toString().toLower();
+    return FilePath::extension(path).toLower();
 }
 
 const QSet<QString> &extensions()

@@ -16,7 +16,7 @@ class ImageSource;
 // its extension is used, except by recognizableContainer, which reads the file.
 namespace RawPhotos {
 
-// The text after the last dot of the last path component, lower-cased; empty when there is no dot.
+// The extension the tables compare: FilePath::extension, lower-cased; empty when there is none.
 QString pathExtension(const QString &path);
 
 // The extensions of camera RAW files: cr2, cr3, arw, nef, raf, iiq, dng.

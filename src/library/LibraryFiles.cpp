@@ -3,6 +3,7 @@
 #include "library/LibrarySteps.h"
 #include "model/CullError.h"
 #include "model/SystemError.h"
+#include "model/UuidText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -146,8 +147,7 @@ QByteArray LibraryFiles::read(const QString &path)
 void LibraryFiles::replace(const QString &path, const QByteArray &data)
 {
     // A fresh name each time, so that two writers never share a temporary file.
-    const QString temporary
-        = path + QStringLiteral(".tmp-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString temporary = path + QStringLiteral(".tmp-") + uuidText(QUuid::createUuid());
     const QByteArray temporaryName = QFile::encodeName(temporary);
     Descriptor file(attempt(Step::write, path,
         [&] { return openFile(temporaryName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }));

@@ -1,15 +1,8 @@
 #include "library/LibraryPaths.h"
 
+#include "model/ScanPreview.h"
+#include "model/UuidText.h"
 #include "model/Workspace.h"
-
-namespace {
-
-QString idText(const QUuid &id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
-} // namespace
 
 LibraryPaths LibraryPaths::current()
 {
@@ -36,7 +29,7 @@ QString LibraryPaths::projects() const
 
 QString LibraryPaths::job(const QUuid &project, const QUuid &generation) const
 {
-    return projects() + QLatin1Char('/') + idText(project) + QLatin1Char('-') + idText(generation)
+    return projects() + QLatin1Char('/') + uuidText(project) + QLatin1Char('-') + uuidText(generation)
         + QStringLiteral(".json");
 }
 
@@ -47,7 +40,7 @@ QString LibraryPaths::legacyJob() const
 
 QString LibraryPaths::projectFolder(const QUuid &project) const
 {
-    return root + QLatin1Char('/') + idText(project);
+    return ScanPreview::folder(root, project);
 }
 
 QString LibraryPaths::rescreenBackup(const QUuid &project) const

@@ -2,18 +2,16 @@
 
 #include "model/EffectiveRules.h"
 #include "model/Json.h"
+#include "model/StoredDate.h"
 #include "model/WeddingJob.h"
 
 #include <QDateTime>
 
 namespace {
 
-// Seconds from the Unix epoch to 2001-01-01 00:00:00 UTC, the origin of every stored date.
-constexpr double referenceDateOffset = 978307200.0;
-
 double now()
 {
-    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - referenceDateOffset;
+    return StoredDate::fromUnixSeconds(double(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
 }
 
 } // namespace

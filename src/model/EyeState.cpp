@@ -1,5 +1,7 @@
 #include "model/EyeState.h"
 
+#include "model/ScanPreview.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,7 +11,6 @@ constexpr double turnedYaw = 0.49; // radians
 constexpr double tiltedPitch = 0.36; // radians
 constexpr double closedOpening = 0.115; // at most, with the closed-eyes hint
 constexpr double openOpening = 0.17; // at least
-constexpr double previewLongSide = 1280; // pixels
 constexpr double readableFaceWidth = 80; // preview pixels
 
 } // namespace
@@ -35,7 +36,7 @@ double previewFaceWidth(const Face &face, const Photo &photo)
 {
     const double width = photo.width;
     const double longSide = std::max({ width, double(photo.height), 1.0 });
-    return width * face.w * std::min(1.0, previewLongSide / longSide);
+    return width * face.w * std::min(1.0, ScanPreview::longSide / longSide);
 }
 
 Face::EyeState eyeState(const Face &face, const Photo &photo)

@@ -1,5 +1,7 @@
 #include "model/Json.h"
 
+#include "model/UuidText.h"
+
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -282,5 +284,5 @@ nlohmann::json toJson(const QUrl &url)
 
 nlohmann::json toJson(const QUuid &id)
 {
-    return id.toString(QUuid::WithoutBraces).toUpper().toStdString();
+    return uuidText(id).toStdString();
 }

@@ -1,5 +1,6 @@
 #include "model/ShootingTypeTopics.h"
 
+#include "model/FilePath.h"
 #include "model/GenreRecognition.h"
 
 #include <QList>
@@ -85,17 +86,6 @@ const Rows &subjectKeywords(ShootingType type)
     return none;
 }
 
-// The path without the extension of its last component ("a/b.c/IMG_1.CR3" -> "a/b.c/IMG_1").
-// A leading dot names a hidden file, not an extension.
-QString withoutExtension(const QString &path)
-{
-    const qsizetype nameStart = path.lastIndexOf(u'/') + 1;
-    const qsizetype dot = path.lastIndexOf(u'.');
-    if (dot <= nameStart)
-        return path;
-    return path.left(dot);
-}
-
 bool oneOf(const QString &label, std::initializer_list<const char *> labels)
 {
     return std::any_of(
@@ -140,7 +130,7 @@ std::set<Topic> ShootingTypes::topics(const QString &label, float confidence)
 std::set<Topic> namedSubjects(ShootingType type, const QString &path)
 {
     std::set<Topic> result;
-    const QString text = withoutExtension(path).toLower();
+    const QString text = FilePath::withoutExtension(path).toLower();
     for (const SubjectKeywords &row : subjectKeywords(type)) {
         const bool named = std::any_of(row.keywords.begin(), row.keywords.end(),
             [&](const QString &keyword) { return text.contains(keyword); });

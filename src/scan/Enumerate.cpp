@@ -4,6 +4,7 @@
 #include "imaging/RawPhotos.h"
 #include "model/CullError.h"
 #include "model/NaturalOrder.h"
+#include "model/StoredDate.h"
 
 #include <QStringList>
 
@@ -24,8 +25,6 @@ namespace fs = std::filesystem;
 
 const QString cannotOpen = QStringLiteral("无法打开底片文件夹。请确认 NAS 仍已挂载，并检查读取权限。");
 const QStringList deliveryPrefixes = { QStringLiteral("照片交付-"), QStringLiteral("婚礼交付-") };
-// Seconds from the Unix epoch to 2001-01-01 00:00:00 UTC.
-constexpr double referenceOffset = 978307200;
 
 QString nameOf(const fs::path &path)
 {
@@ -79,8 +78,7 @@ public:
                 const QString path = relative.join(QLatin1Char('/'));
                 if (RawPhotos::accepts(path))
                     m_found.append(InputPhoto { path, qint64(status.st_size),
-                        double(status.st_mtim.tv_sec) - referenceOffset + status.st_mtim.tv_nsec / 1e9,
-                        std::nullopt });
+                        StoredDate::fromFileTime(status.st_mtim), std::nullopt });
             }
             // Symbolic links are neither listed nor followed; devices and sockets are skipped.
             relative.removeLast();

@@ -1,5 +1,7 @@
 #include "scan/ExifDate.h"
 
+#include "model/StoredDate.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QTimeZone>
@@ -7,9 +9,6 @@
 #include <ctime>
 
 namespace {
-
-// Seconds from the Unix epoch to 2001-01-01 00:00:00 UTC.
-constexpr double referenceDateOffset = 978307200.0;
 
 bool isDigit(char c)
 {
@@ -47,7 +46,7 @@ std::optional<double> parseFast(const QByteArray &b)
     const time_t t = timegm(&tm);
     if (t == static_cast<time_t>(-1))
         return std::nullopt;
-    return static_cast<double>(t) - referenceDateOffset;
+    return StoredDate::fromUnixSeconds(static_cast<double>(t));
 }
 
 } // namespace
@@ -63,7 +62,7 @@ std::optional<double> parseExifDate(const QString &text)
         return std::nullopt;
     // Keep the clock reading as written: the same fields, taken as UTC.
     const QDateTime utc(parsed.date(), parsed.time(), QTimeZone::utc());
-    return static_cast<double>(utc.toMSecsSinceEpoch()) / 1000.0 - referenceDateOffset;
+    return StoredDate::fromUnixSeconds(static_cast<double>(utc.toMSecsSinceEpoch()) / 1000.0);
 }
 
 std::optional<double> parseExifSubseconds(const QString &text)

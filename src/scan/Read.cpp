@@ -1,13 +1,11 @@
 #include "scan/Read.h"
 
-#include "imaging/ImageCompleteness.h"
-#include "imaging/ImageSource.h"
-#include "imaging/RawCascade.h"
-#include "imaging/RawPhotos.h"
-#include "scan/FlashFired.h"
-#include "scan/FrameStatistics.h"
+#include "analysis/FlashFired.h"
+#include "analysis/FrameStatistics.h"
+#include "analysis/TechnicalAnalyzer.h"
+#include "model/FilePath.h"
+#include "scan/AnalysisDecode.h"
 #include "scan/ReadMetadata.h"
-#include "scan/TechnicalAnalyzer.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -22,11 +20,7 @@ namespace {
 // The JPEG quality of scan previews on Qt's 0-100 scale, standing for 0.8 on the 0-1 scale.
 constexpr int previewQuality = 80;
 
-// Frames this clipped and this soft hold nothing for the vision inspection to find.
-constexpr double inspectionClippedLimit = 0.995;
-constexpr double inspectionSharpnessLimit = 0.4;
-
-void measureFrame(const QImage &picture, Photo &photo)
+void measureFrame(const QImage &picture, const ImageProperties &properties, Photo &photo)
 {
     const QImage raster = FrameStatistics::raster(picture);
     if (raster.isNull())
@@ -37,22 +31,10 @@ void measureFrame(const QImage &picture, Photo &photo)
     photo.clipped = m.clipped;
     photo.monochrome = m.monochrome;
     photo.fingerprint = m.fingerprint;
-    photo.technical = TechnicalEvidence { TechnicalAnalyzer::band(m.luminance),
-        TechnicalAnalyzer::smear(m.luminance), std::nullopt };
+    photo.technical = TechnicalAnalyzer::evidence(m.luminance, flashFired(properties.exif));
 }
 
 } // namespace
-
-std::optional<QImage> decodeForRead(const QString &file)
-{
-    const std::optional<ImageSource> source = ImageSource::open(file);
-    if (RawPhotos::isRaw(file))
-        return RawPhotos::preview(file, source ? &*source : nullptr, readLongSide);
-    if (!source || !source->type() || !RawPhotos::matchesStandardType(file, *source)
-        || !firstImageComplete(file, *source->type()))
-        return std::nullopt;
-    return source->thumbnail(readLongSide);
-}
 
 std::optional<QString> writePreview(const QImage &picture, const QString &file)
 {
@@ -83,9 +65,9 @@ Photo read(const InputPhoto &input, const QString &root, const QString &cache, i
     photo.modified = input.modified;
     photo.rawCompanion = input.rawCompanion;
 
-    const std::optional<QImage> picture = decodeForRead(file);
+    const std::optional<QImage> picture = decodeForAnalysis(file);
     if (!picture || picture->isNull()) {
-        photo.error = QStringLiteral("无法读取此 ") + RawPhotos::pathExtension(input.path).toUpper()
+        photo.error = QStringLiteral("无法读取此 ") + FilePath::extension(input.path).toUpper()
             + QStringLiteral(" 文件");
         return photo;
     }
@@ -104,12 +86,9 @@ Photo read(const InputPhoto &input, const QString &root, const QString &cache, i
     }
     photo.preview = previewName;
 
-    measureFrame(*picture, photo);
-    if (photo.technical)
-        photo.technical->flashFired = flashFired(properties.exif);
+    measureFrame(*picture, properties, photo);
 
-    if (vision.inspect
-        && !(photo.clipped > inspectionClippedLimit && photo.sharpness < inspectionSharpnessLimit))
+    if (vision.inspect && worthInspecting(photo))
         vision.inspect(*picture, type, properties, photo);
     if (refine && vision.refineGroupEyes)
         vision.refineGroupEyes(photo, file);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/Inspect.h"
 #include "imaging/ImageProperties.h"
 #include "model/InputPhoto.h"
 #include "model/Photo.h"
@@ -24,16 +25,11 @@ struct ReadVision {
     std::function<void(Photo &photo, const QString &file)> refineGroupEyes;
 };
 
-// Long side, in pixels, of the one decode of a read and of the scan preview written from it.
-constexpr int readLongSide = 1280;
-
-// The revision of the current recognition rules, stamped on every photo read (or refreshed) with them.
-constexpr int currentTopicRevision = 10;
-
-// One source picture of a job turned into its photo record: decoded once at 1280 pixels, its scan preview
-// written as `<index>.jpg` into `cache` (replacing an earlier one atomically), its capture time, camera
-// and upright size read from the file's metadata, its frame measured on a 128 x 128 rendering, then
-// inspected. Never fails as a whole: an unreadable picture comes back with `error` set
+// One source picture of a job turned into its photo record: decoded once (Intake::decodeForAnalysis),
+// its scan preview written as `<index>.jpg` into `cache` (replacing an earlier one atomically), its
+// capture time, camera and upright size read from the file's metadata, its frame measured on a
+// 128 x 128 rendering, then inspected unless hopeless (Intake::worthInspecting) and stamped with
+// Intake::currentTopicRevision. Never fails as a whole: an unreadable picture comes back with `error` set
 // ("无法读取此 JPG 文件"), as does a preview that can't be created ("无法创建预览") or written
 // ("无法写入预览"), with the record as far as it got.
 // `root` is the job's source folder (the file is root + input.path). Runs on scan workers, several at
@@ -41,13 +37,8 @@ constexpr int currentTopicRevision = 10;
 Photo read(const InputPhoto &input, const QString &root, const QString &cache, int index, ShootingType type,
     bool refine, const ReadVision &vision);
 
-// The steps of a read, for measuring them one by one.
-
-// The picture of a file, upright with a long side of at most 1280: RAW files through the RAW cascade,
-// standard pictures only when their content matches their extension and their first image is complete.
-std::optional<QImage> decodeForRead(const QString &file);
-
-// Writes the scan preview (JPEG) atomically; the failure text, or nothing on success.
+// One step of a read, apart for measuring it: writes the scan preview (JPEG) atomically; the failure
+// text, or nothing on success.
 std::optional<QString> writePreview(const QImage &picture, const QString &file);
 
 } // namespace Intake

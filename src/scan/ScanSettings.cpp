@@ -1,9 +1,7 @@
 #include "scan/ScanSettings.h"
 
+#include "model/ScanPreview.h"
 #include "model/WeddingJob.h"
-#include "model/Workspace.h"
-
-#include <QDir>
 
 #include <algorithm>
 
@@ -22,8 +20,7 @@ int scanReadWindow(int workers)
 ScanSettings scanSettings(const WeddingJob &job)
 {
     ScanSettings settings;
-    settings.previewFolder
-        = QDir(Workspace::root().toLocalFile()).filePath(job.id.toString(QUuid::WithoutBraces).toUpper());
+    settings.previewFolder = ScanPreview::folder(job.id);
     settings.type = job.shootingType.value_or(ShootingType::wedding);
     settings.workers = scanWorkers(job.rules.concurrentReads);
     settings.readWindow = scanReadWindow(settings.workers);

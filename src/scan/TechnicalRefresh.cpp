@@ -1,60 +1,41 @@
 #include "scan/TechnicalRefresh.h"
 
-#include "imaging/ImageSource.h"
-#include "imaging/RawCascade.h"
-#include "imaging/RawPhotos.h"
-#include "imaging/Thumbnail.h"
+#include "analysis/FlashFired.h"
+#include "analysis/FrameStatistics.h"
+#include "analysis/TechnicalAnalyzer.h"
 #include "model/CancellationError.h"
-#include "scan/FlashFired.h"
-#include "scan/FrameStatistics.h"
-#include "scan/TechnicalAnalyzer.h"
+#include "model/FilePath.h"
+#include "scan/AnalysisDecode.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace Intake {
 
 namespace {
 
 const QString refreshDone = QStringLiteral("照片识别更新完成");
-constexpr int refreshLongSide = 1280;
-// Frames this clipped and this soft are stamped without running the vision requests.
-constexpr double hopelessClipped = 0.995;
-constexpr double hopelessSharpness = 0.4;
 
-std::optional<QImage> decode(const QString &file, const ImageSource *source)
+std::optional<TechnicalEvidence> technicalEvidence(const QImage &picture, const ImageProperties &properties)
 {
-    if (RawPhotos::extensions().contains(RawPhotos::pathExtension(file)))
-        return RawPhotos::preview(file, source, refreshLongSide);
-    if (!source)
+    const QImage raster = FrameStatistics::raster(picture);
+    if (raster.isNull())
         return std::nullopt;
-    return Intake::thumbnail(*source, refreshLongSide);
-}
-
-TechnicalEvidence technicalEvidence(const QImage &picture, const ImageProperties &properties)
-{
-    const FrameStatistics::Measures measures = FrameStatistics::measure(FrameStatistics::raster(picture));
-    TechnicalEvidence evidence;
-    evidence.band = TechnicalAnalyzer::band(measures.luminance);
-    evidence.smear = TechnicalAnalyzer::smear(measures.luminance);
-    evidence.flashFired = flashFired(properties.exif);
-    return evidence;
+    return TechnicalAnalyzer::evidence(
+        FrameStatistics::measure(raster).luminance, flashFired(properties.exif));
 }
 
 void refresh(Photo &photo, const WeddingJob &job, ShootingType type, const RefreshVision &vision)
 {
     const QString file = QDir(job.root.toLocalFile()).filePath(photo.path);
-    const std::optional<ImageSource> source = ImageSource::open(file);
-    const std::optional<QImage> picture = decode(file, source ? &*source : nullptr);
+    const std::optional<QImage> picture = decodeForAnalysis(file);
     if (!picture || picture->isNull())
         return;
-    const ImageProperties properties
-        = source ? readImageProperties(file).value_or(ImageProperties {}) : ImageProperties {};
+    const ImageProperties properties = readImageProperties(file).value_or(ImageProperties {});
 
     if (!photo.technical)
         photo.technical = technicalEvidence(*picture, properties);
 
-    if (!(photo.clipped > hopelessClipped && photo.sharpness < hopelessSharpness)) {
+    if (worthInspecting(photo)) {
         const Photo before = photo;
         vision.inspect(*picture, type, properties, photo);
         if (photo.visionFailed) {
@@ -96,7 +77,7 @@ WeddingJob refreshTechnical(WeddingJob job, const std::function<void(int, int, c
             throw CancellationError();
         Photo &photo = job.photos[selected[k]];
         if (progress)
-            progress(k, total, QFileInfo(photo.path).fileName());
+            progress(k, total, FilePath::lastComponent(photo.path));
         refresh(photo, job, type, vision);
     }
     if (cancelled())

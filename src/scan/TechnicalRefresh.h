@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/Inspect.h"
 #include "imaging/ImageProperties.h"
 #include "model/Photo.h"
 #include "model/ShootingType.h"
@@ -13,8 +14,8 @@
 // Brings the per-photo analysis of a scanned job up to date without scanning it again: the readable
 // photos whose technical evidence is missing, whose topics come from an older inspection, whose body
 // framing was never tested in a portrait job, or that still need the group-eye check are decoded once
-// more (long side 1280) and re-inspected; capture data, preview, colour blocks, sharpness, clipped share
-// and fingerprint stay as they were.
+// more, exactly as a read decodes them (Intake::decodeForAnalysis), and re-inspected; capture data, preview,
+// colour blocks, sharpness, clipped share and fingerprint stay as they were.
 //
 // Threads: runs on its caller's background thread, one photo after another; the callbacks run on that
 // thread. Saves nothing.
@@ -30,17 +31,15 @@ struct RefreshVision {
     std::function<void(Photo &photo, const QString &file)> refineGroupEyes;
 };
 
-// The inspection revision the current vision rules stamp on a photo's topics.
-inline constexpr int currentTopicRevision = 10;
-
 // Whether the refresh would work on this photo of the job.
 bool needsRefresh(const WeddingJob &job, const Photo &photo, const RefreshVision &vision);
 
 // Returns the job with its selected photos refreshed. Progress: (k, m, file name) before the k-th of m
 // selected photos, then (m, m, "照片识别更新完成"); nothing when no photo is selected. Throws
 // CancellationError when `cancelled` answers true before a photo or at the end, so the caller's job stays
-// as it was. A photo whose original can't be decoded is left unchanged; one whose inspection failed
-// keeps only its new technical evidence.
+// as it was. A photo whose original can't be decoded (moved away, or cut short since the scan) is left
+// exactly as it was, its `error` included; one whose inspection failed keeps only its new technical
+// evidence.
 WeddingJob refreshTechnical(WeddingJob job,
     const std::function<void(int done, int total, const QString &current)> &progress,
     const std::function<bool()> &cancelled, const RefreshVision &vision);

@@ -1,5 +1,4 @@
 #include "scan/ReadMetadata.h"
-#include "scan/FlashFired.h"
 
 #include <gtest/gtest.h>
 
@@ -86,26 +85,5 @@ TEST(ReadMetadata, UprightSizeTurnsOnlyTheStoredSize)
         p.pixelHeight = c.height;
         p.orientation = c.orientation;
         EXPECT_EQ(Intake::uprightSize(p, c.decoded), c.upright) << c.orientation.value_or(0);
-    }
-}
-
-TEST(ReadMetadata, FlashFiredIsBitZeroOfANumber)
-{
-    struct Case {
-        std::optional<PropertyValue> flash;
-        std::optional<bool> fired;
-    };
-    const Case cases[] = {
-        { double(0x19), true },
-        { double(0x10), false },
-        { 1.0, true },
-        { {}, std::nullopt },
-        { text("25"), std::nullopt },
-        { OtherValue {}, std::nullopt },
-    };
-    for (const Case &c : cases) {
-        ExifDictionary exif;
-        exif.flash = c.flash;
-        EXPECT_EQ(Intake::flashFired(exif), c.fired);
     }
 }

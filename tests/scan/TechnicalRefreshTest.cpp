@@ -168,6 +168,27 @@ TEST(TechnicalRefresh, MissingOriginalStaysUnchangedAndTheOthersAreRefreshed)
     EXPECT_EQ(refresh.inspected, QList<QString> { QStringLiteral("here.jpg") });
 }
 
+TEST(TechnicalRefresh, AJpegCutShortSinceItsScanStaysExactlyAsItWas)
+{
+    // Decoded as the read decodes: a JPEG broken off mid-file gives no bitmap, where a plain decode
+    // would fill the missing rows with grey and measure that.
+    RefreshHarness refresh;
+    Photo &cut = refresh.addPhoto(QStringLiteral("cut.jpg"));
+    cut.topicRevision = 9;
+    cut.technical.reset();
+    refresh.addPhoto(QStringLiteral("whole.jpg")).topicRevision = 9;
+    QFile file(refresh.root.filePath(QStringLiteral("cut.jpg")));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() * 2 / 3));
+    file.close();
+
+    const WeddingJob result = refresh.run();
+    EXPECT_EQ(result.photos[0], refresh.job.photos[0]);
+    EXPECT_FALSE(result.photos[0].error);
+    EXPECT_EQ(result.photos[1].topicRevision, 10);
+    EXPECT_EQ(refresh.inspected, QList<QString> { QStringLiteral("whole.jpg") });
+}
+
 TEST(TechnicalRefresh, ClippedSoftFrameIsStampedWithoutInspection)
 {
     RefreshHarness refresh;

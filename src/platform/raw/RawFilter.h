@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// LibRaw in this process, standing in for the platform's RAW filter and its RAW previews. Every call
+// LibRaw in this process: the RAW development and the embedded previews of the RAW cascade. Every call
 // opens its own LibRaw object on the file (the thread-safe libraw_r build), so any number of threads may
 // call at once. LibRaw's errors and exceptions end here as "nothing". Sizes are in pixels; orientations
 // are Exif values 1...8 (LibRaw's flip translated).

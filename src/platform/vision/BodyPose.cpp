@@ -3,6 +3,7 @@
 
 #include "platform/vision/BodyPoseFrame.h"
 #include "platform/vision/CvImage.h"
+#include "platform/vision/VisionModel.h"
 
 #include <QFileInfo>
 
@@ -10,7 +11,6 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,25 +33,17 @@ constexpr std::pair<BodyJoint, MoveNet::Keypoint> joints[] = {
     { BodyJoint::rightHip, MoveNet::rightHip },
 };
 
+// The network of one model file, shared by every thread: OpenCV's network is not re-entrant, so a
+// forward pass holds the lock.
 struct Network {
-    std::mutex mutex;
-    cv::dnn::Net net;
+    mutable std::mutex mutex;
+    mutable cv::dnn::Net net;
 };
 
-struct Loaded {
-    std::shared_ptr<Network> network;
-    QString problem;
-};
+using Loaded = VisionModel::Loaded<Network>;
 
-// Loads each model file once per process; a failure is not remembered, so a file that appears later
-// is picked up.
-Loaded loadNetwork(const QString &path)
+Loaded readNetwork(const QString &path)
 {
-    static std::mutex mutex;
-    static std::map<QString, std::shared_ptr<Network>> loaded;
-    const std::lock_guard lock(mutex);
-    if (auto it = loaded.find(path); it != loaded.end())
-        return { it->second, {} };
     if (!QFileInfo(path).isFile())
         return { nullptr, QStringLiteral("找不到人体姿态模型文件：%1").arg(path) };
     const QString unreadable = QStringLiteral("无法读取人体姿态模型文件：%1").arg(path);
@@ -63,16 +55,21 @@ Loaded loadNetwork(const QString &path)
             [&](const std::string &n) { return std::find(names.begin(), names.end(), n) != names.end(); });
         if (network->net.empty() || !complete)
             return { nullptr, unreadable };
-        loaded.emplace(path, network);
-        return { network, {} };
+        return { std::move(network), {} };
     } catch (...) {
         return { nullptr, unreadable };
     }
 }
 
+Loaded loadNetwork(const QString &path)
+{
+    static const VisionModel::Files<Network> networks(&readNetwork);
+    return networks.get(path);
+}
+
 // One forward pass on a MoveNet::inputSize square BGR picture, decoded while the network's outputs
 // are still its own (the next pass overwrites them).
-std::optional<MoveNet::Skeleton> run(Network &network, const cv::Mat &bgr)
+std::optional<MoveNet::Skeleton> run(const Network &network, const cv::Mat &bgr)
 {
     const cv::Mat blob = cv::dnn::blobFromImage(bgr, 1.0, cv::Size(), cv::Scalar(), true, false, CV_32F);
     const std::lock_guard lock(network.mutex);
@@ -108,7 +105,7 @@ QString defaultModelPath()
 std::optional<QString> checkModel(const QString &modelPath)
 {
     const Loaded loaded = loadNetwork(modelPath);
-    if (!loaded.network)
+    if (!loaded.model)
         return loaded.problem;
     return std::nullopt;
 }
@@ -118,10 +115,10 @@ std::optional<MoveNet::Skeleton> skeleton(const QImage &input, const QString &mo
     if (input.width() != MoveNet::inputSize || input.height() != MoveNet::inputSize)
         return std::nullopt;
     const Loaded loaded = loadNetwork(modelPath);
-    if (!loaded.network)
+    if (!loaded.model)
         return std::nullopt;
     try {
-        return run(*loaded.network, bgrMat(input));
+        return run(*loaded.model, bgrMat(input));
     } catch (const cv::Exception &) {
         return std::nullopt;
     }
@@ -131,7 +128,7 @@ VisionResult<BodyPoseObservation> observe(
     const QImage &picture, const std::vector<QRectF> &people, const QString &modelPath)
 {
     const Loaded loaded = loadNetwork(modelPath);
-    if (!loaded.network || picture.isNull())
+    if (!loaded.model || picture.isNull())
         return std::nullopt;
     if (people.size() != 1)
         return std::vector<BodyPoseObservation>(people.size());
@@ -148,7 +145,7 @@ VisionResult<BodyPoseObservation> observe(
             input(cv::Rect(box.target.x(), box.target.y(), box.target.width(), box.target.height())),
             cv::Size(box.target.width(), box.target.height()), 0, 0,
             shrinking ? cv::INTER_AREA : cv::INTER_LINEAR);
-        skeleton = run(*loaded.network, input);
+        skeleton = run(*loaded.model, input);
     } catch (const cv::Exception &) {
         return std::nullopt;
     }

@@ -16,7 +16,7 @@
 // Thread contract: every function may be called from any thread at once. The network is loaded once
 // per process, on first use, and shared: OpenCV's network is not re-entrant, so one forward pass runs
 // at a time under its lock (the pass itself runs on OpenCV's own threads). A file that cannot be loaded
-// is tried again on the next request.
+// stays failed until the program restarts (VisionModel).
 namespace BodyPose {
 
 // The installed model (under the install prefix's share/sorvani/models) when it is there, otherwise

@@ -1,15 +1,12 @@
 #include "platform/vision/CatFaces.h"
 
+#include "platform/vision/CascadeModel.h"
 #include "platform/vision/CvImage.h"
 
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
 
-#include <QFile>
-
 #include <algorithm>
-#include <memory>
-#include <mutex>
 
 namespace {
 
@@ -35,57 +32,6 @@ struct Candidate {
     cv::Rect2d rect; // in the picture's own pixels
     int neighbours = 0;
 };
-
-// Parsed cascades waiting to be borrowed. The file is read from disk only once per process.
-class CascadePool {
-public:
-    explicit CascadePool(QString path)
-        : path_(std::move(path))
-    {
-    }
-
-    std::unique_ptr<cv::CascadeClassifier> borrow()
-    {
-        std::lock_guard lock(mutex_);
-        if (!loaded_) {
-            loaded_ = true;
-            QFile file(path_);
-            if (file.open(QIODevice::ReadOnly))
-                text_ = file.readAll().toStdString();
-        }
-        if (text_.empty())
-            return nullptr;
-        if (!idle_.empty()) {
-            auto cascade = std::move(idle_.back());
-            idle_.pop_back();
-            return cascade;
-        }
-        auto cascade = std::make_unique<cv::CascadeClassifier>();
-        cv::FileStorage storage(text_, cv::FileStorage::READ | cv::FileStorage::MEMORY);
-        if (!cascade->read(storage.getFirstTopLevelNode()))
-            return nullptr;
-        return cascade;
-    }
-
-    void giveBack(std::unique_ptr<cv::CascadeClassifier> cascade)
-    {
-        std::lock_guard lock(mutex_);
-        idle_.push_back(std::move(cascade));
-    }
-
-private:
-    QString path_;
-    std::mutex mutex_;
-    bool loaded_ = false;
-    std::string text_;
-    std::vector<std::unique_ptr<cv::CascadeClassifier>> idle_;
-};
-
-CascadePool &pool()
-{
-    static CascadePool instance(CatFaces::defaultCascadePath());
-    return instance;
-}
 
 std::vector<Candidate> search(cv::CascadeClassifier &cascade, const cv::Mat &grey, double toOriginal,
     cv::Point2d offset, int minNeighbours, double scaleStep, int minimumFace)
@@ -131,11 +77,10 @@ VisionResult<AnimalObservation> detect(const QImage &image)
 {
     if (image.isNull())
         return std::nullopt;
-    auto cascade = pool().borrow();
+    cv::CascadeClassifier *cascade = CascadeModel::forThisThread(CatFaces::defaultCascadePath());
     if (!cascade)
         return std::nullopt;
     std::vector<Candidate> candidates;
-    bool failed = false;
     const cv::Mat grey = greyMat(image);
     const double longSide = std::max(grey.cols, grey.rows);
     try {
@@ -153,11 +98,8 @@ VisionResult<AnimalObservation> detect(const QImage &image)
             search(*cascade, wide, wideScale, {}, wideNeighbours, wideScaleStep, wideMinimumFace))
             candidates.push_back(c);
     } catch (const cv::Exception &) {
-        failed = true;
-    }
-    pool().giveBack(std::move(cascade));
-    if (failed)
         return std::nullopt;
+    }
 
     std::stable_sort(candidates.begin(), candidates.end(),
         [](const Candidate &a, const Candidate &b) { return a.neighbours > b.neighbours; });

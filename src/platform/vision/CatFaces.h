@@ -10,8 +10,7 @@
 // other animals are not recognised here.
 //
 // Thread contract: callable from any thread at once. The cascade file is read once per process, on
-// first use; because a cascade keeps per-call scratch state, each concurrent caller borrows a cascade
-// built from that text from a small pool (one per caller that ever ran at the same time). Boxes are
+// first use, and each thread detects with its own classifier parsed from it (CascadeModel). Boxes are
 // normalised with a lower-left origin.
 namespace CatFaces {
 

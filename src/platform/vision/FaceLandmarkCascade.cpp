@@ -1,40 +1,18 @@
 #include "platform/vision/FaceLandmarkCascade.h"
 
+#include "platform/vision/CascadeModel.h"
+
 #include <QFileInfo>
 
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
-
-#include <map>
-
-namespace {
-
-// One loaded cascade per file and thread: detectMultiScale keeps scratch state in the object.
-cv::CascadeClassifier *threadCascade(const QString &path)
-{
-    thread_local std::map<QString, cv::CascadeClassifier> cascades;
-    auto it = cascades.find(path);
-    if (it == cascades.end()) {
-        cv::CascadeClassifier cascade;
-        try {
-            if (!QFileInfo(path).isFile() || !cascade.load(path.toStdString()))
-                return nullptr;
-        } catch (const cv::Exception &) {
-            return nullptr;
-        }
-        it = cascades.emplace(path, std::move(cascade)).first;
-    }
-    return &it->second;
-}
-
-} // namespace
 
 namespace FaceLandmarkCascade {
 
 std::optional<std::vector<cv::Rect2d>> find(const cv::Mat &grey, double scale, double minWidth,
     double maxWidth, int minNeighbours, const QString &path)
 {
-    cv::CascadeClassifier *cascade = threadCascade(path);
+    cv::CascadeClassifier *cascade = CascadeModel::forThisThread(path);
     if (!cascade)
         return std::nullopt;
     std::vector<cv::Rect2d> out;
@@ -83,7 +61,7 @@ std::optional<QString> check(const QString &path)
 {
     if (!QFileInfo::exists(path))
         return QStringLiteral("找不到人脸检测级联文件：%1").arg(path);
-    if (!threadCascade(path))
+    if (!CascadeModel::load(path).model)
         return QStringLiteral("无法读取人脸检测级联文件：%1").arg(path);
     return std::nullopt;
 }

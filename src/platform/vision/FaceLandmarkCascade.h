@@ -13,7 +13,7 @@
 // detections.
 //
 // Rectangles are image pixels, top-left origin. Thread contract: every function may be called from
-// many threads at once; each thread loads its own copy of the cascade on first use.
+// many threads at once; the cascade file is loaded once per process (CascadeModel), a failure included.
 namespace FaceLandmarkCascade {
 
 inline constexpr char defaultPath[] = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt2.xml";

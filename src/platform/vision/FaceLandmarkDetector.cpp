@@ -5,6 +5,7 @@
 #include "platform/vision/FaceLandmarkCascade.h"
 #include "platform/vision/FaceLandmarkPose.h"
 #include "platform/vision/FaceLandmarkShape.h"
+#include "platform/vision/VisionModel.h"
 
 #include <QFileInfo>
 #include <QRectF>
@@ -17,8 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <mutex>
 
 namespace {
 
@@ -63,13 +62,18 @@ QRectF rectOf(const dlib::rectangle &r, double scale, QPointF offset)
         r.height() / scale };
 }
 
+dlib::frontal_face_detector copyOf(const dlib::frontal_face_detector &prototype)
+{
+    return prototype;
+}
+
 dlib::frontal_face_detector &threadDetector()
 {
     // The detector keeps scratch state while it runs, so each thread scans with its own copy of one
-    // prototype built once per process.
-    static const dlib::frontal_face_detector prototype = dlib::get_frontal_face_detector();
-    thread_local dlib::frontal_face_detector detector = prototype;
-    return detector;
+    // prototype built once per process (dlib's built-in model: nothing to read, nothing to fail).
+    static const auto prototype
+        = std::make_shared<const dlib::frontal_face_detector>(dlib::get_frontal_face_detector());
+    return VisionModel::perThread(prototype, &copyOf);
 }
 
 std::vector<Detection> scan(const cv::Mat &grey, double scale, double threshold, QPointF offset)
@@ -186,33 +190,27 @@ QList<QPointF> landmarks(const dlib::shape_predictor &predictor, const cv::Mat &
     return points;
 }
 
-struct Model {
-    std::shared_ptr<const dlib::shape_predictor> predictor;
-    QString problem;
-};
+using Model = VisionModel::Loaded<dlib::shape_predictor>;
 
-// Loads each model file once per process; a failure is not remembered, so a file that appears later
-// is picked up.
-Model loadModel(const QString &path)
+Model readModel(const QString &path)
 {
-    static std::mutex mutex;
-    static std::map<QString, std::shared_ptr<const dlib::shape_predictor>> loaded;
-    const std::lock_guard lock(mutex);
-    if (auto it = loaded.find(path); it != loaded.end())
-        return { it->second, {} };
-    const QFileInfo info(path);
-    if (!info.exists())
+    if (!QFileInfo::exists(path))
         return { nullptr, QStringLiteral("找不到人脸特征点模型文件：%1").arg(path) };
     try {
         auto predictor = std::make_shared<dlib::shape_predictor>();
         dlib::deserialize(path.toStdString()) >> *predictor;
         if (predictor->num_parts() != FaceLandmarkShape::pointCount)
             return { nullptr, QStringLiteral("人脸特征点模型文件不是 68 点模型：%1").arg(path) };
-        loaded.emplace(path, predictor);
-        return { predictor, {} };
+        return { std::move(predictor), {} };
     } catch (...) {
         return { nullptr, QStringLiteral("无法读取人脸特征点模型文件：%1").arg(path) };
     }
+}
+
+Model loadModel(const QString &path)
+{
+    static const VisionModel::Files<dlib::shape_predictor> models(&readModel);
+    return models.get(path);
 }
 
 class DlibFaceLandmarkDetector final : public FaceLandmarkDetector {
@@ -227,7 +225,7 @@ public:
         if (image.isNull() || image.width() <= 0 || image.height() <= 0)
             return std::nullopt;
         const Model model = loadModel(m_modelPath);
-        if (!model.predictor)
+        if (!model.model)
             return std::nullopt;
         try {
             const cv::Mat mat = greyMat(image);
@@ -238,7 +236,7 @@ public:
             if (!boxes)
                 return std::nullopt;
             for (const Detection &d : *boxes) {
-                const QList<QPointF> points = landmarks(*model.predictor, mat, d.box);
+                const QList<QPointF> points = landmarks(*model.model, mat, d.box);
                 if (!FaceLandmarkShape::fitsFace(points, d.box))
                     continue;
                 const QRectF box = d.box.intersected(frame);
@@ -264,10 +262,10 @@ public:
     }
 
     // The 68-point model draws an eye with six points and seldom closes the contour of a shut eye:
-    // on its points a shut eye reads up to about 0.2, where the platform's contour gives the closed hint
-    // below 0.14. Shifting by 0.06 keeps the gap between two eyes and the verdicts on our fixtures:
-    // open eyes read 0.33 to 0.37 (0.27 to 0.31 after the shift, open) and eyes painted shut 0.07 to
-    // 0.10 (0.01 to 0.04, closed).
+    // on its points a shut eye reads up to about 0.2, where the eye thresholds expect a contour that
+    // gives the closed hint below 0.14. Shifting by 0.06 keeps the gap between two eyes and the verdicts on
+    // our fixtures: open eyes read 0.33 to 0.37 (0.27 to 0.31 after the shift, open) and eyes painted shut
+    // 0.07 to 0.10 (0.01 to 0.04, closed).
     double calibratedEyeOpening(double opening) const override { return std::max(0.0, opening - 0.06); }
 
 private:
@@ -283,10 +281,16 @@ std::shared_ptr<const FaceLandmarkDetector> makeDetector(const QString &modelPat
     return std::make_shared<DlibFaceLandmarkDetector>(modelPath);
 }
 
+const FaceLandmarkDetector &standardDetector()
+{
+    static const DlibFaceLandmarkDetector standard { QString::fromLatin1(defaultModelPath) };
+    return standard;
+}
+
 std::optional<QString> checkModel(const QString &modelPath)
 {
     const Model model = loadModel(modelPath);
-    if (!model.predictor)
+    if (!model.model)
         return model.problem;
     return FaceLandmarkCascade::check();
 }

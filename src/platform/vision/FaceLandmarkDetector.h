@@ -22,8 +22,8 @@ public:
     virtual std::optional<QList<FaceLandmarkObservation>> detect(const QImage &image) const = 0;
 
     // An eye's opening ratio measured on this detector's contour (thickness across the corner-to-corner
-    // axis over its length), mapped onto the scale of the platform detector that the eye thresholds were
-    // set for (eyes read closed at about 0.115 and below, open from 0.17). Identity by default.
+    // axis over its length), mapped onto the scale the eye thresholds were set for (eyes read closed at
+    // about 0.115 and below, open from 0.17). Identity by default.
     virtual double calibratedEyeOpening(double opening) const { return opening; }
 };
 
@@ -34,8 +34,12 @@ inline constexpr char defaultModelPath[] = "/usr/share/dlib/shape_predictor_68_f
 
 // The standard detector: a HOG frontal-face detector tuned to find faces down to about 48 px wide on a
 // 1280-pixel preview, with landmarks from the model at `modelPath`. The model is loaded once per
-// process, on first use; a model that cannot be loaded makes every request fail.
+// process, on first use (VisionModel); a model that cannot be loaded makes every request fail, and
+// stays failed until the program restarts.
 std::shared_ptr<const FaceLandmarkDetector> makeDetector(const QString &modelPath = defaultModelPath);
+
+// The standard detector on the default model, one per process.
+const FaceLandmarkDetector &standardDetector();
 
 // For program start: loads the model at `modelPath` (once per process, shared with the detectors)
 // and returns a finished message naming the file when it is missing or unreadable.

@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-// Salient-object boxes from OpenCV contrib's static saliency maps, in place of the platform's
+// Salient-object boxes from OpenCV contrib's static saliency maps, serving our vision layer's
 // objectness-based (fine-grained centre-surround map) and attention-based (spectral-residual map)
 // saliency requests. A map is thresholded (Otsu), cleaned, and each connected region becomes a box;
 // boxes come strongest first (by the saliency summed over the region).

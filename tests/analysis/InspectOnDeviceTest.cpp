@@ -1,0 +1,121 @@
+#include "analysis/Inspect.h"
+#include "platform/vision/OnDeviceVision.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <future>
+#include <vector>
+
+// The inspection with the real on-device requests, on real photographs (tests/fixtures).
+namespace {
+
+const OnDeviceVision &vision()
+{
+    static const OnDeviceVision instance;
+    return instance;
+}
+
+Photo inspectedFixture(const char *fixture, ShootingType type)
+{
+    const QImage image(QStringLiteral(SV_FIXTURES_DIR "/") + QLatin1String(fixture));
+    EXPECT_FALSE(image.isNull()) << fixture;
+    Photo photo;
+    photo.path = QStringLiteral("IMG_0001.jpg");
+    Intake::inspect(image, type, ImageProperties {}, photo, vision());
+    return photo;
+}
+
+} // namespace
+
+TEST(InspectOnDevice, PortraitGivesOneFaceAndSolo)
+{
+    for (ShootingType type : { ShootingType::portrait, ShootingType::wedding }) {
+        const Photo photo = inspectedFixture("faces/astronaut.jpg", type);
+        EXPECT_FALSE(photo.visionFailed);
+        ASSERT_EQ(photo.faces.size(), 1);
+        const Face &face = photo.faces.front();
+        // The face sits in the upper middle of the frame.
+        EXPECT_GT(face.y, 0.4);
+        EXPECT_GT(face.x, 0.3);
+        EXPECT_LT(face.x + face.w, 0.8);
+        ASSERT_TRUE(photo.topics.has_value());
+        EXPECT_TRUE(photo.topics->contains(Topic::solo));
+        EXPECT_EQ(photo.animals, std::nullopt);
+    }
+}
+
+TEST(InspectOnDevice, BodyFramingFromPixels)
+{
+    // The half-length portrait: hips found at the bottom edge, no knee or ankle (see
+    // BodyPose.ThePortraitIsOnePersonWithHipsAtTheBottomAndNoLegs for the measured confidences).
+    // A full-length standing figure stays on the fake provider: no Debian package ships one under a
+    // permissive licence.
+    const struct {
+        const char *fixture;
+        std::optional<Topic> framing;
+    } cases[] = {
+        { "faces/astronaut.jpg", Topic::halfPortrait },
+        { "vision/rocket.jpg", std::nullopt },
+        { "vision/coffee.jpg", std::nullopt },
+        { "vision/chelsea.jpg", std::nullopt },
+        { "faces/no-faces.jpg", std::nullopt }, // the rocket again, where a false whole body is found
+    };
+    for (const auto &c : cases) {
+        const QImage image(QStringLiteral(SV_FIXTURES_DIR "/") + QLatin1String(c.fixture));
+        ASSERT_FALSE(image.isNull()) << c.fixture;
+        for (const QImage &preview :
+            { image, image.scaled(1280, 1280, Qt::KeepAspectRatio, Qt::SmoothTransformation) }) {
+            EXPECT_EQ(Intake::portraitFraming(preview, vision()), c.framing)
+                << c.fixture << " at " << preview.width() << " px";
+        }
+    }
+    const Photo portrait = inspectedFixture("faces/astronaut.jpg", ShootingType::portrait);
+    ASSERT_TRUE(portrait.topics.has_value());
+    EXPECT_TRUE(portrait.topics->contains(Topic::halfPortrait));
+    EXPECT_FALSE(portrait.topics->contains(Topic::fullPortrait));
+    EXPECT_FALSE(portrait.visionFailed);
+}
+
+TEST(InspectOnDevice, CatPhotoInAnAnimalJobGivesACat)
+{
+    const Photo photo = inspectedFixture("vision/chelsea.jpg", ShootingType::animal);
+    EXPECT_FALSE(photo.visionFailed);
+    EXPECT_TRUE(photo.faces.isEmpty());
+    ASSERT_TRUE(photo.animals.has_value());
+    ASSERT_FALSE(photo.animals->isEmpty());
+    EXPECT_EQ(photo.animals->front().kind, "cat");
+    EXPECT_EQ(photo.topics, (QList<Topic> { Topic::cat, Topic::pet }));
+}
+
+TEST(InspectOnDevice, SceneryWithoutPeopleHasNoFace)
+{
+    for (const char *fixture : { "vision/rocket.jpg", "vision/coffee.jpg" }) {
+        const Photo photo = inspectedFixture(fixture, ShootingType::landscape);
+        EXPECT_FALSE(photo.visionFailed) << fixture;
+        EXPECT_TRUE(photo.faces.isEmpty()) << fixture;
+        EXPECT_EQ(photo.topics, QList<Topic> {}) << fixture;
+    }
+}
+
+TEST(InspectOnDevice, ConcurrentInspectionsAgreeWithASingleOne)
+{
+    const QImage cat(QStringLiteral(SV_FIXTURES_DIR "/vision/chelsea.jpg"));
+    const QImage portrait(QStringLiteral(SV_FIXTURES_DIR "/faces/astronaut.jpg"));
+    const auto inspect = [](const QImage &image, ShootingType type) {
+        Photo photo;
+        photo.path = QStringLiteral("IMG_0002.jpg");
+        Intake::inspect(image, type, ImageProperties {}, photo, vision());
+        return photo;
+    };
+    const Photo expectedCat = inspect(cat, ShootingType::animal);
+    const Photo expectedPortrait = inspect(portrait, ShootingType::event);
+    std::vector<std::future<Photo>> runs;
+    for (int i = 0; i < 4; ++i) {
+        runs.push_back(std::async(std::launch::async, inspect, cat, ShootingType::animal));
+        runs.push_back(std::async(std::launch::async, inspect, portrait, ShootingType::event));
+    }
+    for (size_t i = 0; i < runs.size(); ++i)
+        EXPECT_EQ(runs[i].get(), i % 2 == 0 ? expectedCat : expectedPortrait) << i;
+}
