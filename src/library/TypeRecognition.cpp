@@ -36,20 +36,6 @@ std::optional<ShootingType> sampleNameType(const QUrl &sample, const QString &ro
 
 } // namespace
 
-QList<QUrl> evenlySpaced(const QList<QUrl> &urls, int count)
-{
-    const qsizetype n = urls.size();
-    if (n <= count)
-        return urls;
-    if (count <= 1)
-        return urls.mid(0, count);
-    QList<QUrl> kept;
-    kept.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
-        kept.append(urls.at(i * (n - 1) / (count - 1)));
-    return kept;
-}
-
 std::optional<ShootingType> dominant(const QList<ShootingType> &votes, int total, double fraction)
 {
     if (total < 1)

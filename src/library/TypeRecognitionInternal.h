@@ -3,6 +3,7 @@
 // The steps of the shooting-type recognition, for its own files and its tests; nothing else includes
 // this header. All functions are pure (the look reads the sample file) and safe from any thread.
 
+#include "library/EvenlySpaced.h"
 #include "library/TypeRecognition.h"
 #include "platform/vision/FaceLandmarkObservation.h"
 #include "platform/vision/VisionObservations.h"
@@ -50,10 +51,6 @@ std::optional<ShootingType> nameType(const QString &name);
 
 // The folder or file name of a path: its last non-empty component ("/a/b/" gives "b", "/" gives "").
 QString lastName(const QString &path);
-
-// At most `count` URLs: a longer list keeps those at ⌊i × (n − 1) / (count − 1)⌋, first and last
-// included, in order.
-QList<QUrl> evenlySpaced(const QList<QUrl> &urls, int count);
 
 // The type that most votes went to, when it has enough of `total`: one vote when `total` is 1, else
 // at least two, and at least `fraction` of `total` (inclusive). A tie for the top gives nothing.

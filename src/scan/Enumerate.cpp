@@ -31,12 +31,6 @@ QString nameOf(const fs::path &path)
     return QString::fromStdString(path.filename().string());
 }
 
-bool isDeliveryFolder(const QString &name)
-{
-    return std::any_of(deliveryPrefixes.cbegin(), deliveryPrefixes.cend(),
-        [&](const QString &prefix) { return name.startsWith(prefix); });
-}
-
 // The base of the walk: the root with symbolic links and relative components resolved, or the root as
 // given when it can't be resolved.
 fs::path resolvedBase(const QString &root)
@@ -93,6 +87,12 @@ private:
 };
 
 } // namespace
+
+bool isDeliveryFolder(const QString &name)
+{
+    return std::any_of(deliveryPrefixes.cbegin(), deliveryPrefixes.cend(),
+        [&](const QString &prefix) { return name.startsWith(prefix); });
+}
 
 QList<InputPhoto> enumerate(const QUrl &root, bool recursive)
 {

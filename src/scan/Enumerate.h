@@ -3,6 +3,7 @@
 #include "model/InputPhoto.h"
 
 #include <QList>
+#include <QString>
 #include <QUrl>
 
 // Lists the camera originals of a source folder: the inputs of a project's job.
@@ -20,5 +21,8 @@ namespace Intake {
 // opened for listing, and the file system's own error (std::filesystem::filesystem_error) when a
 // subfolder or an item can't be read: the whole listing fails rather than return part of it.
 QList<InputPhoto> enumerate(const QUrl &root, bool recursive);
+
+// Whether a folder name is that of a delivery output folder, which is never read as a source.
+bool isDeliveryFolder(const QString &name);
 
 } // namespace Intake
