@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QtPrinters.h"
+
 #include "model/WeddingJob.h"
 
 #include <QList>
@@ -7,7 +9,6 @@
 
 #include <map>
 #include <optional>
-#include <ostream>
 
 // Small wedding jobs for the coverage and fill queries: each photo's topics are the photographer's own,
 // so that its tags are exactly the topics given.
@@ -28,8 +29,3 @@ struct TaggedJob {
         return job.photos.back();
     }
 };
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
