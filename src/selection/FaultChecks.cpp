@@ -104,11 +104,6 @@ bool darknessExplainsSoftness(const Face &face, double detail, const Photo &phot
         && factor * detail >= darkFaceLeastLiftedDetail;
 }
 
-double aspect(const Photo &photo)
-{
-    return double(photo.width) / double(std::max(photo.height, 1));
-}
-
 bool hasBand(const Photo &photo)
 {
     return photo.technical && photo.technical->band;

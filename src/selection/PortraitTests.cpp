@@ -50,11 +50,6 @@ constexpr int turnedFaceHashBits = 38;
 constexpr double sameFramingResultResemblanceBelow = 16;
 constexpr int sameFramingFingerprintBitsBelow = 44;
 
-double aspect(const Photo &photo)
-{
-    return double(photo.width) / double(std::max(photo.height, 1));
-}
-
 double centreX(const Face &face)
 {
     return face.x + 0.5 * face.w;

@@ -43,7 +43,7 @@ Rules withExposure(QualityMode exposure)
     return rules;
 }
 
-Photo frame(QList<int> blocks, double clipped, double sharpness = 10)
+Photo blocksFrame(QList<int> blocks, double clipped, double sharpness = 10)
 {
     Photo photo = photoWith();
     photo.blocks = std::move(blocks);
@@ -77,7 +77,7 @@ TEST(HighlightTreatment, CellBrightnessTruncates)
         QList<int> blocks = uniformBlocks(0, 0, 0);
         for (int cell = 0; cell < c.cells; ++cell)
             setCell(blocks, cell, c.red, c.green, c.blue);
-        EXPECT_EQ(name(HighlightTreatment::classify(frame(blocks, 0), Rules {})), name(c.kind))
+        EXPECT_EQ(name(HighlightTreatment::classify(blocksFrame(blocks, 0), Rules {})), name(c.kind))
             << c.red << "," << c.green << "," << c.blue << " x " << c.cells;
     }
 }
@@ -87,20 +87,20 @@ TEST(HighlightTreatment, OnlyFullSignaturesAreClassified)
     for (const qsizetype size : { 0, 189, 191, 193, 195 }) {
         QList<int> blocks = uniformBlocks(255, 255, 255);
         blocks.resize(size, 255);
-        EXPECT_EQ(
-            name(HighlightTreatment::classify(frame(blocks, 0.95), preferHighKey())), name(Kind::ordinary))
+        EXPECT_EQ(name(HighlightTreatment::classify(blocksFrame(blocks, 0.95), preferHighKey())),
+            name(Kind::ordinary))
             << size;
     }
 }
 
 TEST(HighlightTreatment, ShadowLoss)
 {
-    const Photo black = frame(uniformBlocks(0, 0, 0), 0.6, 1.0);
+    const Photo black = blocksFrame(uniformBlocks(0, 0, 0), 0.6, 1.0);
     EXPECT_EQ(name(HighlightTreatment::classify(black, Rules {})), name(Kind::possibleShadowLoss));
     EXPECT_EQ(name(HighlightTreatment::classify(black, preferHighKey())), name(Kind::possibleShadowLoss));
-    EXPECT_EQ(name(HighlightTreatment::classify(frame(uniformBlocks(0, 0, 0), 0.6, 3.0), Rules {})),
+    EXPECT_EQ(name(HighlightTreatment::classify(blocksFrame(uniformBlocks(0, 0, 0), 0.6, 3.0), Rules {})),
         name(Kind::ordinary));
-    EXPECT_EQ(name(HighlightTreatment::classify(frame(uniformBlocks(0, 0, 0), 0.49, 1.0), Rules {})),
+    EXPECT_EQ(name(HighlightTreatment::classify(blocksFrame(uniformBlocks(0, 0, 0), 0.49, 1.0), Rules {})),
         name(Kind::ordinary));
     EXPECT_EQ(
         name(HighlightTreatment::classify(withSubjectDetail(black, 17), Rules {})), name(Kind::ordinary));
@@ -112,19 +112,21 @@ TEST(HighlightTreatment, ShadowLoss)
     setCell(blocks, 27, 19, 19, 19);
     for (const int cell : { 0, 1, 2 })
         setCell(blocks, cell, 100, 100, 100);
-    EXPECT_EQ(name(HighlightTreatment::classify(frame(blocks, 0.6, 1.0), Rules {})),
+    EXPECT_EQ(name(HighlightTreatment::classify(blocksFrame(blocks, 0.6, 1.0), Rules {})),
         name(Kind::possibleShadowLoss));
     setCell(blocks, 27, 20, 20, 20);
-    EXPECT_EQ(name(HighlightTreatment::classify(frame(blocks, 0.6, 1.0), Rules {})), name(Kind::ordinary));
+    EXPECT_EQ(
+        name(HighlightTreatment::classify(blocksFrame(blocks, 0.6, 1.0), Rules {})), name(Kind::ordinary));
     setCell(blocks, 27, 18, 18, 18);
     setCell(blocks, 3, 100, 100, 100);
     setCell(blocks, 4, 100, 100, 100); // 59 dark cells
-    EXPECT_EQ(name(HighlightTreatment::classify(frame(blocks, 0.6, 1.0), Rules {})), name(Kind::ordinary));
+    EXPECT_EQ(
+        name(HighlightTreatment::classify(blocksFrame(blocks, 0.6, 1.0), Rules {})), name(Kind::ordinary));
 }
 
 TEST(HighlightTreatment, BlownCentre)
 {
-    const Photo white = frame(uniformBlocks(255, 255, 255), 0.95);
+    const Photo white = blocksFrame(uniformBlocks(255, 255, 255), 0.95);
     EXPECT_EQ(name(HighlightTreatment::classify(white, Rules {})), name(Kind::clippedSubject));
     EXPECT_EQ(name(HighlightTreatment::classify(white, preferHighKey())), name(Kind::clippedSubject));
     EXPECT_EQ(
@@ -146,7 +148,7 @@ Photo fortyBrightCells()
             ++more;
         }
     }
-    return frame(blocks, 0.6);
+    return blocksFrame(blocks, 0.6);
 }
 
 TEST(HighlightTreatment, FacelessHighlightLossAndTheHighKeyRule)
@@ -182,7 +184,7 @@ TEST(HighlightTreatment, FacelessHighlightLossAndTheHighKeyRule)
 TEST(HighlightTreatment, StrongHighlightLoss)
 {
     // Every cell at L 240, clipped 0.8: no blown centre (no cell reaches 245), no faceless loss.
-    const Photo photo = frame(uniformBlocks(240, 240, 240), 0.8);
+    const Photo photo = blocksFrame(uniformBlocks(240, 240, 240), 0.8);
     EXPECT_EQ(name(HighlightTreatment::classify(photo, Rules {})), name(Kind::possibleHighlightLoss));
     EXPECT_EQ(
         name(HighlightTreatment::classify(photo, withExposure(QualityMode::ignore))), name(Kind::highKey));

@@ -1,19 +1,15 @@
 #pragma once
 
+#include "../grouping/GroupingFixtures.h"
+#include "../model/QtPrinters.h"
+
 #include "model/Photo.h"
 
 #include <QList>
 #include <QString>
 
-#include <ostream>
-
-// Small photos and faces for the selection checks. Values are chosen exact in binary where a test sits on
-// a bound.
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+// Small photos and faces for the selection checks (colour blocks of one colour: uniformBlocks). Values are
+// chosen exact in binary where a test sits on a bound.
 
 inline Face faceAt(double x, double y, double w, double h)
 {
@@ -47,15 +43,6 @@ inline Photo photoWith(QList<Face> faces = {}, QString path = QStringLiteral("da
     photo.sharpness = 10;
     photo.faces = std::move(faces);
     return photo;
-}
-
-// 64 cells of one colour.
-inline QList<int> uniformBlocks(int red, int green, int blue)
-{
-    QList<int> blocks;
-    for (int cell = 0; cell < 64; ++cell)
-        blocks << red << green << blue;
-    return blocks;
 }
 
 inline void setCell(QList<int> &blocks, int cell, int red, int green, int blue)
