@@ -85,8 +85,8 @@ int cellOf(double position)
 // The luma of the colour block under the face's centre, row 0 at the top, as a real number.
 double lumaUnder(const Face &face, const QList<int> &blocks)
 {
-    const int column = cellOf(face.x + 0.5 * face.w);
-    const int row = cellOf(1 - face.y - 0.5 * face.h);
+    const int column = cellOf(centreX(face));
+    const int row = cellOf(1 - face.y - 0.5 * face.h); // evaluated left to right, as the row is defined
     const qsizetype i = qsizetype(row * 8 + column) * 3;
     const qint64 weighted = 21 * qint64(blocks[i]) + 72 * qint64(blocks[i + 1]) + 7 * qint64(blocks[i + 2]);
     return double(weighted) / 100;

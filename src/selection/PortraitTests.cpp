@@ -50,16 +50,6 @@ constexpr int turnedFaceHashBits = 38;
 constexpr double sameFramingResultResemblanceBelow = 16;
 constexpr int sameFramingFingerprintBitsBelow = 44;
 
-double centreX(const Face &face)
-{
-    return face.x + 0.5 * face.w;
-}
-
-double centreY(const Face &face)
-{
-    return face.y + 0.5 * face.h;
-}
-
 double yawChange(const Face &a, const Face &b)
 {
     return std::abs(a.yaw.value_or(0) - b.yaw.value_or(0));
