@@ -407,14 +407,18 @@ TEST(Scan, SaverErrorIsThrownAfterRunningReadsEnd)
     EXPECT_LT(scan.readOrder.size(), 120);
 }
 
-TEST(Scan, PreviewFolderThatCannotBeCreatedPassesTheFileSystemErrorAfterSavingTheListing)
+TEST(Scan, PreviewFolderThatCannotBeCreatedFailsWithASentenceAfterSavingTheListing)
 {
     ScanHarness scan;
     scan.listing = { InputPhoto { QStringLiteral("a.jpg"), 5, 0, std::nullopt } };
     QFile blocker(scan.dataRoot.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     qputenv("LUMARETH_WORKSPACE", blocker.fileName().toUtf8());
-    EXPECT_THROW(scan.run(), std::filesystem::filesystem_error);
+    const QString message = scan.errorOf();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("：")
+        + QString::fromStdString(std::make_error_code(std::errc::not_a_directory).message())))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("filesystem error")));
     ASSERT_EQ(scan.saves.size(), 1);
     EXPECT_EQ(scan.saves.front().inputs, scan.listing);
     EXPECT_TRUE(scan.readOrder.isEmpty());
