@@ -4,8 +4,8 @@
 
 namespace {
 
-// The longest pattern the searches take, and so the overlap of two windows they need.
-constexpr qint64 longestPattern = 16;
+// The longest pattern the searches take.
+[[maybe_unused]] constexpr qint64 longestPattern = 16;
 
 } // namespace
 
@@ -36,15 +36,15 @@ void ByteReader::load(qint64 offset)
     }
 }
 
-QByteArrayView ByteReader::from(qint64 offset)
+QByteArrayView ByteReader::from(qint64 offset, qint64 wanted)
 {
     if (offset < 0 || offset >= m_size)
         return {};
     if (!m_device)
         return m_memory.sliced(qsizetype(offset));
     const qint64 windowEnd = m_windowStart + m_window.size();
-    const bool held = offset >= m_windowStart && offset < windowEnd
-        && (windowEnd - offset >= longestPattern || windowEnd == m_size);
+    const bool held = offset >= m_windowStart
+        && windowEnd - offset >= std::max<qint64>(1, std::min(wanted, m_size - offset));
     if (!held)
         load(offset);
     if (offset >= m_windowStart + m_window.size())
@@ -54,7 +54,7 @@ QByteArrayView ByteReader::from(qint64 offset)
 
 std::optional<quint8> ByteReader::at(qint64 offset)
 {
-    const QByteArrayView data = from(offset);
+    const QByteArrayView data = from(offset, 1);
     if (data.isEmpty())
         return std::nullopt;
     return quint8(data.front());
@@ -65,7 +65,7 @@ qint64 ByteReader::indexOf(QByteArrayView pattern, qint64 at)
     Q_ASSERT(!pattern.isEmpty() && pattern.size() <= longestPattern);
     at = std::max<qint64>(at, 0);
     while (at + pattern.size() <= m_size) {
-        const QByteArrayView data = from(at);
+        const QByteArrayView data = from(at, pattern.size());
         if (data.size() < pattern.size())
             return -1;
         const qsizetype found = data.indexOf(pattern);
@@ -85,7 +85,7 @@ qint64 ByteReader::lastIndexOf(QByteArrayView pattern, qint64 at, qint64 lowest)
     while (at >= lowest) {
         // A window that ends with the last candidate's last byte.
         const qint64 start = std::max(lowest, at + pattern.size() - windowSize);
-        const QByteArrayView data = from(start);
+        const QByteArrayView data = from(start, at + pattern.size() - start);
         const qint64 length = std::min<qint64>(data.size(), at + pattern.size() - start);
         if (length < pattern.size())
             return -1;

@@ -35,9 +35,9 @@ public:
     std::optional<QByteArray> bytes(qint64 offset, qint64 length);
 
 private:
-    // The data from `offset` to the end of the window that holds it (reading a new window when
-    // needed); empty past the end.
-    QByteArrayView from(qint64 offset);
+    // The data from `offset` to the end of the window that holds it, at least `wanted` bytes (at most
+    // windowSize) unless the data ends sooner; a new window is read when needed. Empty past the end.
+    QByteArrayView from(qint64 offset, qint64 wanted);
     void load(qint64 offset);
 
     QIODevice *m_device = nullptr;
