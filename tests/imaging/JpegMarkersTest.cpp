@@ -145,10 +145,11 @@ TEST(JpegMarkers, WellFormedAndMalformedStreams)
         EXPECT_EQ(file.whole, c.whole) << c.name;
         // The embedded search finds the whole stream exactly when the walk does.
         const auto found = RawPhotos::largestEmbeddedJPEGStream(QByteArray("II*\0", 4) + exact);
-        if (c.end && QByteArrayView(c.name) != "thumbnail inside, whole")
+        if (c.end) {
             EXPECT_EQ(found, (RawPhotos::ByteRange { 4, *c.end + 1 })) << c.name;
-        else if (!c.end)
+        } else {
             EXPECT_NE(found, (RawPhotos::ByteRange { 4, exact.size() })) << c.name;
+        }
     }
 }
 
