@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target in fuzz/ for SECONDS each (default 30), starting from its committed seed
 # corpus; new inputs go to a scratch corpus in the build tree, never into the committed one. A crash
-# leaves its input as build-address/fuzz/<target>/crash-* and fails the run: add it as a regression case
+# leaves its input as build-address/fuzz-runs/<target>/crash-* and fails the run: add it as a regression case
 # to the ordinary tests, fix it, then commit both.
 #
 #   tools/fuzz.sh 600     ten minutes per target
@@ -28,7 +28,7 @@ export QT_QPA_PLATFORM=offscreen
 
 failed=0
 for target in "${targets[@]}"; do
-    work="$tree/fuzz/$target"
+    work="$tree/fuzz-runs/$target"
     mkdir -p "$work/corpus"
     if (cd "$work" && "$OLDPWD/$tree/fuzz/$target" -max_total_time="$seconds" -max_len=65536 \
         -rss_limit_mb=2048 -print_final_stats=1 corpus "$OLDPWD/fuzz/corpus/$target") >"$work.log" 2>&1; then
