@@ -4,10 +4,10 @@ namespace Intake {
 
 std::optional<bool> flashFired(const ExifDictionary &exif)
 {
-    const std::optional<double> flash = numberOf(exif.flash);
+    const std::optional<int> flash = wholeNumberOf(exif.flash);
     if (!flash)
         return std::nullopt;
-    return (static_cast<qint64>(*flash) & 1) != 0;
+    return (*flash & 1) != 0;
 }
 
 } // namespace Intake

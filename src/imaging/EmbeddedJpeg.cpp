@@ -2,6 +2,7 @@
 
 #include "imaging/ImageGeometry.h"
 #include "imaging/ImageSource.h"
+#include "imaging/JpegMarkers.h"
 #include "platform/raw/RawFilter.h"
 
 #include <QByteArray>
@@ -11,67 +12,14 @@ namespace RawPhotos {
 
 namespace {
 
-constexpr quint8 markerStart = 0xFF;
-
-quint8 byteAt(QByteArrayView data, qsizetype at)
+// The stored size of the stream's first image from its header (the segments before its first scan),
+// when it lies within the limits.
+std::optional<qint64> qualifyingArea(ByteReader &bytes, qint64 start, const JpegMarkers::Walk &walk)
 {
-    return quint8(data[at]);
-}
-
-// The end-of-image offset of the stream starting at `start` (its 0xFF 0xD8), or nothing when the walk
-// fails or the stream is no complete picture.
-std::optional<qsizetype> walkStream(QByteArrayView data, qsizetype start)
-{
-    const qsizetype size = data.size();
-    qsizetype pos = start + 2;
-    bool inScan = false;
-    bool frameSeen = false;
-    for (;;) {
-        if (pos + 1 >= size)
-            return std::nullopt;
-        qsizetype fill = pos;
-        if (inScan) {
-            fill = data.indexOf(char(markerStart), pos);
-            if (fill < 0)
-                return std::nullopt;
-        } else if (byteAt(data, pos) != markerStart) {
-            return std::nullopt;
-        }
-        qsizetype i = fill + 1;
-        while (i < size && byteAt(data, i) == markerStart)
-            ++i;
-        if (i >= size)
-            return std::nullopt;
-        const quint8 marker = byteAt(data, i);
-        if (inScan && (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7))) {
-            pos = i + 1;
-            continue;
-        }
-        if (marker == 0xD8)
-            return std::nullopt;
-        if (marker == 0xD9) {
-            if (!frameSeen || !inScan || i + 1 - start < embeddedMinStreamLength)
-                return std::nullopt;
-            return i;
-        }
-        if (i + 2 >= size)
-            return std::nullopt;
-        const int length = (int(byteAt(data, i + 1)) << 8) | byteAt(data, i + 2);
-        if (length < 2)
-            return std::nullopt;
-        const qsizetype next = i + 1 + length;
-        if (next > size)
-            return std::nullopt;
-        frameSeen = frameSeen || (marker >= 0xC0 && marker <= 0xC3);
-        inScan = marker == 0xDA;
-        pos = next;
-    }
-}
-
-std::optional<qint64> qualifyingArea(QByteArrayView stream)
-{
-    const QByteArray bytes = QByteArray::fromRawData(stream.data(), stream.size());
-    const std::optional<QSize> size = ImageSource::fromData(bytes).pixelSize();
+    const std::optional<QByteArray> header = bytes.bytes(start, walk.firstScanData - start);
+    if (!header)
+        return std::nullopt;
+    const std::optional<QSize> size = ImageSource::fromData(*header).pixelSize();
     if (!size)
         return std::nullopt;
     const auto withinLimits = [](int side) { return side >= 1 && side <= embeddedMaxSide; };
@@ -83,31 +31,35 @@ std::optional<qint64> qualifyingArea(QByteArrayView stream)
 
 } // namespace
 
-std::optional<ByteRange> largestEmbeddedJPEGStream(QByteArrayView data)
+std::optional<ByteRange> largestEmbeddedJPEGStream(ByteReader &bytes)
 {
     static constexpr char startOfImage[] = { char(0xFF), char(0xD8), char(0xFF) };
     std::optional<ByteRange> best;
     qint64 bestArea = 0;
-    qsizetype search = 0;
+    qint64 search = 0;
     for (int candidate = 0; candidate < embeddedScanMaxCandidates; ++candidate) {
-        if (search >= data.size())
-            break;
-        const qsizetype start = data.indexOf(QByteArrayView(startOfImage, 3), search);
+        const qint64 start = bytes.indexOf(QByteArrayView(startOfImage, 3), search);
         if (start < 0)
             break;
         search = start + 2;
-        const std::optional<qsizetype> end = walkStream(data, start);
-        if (!end)
+        const std::optional<JpegMarkers::Walk> walk
+            = JpegMarkers::walk(bytes, start, JpegMarkers::Extent::stream);
+        if (!walk || !walk->frameSize || walk->endOfImage + 1 - start < embeddedMinStreamLength)
             continue;
-        const ByteRange range { start, *end + 1 - start };
-        const std::optional<qint64> area = qualifyingArea(data.sliced(range.offset, range.length));
+        const std::optional<qint64> area = qualifyingArea(bytes, start, *walk);
         if (area && *area > bestArea) {
-            best = range;
+            best = ByteRange { start, walk->endOfImage + 1 - start };
             bestArea = *area;
-            search = *end + 1;
+            search = walk->endOfImage + 1;
         }
     }
     return best;
+}
+
+std::optional<ByteRange> largestEmbeddedJPEGStream(QByteArrayView data)
+{
+    ByteReader bytes(data);
+    return largestEmbeddedJPEGStream(bytes);
 }
 
 std::optional<QImage> embeddedJPEG(const QString &path, int maxSize)
@@ -118,25 +70,20 @@ std::optional<QImage> embeddedJPEG(const QString &path, int maxSize)
     const qint64 size = file.size();
     if (size <= 3 || size > embeddedScanMaxFileSize)
         return std::nullopt;
-    const uchar *mapped = file.map(0, size);
-    QByteArray copied;
-    if (!mapped) {
-        copied = file.readAll();
-        if (copied.size() != size)
-            return std::nullopt;
-    }
-    const QByteArrayView data = mapped ? QByteArrayView(mapped, size) : QByteArrayView(copied);
-    const std::optional<ByteRange> range = largestEmbeddedJPEGStream(data);
+    ByteReader bytes(file, size);
+    const std::optional<ByteRange> range = largestEmbeddedJPEGStream(bytes);
     if (!range)
         return std::nullopt;
-    const ImageSource stream
-        = ImageSource::fromData(QByteArray::fromRawData(data.data() + range->offset, range->length));
+    const std::optional<QByteArray> stream = bytes.bytes(range->offset, range->length);
+    if (!stream)
+        return std::nullopt;
+    const ImageSource source = ImageSource::fromData(*stream);
     if (const std::optional<RawFilter::Properties> raw = RawFilter::properties(path)) {
-        if (auto stored = stream.thumbnailAsStored(maxSize))
+        if (auto stored = source.thumbnailAsStored(maxSize))
             return applyOrientation(*stored, raw->orientation);
         return std::nullopt;
     }
-    return stream.thumbnail(maxSize);
+    return source.thumbnail(maxSize);
 }
 
 } // namespace RawPhotos

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "imaging/ByteReader.h"
+
 #include <QByteArrayView>
 #include <QImage>
 #include <QString>
 
 #include <optional>
 
-// Finding the largest JPEG stream stored inside a RAW file by walking its bytes. Pure apart from reading
-// the file; any thread.
+// Finding the largest JPEG stream stored inside a RAW file by walking its bytes (JpegMarkers::walk). The
+// file is read in bounded ranges, never mapped. Pure apart from reading the file; any thread.
 namespace RawPhotos {
 
 // Limits of the walk.
@@ -28,6 +30,7 @@ struct ByteRange {
 // every read bounds-checked: it must start a frame, reach its scan and end with its own end-of-image
 // marker, be at least embeddedMinStreamLength long and measure 1...20000 pixels a side with a long side
 // of at least 480. Nothing when no stream qualifies.
+std::optional<ByteRange> largestEmbeddedJPEGStream(ByteReader &bytes);
 std::optional<ByteRange> largestEmbeddedJPEGStream(QByteArrayView data);
 
 // That stream of the file decoded, long side at most maxSize and turned upright by the RAW's own

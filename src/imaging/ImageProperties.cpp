@@ -9,6 +9,7 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -46,9 +47,13 @@ std::optional<PropertyValue> valueOf(const Exiv2::ExifData &exif, const char *ke
     case Exiv2::unsignedRational:
     case Exiv2::signedRational:
     case Exiv2::tiffFloat:
-    case Exiv2::tiffDouble:
         if (value.count() == 1)
             return double(value.toFloat(0));
+        return OtherValue {};
+    case Exiv2::tiffDouble:
+        // Read as stored: Exiv2's float conversion of a crafted huge double would overflow.
+        if (const auto *real = dynamic_cast<const Exiv2::DoubleValue *>(&value); real && real->count() == 1)
+            return real->value_.front();
         return OtherValue {};
     default:
         return OtherValue {};
@@ -73,8 +78,7 @@ std::optional<ImageProperties> readMetadata(const QString &path)
         ImageProperties properties;
         properties.pixelWidth = positive(image->pixelWidth());
         properties.pixelHeight = positive(image->pixelHeight());
-        if (const auto orientation = numberOf(valueOf(exif, "Exif.Image.Orientation")))
-            properties.orientation = int(*orientation);
+        properties.orientation = wholeNumberOf(valueOf(exif, "Exif.Image.Orientation"));
         properties.exif.dateTimeOriginal = valueOf(exif, "Exif.Photo.DateTimeOriginal");
         properties.exif.subsecTimeOriginal = valueOf(exif, "Exif.Photo.SubSecTimeOriginal");
         properties.exif.bodySerialNumber = valueOf(exif, "Exif.Photo.BodySerialNumber");
@@ -104,6 +108,16 @@ std::optional<double> numberOf(const std::optional<PropertyValue> &value)
     if (value && std::holds_alternative<double>(*value))
         return std::get<double>(*value);
     return std::nullopt;
+}
+
+std::optional<int> wholeNumberOf(const std::optional<PropertyValue> &value)
+{
+    const std::optional<double> number = numberOf(value);
+    // Written so that NaN fails the test too.
+    if (!number || !(*number > double(std::numeric_limits<int>::min()) - 1)
+        || !(*number < double(std::numeric_limits<int>::max()) + 1))
+        return std::nullopt;
+    return int(*number);
 }
 
 std::optional<ImageProperties> readImageProperties(const QString &path)

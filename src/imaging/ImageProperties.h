@@ -18,6 +18,9 @@ using PropertyValue = std::variant<QString, double, OtherValue>;
 std::optional<QString> textOf(const std::optional<PropertyValue> &value);
 // The value when it is present as a single number.
 std::optional<double> numberOf(const std::optional<PropertyValue> &value);
+// The value when it is present as a single finite number within the range of int, its fraction cut off;
+// a crafted NaN, infinite or huge value reads as absent.
+std::optional<int> wholeNumberOf(const std::optional<PropertyValue> &value);
 
 // The Exif values the program reads; each absent when the file does not carry it.
 struct ExifDictionary {

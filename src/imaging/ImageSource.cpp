@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageIOHandler>
 #include <QImageReader>
 
 #include <memory>
@@ -18,7 +19,7 @@ constexpr qint64 headLength = 256;
 
 // Qt refuses by default to decode pictures needing more than 128 MB, which a 45-megapixel TIFF or PNG
 // already does (a JPEG is shrunk while it is decoded and stays below). Raised once, process-wide, to
-// cover 8-bit pictures up to about 250 megapixels; larger claims are still refused rather than allocated.
+// cover maxFullDecodePixels at 16 bits a channel; larger claims are still refused rather than allocated.
 constexpr int allocationLimitMegabytes = 1024;
 
 // A reader on the file, or on the bytes through the caller's buffer, choosing the format by content.
@@ -85,7 +86,13 @@ std::optional<QImage> ImageSource::decode(int maxSize, bool upright) const
 {
     if (maxSize < 1)
         return std::nullopt;
+    const auto overCeiling
+        = [](QSize size) { return qint64(size.width()) * size.height() > maxFullDecodePixels; };
     if (m_type == ImageType::heic || m_type == ImageType::heif) {
+        // libheif decodes the whole picture before it is scaled.
+        const std::optional<QSize> size = pixelSize();
+        if (!size || overCeiling(*size))
+            return std::nullopt;
         // HEIF carries its turn in the container (irot/imir), which belongs to the picture itself.
         return m_path.isEmpty() ? HeifDecoder::decode(m_data, maxSize) : HeifDecoder::decode(m_path, maxSize);
     }
@@ -95,6 +102,8 @@ std::optional<QImage> ImageSource::decode(int maxSize, bool upright) const
     // The scaled size is in stored orientation; the turn comes after it. The JPEG reader turns a scaled
     // size into libjpeg's DCT scaling and filters the remainder smoothly.
     const QSize stored = reader->size();
+    if (stored.isValid() && !reader->supportsOption(QImageIOHandler::ScaledSize) && overCeiling(stored))
+        return std::nullopt;
     if (stored.isValid() && longSide(stored) > maxSize)
         reader->setScaledSize(fitLongSide(stored, maxSize));
     const QImage image = reader->read();

@@ -14,6 +14,11 @@
 // A value type: copies are cheap (bytes are shared) and each copy may be used from its own thread.
 class ImageSource {
 public:
+    // The memory ceiling of one decode: a picture whose format can't be decoded smaller (TIFF, HEIF) is
+    // refused above this many pixels rather than decoded whole (100 megapixels: 400 MB at 8 bits, 800 MB
+    // at 16 bits a channel). JPEG, PNG and WebP are decoded straight to the requested size.
+    static constexpr qint64 maxFullDecodePixels = 100'000'000;
+
     // Nothing when the file can't be opened for reading (missing, unreadable, a folder).
     static std::optional<ImageSource> open(const QString &path);
     // The bytes are shared, not copied: a QByteArray::fromRawData view must outlive the source.
@@ -29,7 +34,8 @@ public:
 
     // The first image decoded from its full data (never an embedded thumbnail), turned upright by its own
     // orientation metadata, its long side at most maxSize (never enlarged). JPEG is decoded at the
-    // smallest DCT scale that still covers the request. Nothing when it can't be decoded or maxSize < 1.
+    // smallest DCT scale that still covers the request. Nothing when it can't be decoded, when it would be
+    // decoded whole above maxFullDecodePixels, or maxSize < 1.
     std::optional<QImage> thumbnail(int maxSize) const;
     // The same, with the orientation metadata ignored: the pixels as stored.
     std::optional<QImage> thumbnailAsStored(int maxSize) const;

@@ -11,6 +11,10 @@ namespace RawPhotos {
 
 namespace {
 
+// How long a child over the time limit gets to end after SIGTERM before it is killed: a decoder that
+// ignores SIGTERM must not hold a scan worker past the limit.
+constexpr int terminationGraceMilliseconds = 2'000;
+
 bool isExecutableFile(const QString &path)
 {
     const QFileInfo info(path);
@@ -54,7 +58,7 @@ std::optional<QImage> libRawPreview(const QString &path, int maxSize, const RawD
         return std::nullopt;
     if (!child.waitForFinished(int(program.timeLimit.count()))) {
         child.terminate();
-        if (!child.waitForFinished(2'000)) {
+        if (!child.waitForFinished(terminationGraceMilliseconds)) {
             child.kill();
             child.waitForFinished(-1);
         }

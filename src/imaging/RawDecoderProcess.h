@@ -18,7 +18,8 @@ inline constexpr const char *rawDecoderName = "bexa-raw-decode";
 struct RawDecoderProgram {
     // The executable to run; by default rawDecoderName in the folder that holds this program.
     QString path;
-    // A child still running after this long is terminated and yields nothing.
+    // A child still running after this long is terminated (killed when it is still there two seconds
+    // later) and yields nothing.
     std::chrono::milliseconds timeLimit { 30'000 };
     // When given and true before the start, no child is started.
     std::function<bool()> cancelled;

@@ -5,6 +5,7 @@
 #include "model/CullError.h"
 #include "model/NaturalOrder.h"
 #include "model/StoredDate.h"
+#include "model/SystemError.h"
 
 #include <QStringList>
 
@@ -25,6 +26,11 @@ namespace fs = std::filesystem;
 
 const QString cannotOpen = QStringLiteral("无法打开底片文件夹。请确认 NAS 仍已挂载，并检查读取权限。");
 const QStringList deliveryPrefixes = { QStringLiteral("照片交付-"), QStringLiteral("婚礼交付-") };
+
+QString pathText(const fs::path &path)
+{
+    return QString::fromStdString(path.string());
+}
 
 QString nameOf(const fs::path &path)
 {
@@ -55,15 +61,16 @@ public:
         std::error_code error;
         fs::directory_iterator entries(folder, error);
         if (error)
-            throw fs::filesystem_error("cannot list folder", folder, error);
-        for (const fs::directory_entry &entry : entries) {
+            throw CullError(systemErrorSentence(pathText(folder), error));
+        // An entry that can't be read ends the iteration with `error` set.
+        for (; entries != fs::directory_iterator(); entries.increment(error)) {
+            const fs::directory_entry &entry = *entries;
             const QString name = nameOf(entry.path());
             if (name.startsWith(QLatin1Char('.')))
                 continue;
             struct stat status;
             if (::lstat(entry.path().c_str(), &status) != 0)
-                throw fs::filesystem_error(
-                    "cannot read item", entry.path(), std::error_code(errno, std::generic_category()));
+                throw CullError(systemErrorSentence(pathText(entry.path()), errno));
             relative.append(name);
             if (S_ISDIR(status.st_mode)) {
                 if (m_recursive && !isDeliveryFolder(name))
@@ -77,6 +84,8 @@ public:
             // Symbolic links are neither listed nor followed; devices and sockets are skipped.
             relative.removeLast();
         }
+        if (error)
+            throw CullError(systemErrorSentence(pathText(folder), error));
     }
 
     QList<InputPhoto> found() && { return std::move(m_found); }

@@ -18,8 +18,8 @@
 namespace Intake {
 
 // Throws CullError "无法打开底片文件夹。请确认 NAS 仍已挂载，并检查读取权限。" when the folder can't be
-// opened for listing, and the file system's own error (std::filesystem::filesystem_error) when a
-// subfolder or an item can't be read: the whole listing fails rather than return part of it.
+// opened for listing, and a CullError naming the subfolder or item and the system's reason
+// (systemErrorSentence) when one can't be read: the whole listing fails rather than return part of it.
 QList<InputPhoto> enumerate(const QUrl &root, bool recursive);
 
 // Whether a folder name is that of a delivery output folder, which is never read as a source.

@@ -55,24 +55,39 @@ std::optional<QString> writePreview(const QImage &picture, const QString &file)
     return std::nullopt;
 }
 
-Photo read(const InputPhoto &input, const QString &root, const QString &cache, int index, ShootingType type,
-    bool refine, const ReadVision &vision)
+Photo unreadablePhoto(const InputPhoto &input)
 {
-    const QString file = QDir(root).filePath(input.path);
     Photo photo;
     photo.path = input.path;
     photo.size = input.size;
     photo.modified = input.modified;
     photo.rawCompanion = input.rawCompanion;
+    photo.error
+        = QStringLiteral("无法读取此 ") + FilePath::extension(input.path).toUpper() + QStringLiteral(" 文件");
+    return photo;
+}
 
-    const std::optional<QImage> picture = decodeForAnalysis(file);
-    if (!picture || picture->isNull()) {
-        photo.error = QStringLiteral("无法读取此 ") + FilePath::extension(input.path).toUpper()
-            + QStringLiteral(" 文件");
+namespace {
+
+// Each step catches what it throws (no memory, an exception of a decoding or vision library) and turns
+// it into that step's own outcome.
+Photo readSteps(const InputPhoto &input, const QString &root, const QString &cache, int index,
+    ShootingType type, bool refine, const ReadVision &vision)
+{
+    const QString file = QDir(root).filePath(input.path);
+    Photo photo = unreadablePhoto(input);
+
+    std::optional<QImage> picture;
+    ImageProperties properties;
+    try {
+        picture = decodeForAnalysis(file);
+        if (!picture || picture->isNull())
+            return photo;
+        properties = readImageProperties(file).value_or(ImageProperties {});
+    } catch (...) {
         return photo;
     }
-
-    const ImageProperties properties = readImageProperties(file).value_or(ImageProperties {});
+    photo.error.reset();
     photo.captured = captureTime(properties);
     photo.camera = cameraText(properties);
     const QSize size = uprightSize(properties, picture->size());
@@ -80,22 +95,52 @@ Photo read(const InputPhoto &input, const QString &root, const QString &cache, i
     photo.height = size.height();
 
     const QString previewName = QString::number(index) + QStringLiteral(".jpg");
-    if (const auto failure = writePreview(*picture, QDir(cache).filePath(previewName))) {
-        photo.error = *failure;
+    std::optional<QString> previewFailure;
+    try {
+        previewFailure = writePreview(*picture, QDir(cache).filePath(previewName));
+    } catch (...) {
+        previewFailure = QStringLiteral("无法写入预览");
+    }
+    if (previewFailure) {
+        photo.error = *previewFailure;
         return photo;
     }
     photo.preview = previewName;
 
     measureFrame(*picture, properties, photo);
 
-    if (vision.inspect && worthInspecting(photo))
-        vision.inspect(*picture, type, properties, photo);
-    if (refine && vision.refineGroupEyes)
-        vision.refineGroupEyes(photo, file);
+    if (vision.inspect && worthInspecting(photo)) {
+        try {
+            vision.inspect(*picture, type, properties, photo);
+        } catch (...) {
+            // The requests fail one by one inside the inspection; one that throws past it counts as a
+            // failed inspection.
+            photo.visionFailed = true;
+        }
+    }
+    if (refine && vision.refineGroupEyes) {
+        try {
+            vision.refineGroupEyes(photo, file);
+        } catch (...) {
+            // No refined verdict: the faces keep what the inspection found.
+        }
+    }
 
     photo.topicRevision = currentTopicRevision;
     photo.portraitFramingChecked = type == ShootingType::portrait;
     return photo;
+}
+
+} // namespace
+
+Photo read(const InputPhoto &input, const QString &root, const QString &cache, int index, ShootingType type,
+    bool refine, const ReadVision &vision)
+{
+    try {
+        return readSteps(input, root, cache, index, type, refine, vision);
+    } catch (...) {
+        return unreadablePhoto(input);
+    }
 }
 
 } // namespace Intake

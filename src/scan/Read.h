@@ -37,6 +37,9 @@ struct ReadVision {
 Photo read(const InputPhoto &input, const QString &root, const QString &cache, int index, ShootingType type,
     bool refine, const ReadVision &vision);
 
+// The record of an input whose picture can't be read: its file facts and "无法读取此 <EXT> 文件".
+Photo unreadablePhoto(const InputPhoto &input);
+
 // One step of a read, apart for measuring it: writes the scan preview (JPEG) atomically; the failure
 // text, or nothing on success.
 std::optional<QString> writePreview(const QImage &picture, const QString &file);

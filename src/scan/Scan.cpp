@@ -1,6 +1,8 @@
 #include "scan/Scan.h"
 
 #include "model/CullError.h"
+#include "model/SystemError.h"
+#include "scan/Read.h"
 #include "scan/ScanReading.h"
 #include "scan/ScanSettings.h"
 
@@ -65,6 +67,18 @@ public:
         m_lastSave = now();
     }
 
+    // Saves what was committed since the last save, when a failure ends the scan; a save that fails
+    // again leaves the first failure to be reported.
+    void saveAfterFailure()
+    {
+        if (m_sinceSave == 0)
+            return;
+        try {
+            save();
+        } catch (...) {
+        }
+    }
+
     void startClock() { m_lastSave = now(); }
 
     void report(int done, const QString &current) const
@@ -123,8 +137,7 @@ void createPreviewFolder(const QString &folder)
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), error);
     if (error)
-        throw std::filesystem::filesystem_error(
-            "cannot create the preview folder", folder.toStdString(), error);
+        throw CullError(systemErrorSentence(folder, error));
 }
 
 // Grouping, people groups, proposal, on the job the run saves. Reached with every input committed.
@@ -182,8 +195,14 @@ WeddingJob scan(WeddingJob job, const ScanEnvironment &environment, const ScanPr
     if (job.photos.size() < count) {
         run.startClock();
         const auto readAt = [&, inputs = job.inputs](int index) {
-            return environment.read(
-                inputs[index], run.root(), settings.previewFolder, index, settings.type, settings.refine);
+            // The worker's boundary: a read that throws after all (no memory, a library's exception)
+            // gives an unreadable record instead of ending the program.
+            try {
+                return environment.read(
+                    inputs[index], run.root(), settings.previewFolder, index, settings.type, settings.refine);
+            } catch (...) {
+                return unreadablePhoto(inputs[index]);
+            }
         };
 
         // 6. The first photo, read on this thread so that its preview shows at once.
@@ -200,8 +219,14 @@ WeddingJob scan(WeddingJob job, const ScanEnvironment &environment, const ScanPr
         if (job.photos.size() < count) {
             const ScanReadingPlan plan { int(job.photos.size()), count, settings.workers,
                 settings.readWindow };
-            const ScanReadingEnd end = readInOrder(
-                plan, readAt, cancelled, [&](Photo &&record) { run.commit(std::move(record), true); });
+            ScanReadingEnd end;
+            try {
+                end = readInOrder(
+                    plan, readAt, cancelled, [&](Photo &&record) { run.commit(std::move(record), true); });
+            } catch (...) {
+                run.saveAfterFailure();
+                throw;
+            }
             if (end == ScanReadingEnd::cancelled) {
                 if (run.sinceSave() > 0)
                     run.save();

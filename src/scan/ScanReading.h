@@ -26,8 +26,9 @@ enum class ScanReadingEnd {
 };
 
 // Reads inputs first to count - 1 and commits their records in index order. Cancellation is polled at
-// the start of every pass, in every 0.05-second wait and before each commit. An error thrown by `commit`
-// stops the reading and is rethrown once the running reads have ended.
+// the start of every pass, in every 0.05-second wait and before each commit. An error thrown by `commit`,
+// by `cancelled` or (against its contract) by `read` stops the reading and is rethrown on the calling
+// thread once the running reads have ended; nothing thrown ever reaches a worker thread's top.
 ScanReadingEnd readInOrder(const ScanReadingPlan &plan, const std::function<Photo(int index)> &read,
     const std::function<bool()> &cancelled, const std::function<void(Photo &&record)> &commit);
 

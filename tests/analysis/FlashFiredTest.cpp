@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(FlashFired, IsBitZeroOfANumber)
 {
     struct Case {
@@ -15,6 +17,12 @@ TEST(FlashFired, IsBitZeroOfANumber)
         { {}, std::nullopt },
         { PropertyValue(QStringLiteral("25")), std::nullopt },
         { OtherValue {}, std::nullopt },
+        // Crafted values never reach an undefined conversion.
+        { std::numeric_limits<double>::quiet_NaN(), std::nullopt },
+        { std::numeric_limits<double>::infinity(), std::nullopt },
+        { -std::numeric_limits<double>::infinity(), std::nullopt },
+        { 1e300, std::nullopt },
+        { -3.0, true },
     };
     for (const Case &c : cases) {
         ExifDictionary exif;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -56,6 +57,22 @@ TEST(ImageProperties, ReadsTheTypedValuesOfAJpeg)
     EXPECT_EQ(textOf(p->exif.bodySerialNumber), QStringLiteral("12345"));
     EXPECT_EQ(numberOf(p->exif.flash), 0x19);
     EXPECT_EQ(textOf(p->exif.userComment), QStringLiteral("double exposure"));
+}
+
+TEST(ImageProperties, CraftedOrientationNumbersReadAsAbsent)
+{
+    QTemporaryDir dir;
+    const QString path = jpegFile(dir, QStringLiteral("a.jpg"), { 8, 8 });
+    for (const double crafted :
+        { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+            -std::numeric_limits<double>::infinity(), 1e300, -1e300, 4294967296.0 }) {
+        ExifFixture::write(path, { { "Exif.Image.Orientation", crafted } });
+        const auto p = readImageProperties(path);
+        ASSERT_TRUE(p);
+        EXPECT_FALSE(p->orientation) << crafted;
+    }
+    ExifFixture::write(path, { { "Exif.Image.Orientation", 6.0 } });
+    EXPECT_EQ(readImageProperties(path)->orientation, 6);
 }
 
 TEST(ImageProperties, ADateStoredAsANumberIsNoText)

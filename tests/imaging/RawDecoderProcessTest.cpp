@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -128,4 +131,19 @@ TEST_F(RawDecoderProcessTest, AChildOverTheTimeLimitIsEndedAndGivesNothing)
     const QString program = script("slow", QString("sleep 1; cat %1").arg(quoted(m_tiff)));
     EXPECT_FALSE(RawPhotos::libRawPreview(m_raw, 1280, at(program, 200ms)));
     EXPECT_TRUE(RawPhotos::libRawPreview(m_raw, 1280, at(program, 10s)));
+}
+
+TEST_F(RawDecoderProcessTest, AChildThatIgnoresTerminationIsKilled)
+{
+    const QString pidFile = m_dir.filePath("pid");
+    const QString program
+        = script("stubborn", QString("trap '' TERM; echo $$ > %1; exec sleep 60").arg(quoted(pidFile)));
+    EXPECT_FALSE(RawPhotos::libRawPreview(m_raw, 1280, at(program, 300ms)));
+    QFile file(pidFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const pid_t pid = pid_t(file.readAll().trimmed().toLongLong());
+    ASSERT_GT(pid, 0);
+    // Ended and reaped: no such process is left.
+    EXPECT_EQ(::kill(pid, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
 }

@@ -124,6 +124,26 @@ TEST_F(ThumbnailTest, PicturesAboveQtsDefaultAllocationLimitDecode)
     EXPECT_EQ(image->size(), QSize(1280, 1195));
 }
 
+TEST_F(ThumbnailTest, ATiffAboveTheMemoryCeilingGivesNoBitmap)
+{
+    // 1-bit pictures keep the test small in memory: the ceiling counts pixels, whatever their depth.
+    // A TIFF can't be decoded smaller, so one past 100 megapixels is refused (the 34-megapixel one
+    // above decodes).
+    const auto monoTiff = [](QSize size) {
+        QImage picture(size, QImage::Format_Mono);
+        picture.fill(1);
+        QByteArray tiff;
+        QBuffer buffer(&tiff);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "tiff");
+        writer.setCompression(1);
+        EXPECT_TRUE(writer.write(picture));
+        return tiff;
+    };
+    ASSERT_GT(11'000LL * 9'100, ImageSource::maxFullDecodePixels);
+    EXPECT_FALSE(Intake::thumbnail(write("over.tif", monoTiff({ 11'000, 9'100 })), 1280));
+}
+
 TEST_F(ThumbnailTest, HeicDecodesThroughLibheif)
 {
     const QString path = write("camera.HEIC", TestImages::heic(TestImages::quadrants(320, 240)));

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <new>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <thread>
 #include <vector>
@@ -287,4 +289,26 @@ TEST_F(ReadTest, DataAfterTheEndOfImageIsNoTruncation)
         = read(file(QStringLiteral("motion.jpg"), whole + QByteArray(3000, '\x7f') + whole.left(900)));
     EXPECT_FALSE(photo.error);
     EXPECT_EQ(photo.camera, QStringLiteral("X-T4 12345"));
+}
+
+TEST_F(ReadTest, AFileCutBetweenListingAndReadingIsUnreadable)
+{
+    const InputPhoto listed = jpeg(QStringLiteral("IMG_0001.JPG"), fullExif);
+    const QByteArray whole = bytesOf(listed.path);
+    ASSERT_TRUE(QFile::resize(m_root.filePath(listed.path), whole.size() / 2));
+    EXPECT_EQ(read(listed).error, QStringLiteral("无法读取此 JPG 文件"));
+}
+
+TEST_F(ReadTest, AVisionStepThatThrowsFailsOnlyItself)
+{
+    const InputPhoto in = jpeg(QStringLiteral("IMG_0002.JPG"), fullExif);
+    m_vision.inspect
+        = [](const QImage &, ShootingType, const ImageProperties &, Photo &) { throw std::bad_alloc(); };
+    m_vision.refineGroupEyes
+        = [](Photo &, const QString &) { throw std::runtime_error("model file unreadable"); };
+    const Photo photo = read(in, 3, ShootingType::wedding, true);
+    EXPECT_FALSE(photo.error);
+    EXPECT_TRUE(photo.visionFailed);
+    EXPECT_EQ(photo.preview, QStringLiteral("3.jpg"));
+    EXPECT_TRUE(photo.captured);
 }

@@ -1,4 +1,5 @@
 #include "scan/Scan.h"
+#include "scan/ScanReading.h"
 #include "scan/ScanSettings.h"
 
 #include "model/CullError.h"
@@ -15,7 +16,9 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <tuple>
 
@@ -407,14 +410,18 @@ TEST(Scan, SaverErrorIsThrownAfterRunningReadsEnd)
     EXPECT_LT(scan.readOrder.size(), 120);
 }
 
-TEST(Scan, PreviewFolderThatCannotBeCreatedPassesTheFileSystemErrorAfterSavingTheListing)
+TEST(Scan, PreviewFolderThatCannotBeCreatedFailsWithASentenceAfterSavingTheListing)
 {
     ScanHarness scan;
     scan.listing = { InputPhoto { QStringLiteral("a.jpg"), 5, 0, std::nullopt } };
     QFile blocker(scan.dataRoot.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     qputenv("LUMARETH_WORKSPACE", blocker.fileName().toUtf8());
-    EXPECT_THROW(scan.run(), std::filesystem::filesystem_error);
+    const QString message = scan.errorOf();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("：")
+        + QString::fromStdString(std::make_error_code(std::errc::not_a_directory).message())))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("filesystem error")));
     ASSERT_EQ(scan.saves.size(), 1);
     EXPECT_EQ(scan.saves.front().inputs, scan.listing);
     EXPECT_TRUE(scan.readOrder.isEmpty());
@@ -499,4 +506,71 @@ TEST(Scan, CancellingWhilePeopleAreSuggestedKeepsGroupsWithoutAProposal)
     EXPECT_EQ(result.groups.size(), 1);
     ASSERT_TRUE(result.peopleGroups);
     EXPECT_EQ(scan.saves.back(), result);
+}
+
+TEST(Scan, AReadThatThrowsGivesAnUnreadableRecordAndTheScanGoesOn)
+{
+    const std::function<void()> throws[] = {
+        [] { throw std::runtime_error("model file unreadable"); },
+        [] { throw std::bad_alloc(); },
+    };
+    for (const auto &fail : throws) {
+        ScanHarness scan;
+        scan.giveInputs(30);
+        scan.duringRead = [&](int index) {
+            if (index == 0 || index == 17) {
+                --scan.running;
+                fail();
+            }
+        };
+        const WeddingJob result = scan.run();
+        EXPECT_TRUE(result.finished);
+        ASSERT_EQ(result.photos.size(), 30);
+        EXPECT_EQ(result.photos[0].error, QStringLiteral("无法读取此 JPG 文件"));
+        EXPECT_EQ(result.photos[17].error, QStringLiteral("无法读取此 JPG 文件"));
+        EXPECT_EQ(result.photos[17].path, QStringLiteral("IMG_17.JPG"));
+        EXPECT_FALSE(result.photos[16].error);
+        EXPECT_EQ(scan.saves.back(), result);
+    }
+}
+
+TEST(Scan, ACancelTestThatThrowsEndsTheScanAfterTheRunningReadsWithTheCommitsSaved)
+{
+    ScanHarness scan;
+    scan.giveInputs(60);
+    scan.duringRead = [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
+    scan.cancelWhen = [&]() -> bool {
+        if (scan.reports.size() >= 20)
+            throw std::runtime_error("cancel test failed");
+        return false;
+    };
+    EXPECT_THROW(scan.run(), std::runtime_error);
+    EXPECT_EQ(scan.running.load(), 0); // no read outlives the scan
+    ASSERT_FALSE(scan.saves.isEmpty());
+    EXPECT_EQ(pathsOf(scan.saves.back().photos), names(0, int(scan.reports.size())));
+    EXPECT_GE(scan.saves.back().photos.size(), 20);
+}
+
+TEST(ScanReading, AReadThatThrowsStopsTheReadingAndIsRethrownOnTheCallingThread)
+{
+    std::atomic<int> running { 0 };
+    QList<int> committed;
+    const auto read = [&](int index) {
+        ++running;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        --running;
+        if (index == 9)
+            throw std::bad_alloc();
+        Photo photo;
+        photo.path = QString::number(index);
+        return photo;
+    };
+    EXPECT_THROW(Intake::readInOrder(
+                     { 0, 100, 4, 12 }, read, [] { return false; },
+                     [&](Photo &&photo) { committed.append(photo.path.toInt()); }),
+        std::bad_alloc);
+    EXPECT_EQ(running.load(), 0);
+    ASSERT_LE(committed.size(), 9);
+    for (int i = 0; i < committed.size(); ++i)
+        EXPECT_EQ(committed[i], i);
 }

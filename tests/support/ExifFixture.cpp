@@ -14,6 +14,10 @@ void write(const QString &path, const QList<Entry> &entries)
     for (const Entry &entry : entries) {
         if (const auto *text = std::get_if<std::string>(&entry.value)) {
             exif[entry.key] = *text;
+        } else if (const auto *real = std::get_if<double>(&entry.value)) {
+            Exiv2::DoubleValue number;
+            number.value_.push_back(*real);
+            exif.add(Exiv2::ExifKey(entry.key), &number);
         } else {
             Exiv2::UShortValue number;
             number.value_.push_back(std::get<uint16_t>(entry.value));

@@ -12,7 +12,8 @@ namespace ExifFixture {
 
 struct Entry {
     std::string key; // Exiv2 key, e.g. "Exif.Photo.DateTimeOriginal"
-    std::variant<std::string, uint16_t> value; // text in the tag's own type, or an unsigned short
+    // Text in the tag's own type, an unsigned short, or a TIFF double (whatever the tag's own type).
+    std::variant<std::string, uint16_t, double> value;
 };
 
 // Replaces the file's Exif data with the entries (an empty list removes all Exif). Throws on failure.

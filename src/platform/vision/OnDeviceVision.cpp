@@ -6,6 +6,21 @@
 #include "platform/vision/RememberedFaceLandmarks.h"
 #include "platform/vision/SalientObjects.h"
 
+namespace {
+
+// Every request is the edge of dlib, OpenCV and the allocator: whatever they throw makes the request
+// fail, as the inspection expects of a request, instead of leaving the scan worker.
+template <class Request> auto failingOnThrow(Request request) -> decltype(request())
+{
+    try {
+        return request();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 OnDeviceVision::OnDeviceVision(std::shared_ptr<const FaceLandmarkDetector> faces,
     std::shared_ptr<const SceneClassifier> classifier, QString poseModelPath)
     : faces_(faces ? std::make_shared<RememberedFaceLandmarks>(std::move(faces)) : nullptr)
@@ -18,7 +33,7 @@ std::optional<QList<FaceLandmarkObservation>> OnDeviceVision::faceLandmarks(cons
 {
     if (!faces_)
         return std::nullopt;
-    return faces_->detect(image);
+    return failingOnThrow([&] { return faces_->detect(image); });
 }
 
 VisionResult<BodyPoseObservation> OnDeviceVision::bodyPose(const QImage &image) const
@@ -31,30 +46,34 @@ VisionResult<BodyPoseObservation> OnDeviceVision::bodyPose(const QImage &image) 
     const auto people = humanRectangles(image);
     if (!faces || !people)
         return std::nullopt;
-    return BodyPose::observe(image, BodyPoseFrame::people(*faces, *people, image.size()), poseModelPath_);
+    return failingOnThrow([&] {
+        return BodyPose::observe(image, BodyPoseFrame::people(*faces, *people, image.size()), poseModelPath_);
+    });
 }
 
 VisionResult<ClassificationObservation> OnDeviceVision::classify(const QImage &image) const
 {
-    return classifier_ ? classifier_->classify(image) : std::vector<ClassificationObservation> {};
+    if (!classifier_)
+        return std::vector<ClassificationObservation> {};
+    return failingOnThrow([&] { return classifier_->classify(image); });
 }
 
 VisionResult<HumanObservation> OnDeviceVision::humanRectangles(const QImage &image) const
 {
-    return HumanRectangles::detect(image);
+    return failingOnThrow([&] { return HumanRectangles::detect(image); });
 }
 
 VisionResult<AnimalObservation> OnDeviceVision::animals(const QImage &image) const
 {
-    return CatFaces::detect(image);
+    return failingOnThrow([&] { return CatFaces::detect(image); });
 }
 
 VisionResult<SaliencyObservation> OnDeviceVision::objectnessSaliency(const QImage &image) const
 {
-    return SalientObjects::objectness(image);
+    return failingOnThrow([&] { return SalientObjects::objectness(image); });
 }
 
 VisionResult<SaliencyObservation> OnDeviceVision::attentionSaliency(const QImage &image) const
 {
-    return SalientObjects::attention(image);
+    return failingOnThrow([&] { return SalientObjects::attention(image); });
 }

@@ -1,0 +1,89 @@
+#include "imaging/JpegMarkers.h"
+
+namespace JpegMarkers {
+
+namespace {
+
+constexpr quint8 markerStart = 0xFF;
+constexpr quint8 startOfImage = 0xD8;
+constexpr quint8 endOfImage = 0xD9;
+constexpr quint8 startOfScan = 0xDA;
+
+bool standalone(quint8 marker)
+{
+    return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
+}
+
+bool startsFrame(quint8 marker)
+{
+    return marker >= 0xC0 && marker <= 0xC3;
+}
+
+std::optional<int> word(ByteReader &bytes, qint64 at)
+{
+    const std::optional<quint8> high = bytes.at(at);
+    const std::optional<quint8> low = bytes.at(at + 1);
+    if (!high || !low)
+        return std::nullopt;
+    return int(*high) << 8 | *low;
+}
+
+} // namespace
+
+std::optional<Walk> walk(ByteReader &bytes, qint64 start, Extent extent)
+{
+    if (bytes.at(start) != markerStart || bytes.at(start + 1) != startOfImage)
+        return std::nullopt;
+    Walk found;
+    qint64 pos = start + 2;
+    bool inScan = false;
+    for (;;) {
+        // The next marker: straight here between segments, anywhere further on inside scan data.
+        qint64 fill = pos;
+        if (inScan) {
+            fill = bytes.indexOf(QByteArrayView("\xFF", 1), pos);
+            if (fill < 0)
+                return std::nullopt;
+        } else if (bytes.at(pos) != markerStart) {
+            return std::nullopt;
+        }
+        qint64 i = fill + 1;
+        std::optional<quint8> marker = bytes.at(i);
+        while (marker == markerStart)
+            marker = bytes.at(++i);
+        if (!marker)
+            return std::nullopt;
+        if ((inScan && *marker == 0x00) || standalone(*marker)) {
+            pos = i + 1;
+            continue;
+        }
+        if (*marker == startOfImage)
+            return std::nullopt;
+        if (*marker == endOfImage) {
+            if (!inScan)
+                return std::nullopt;
+            found.endOfImage = i;
+            return found;
+        }
+        const std::optional<int> length = word(bytes, i + 1);
+        if (!length || *length < 2 || i + 1 + *length > bytes.size())
+            return std::nullopt;
+        const qint64 next = i + 1 + *length;
+        if (startsFrame(*marker) && !found.frameSize) {
+            const std::optional<int> height = word(bytes, i + 4);
+            const std::optional<int> width = word(bytes, i + 6);
+            if (*length < 8 || !height || !width)
+                return std::nullopt;
+            found.frameSize = QSize(*width, *height);
+        }
+        inScan = *marker == startOfScan;
+        if (inScan && found.firstScanData < 0) {
+            found.firstScanData = next;
+            if (extent == Extent::header)
+                return found;
+        }
+        pos = next;
+    }
+}
+
+} // namespace JpegMarkers
