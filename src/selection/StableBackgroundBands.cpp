@@ -4,6 +4,7 @@
 #include "model/Resemblance.h"
 #include "model/SceneSelection.h"
 #include "model/WeddingJob.h"
+#include "selection/FaultChecks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,12 +26,6 @@ constexpr int greatestCutDifference = 3;
 constexpr double greatestDarkDifference = 12;
 constexpr double greatestContrastDifference = 19;
 constexpr qsizetype blockValues = 192;
-
-// A flash out of sync darkens a deep, wide band with a hard edge; such a band is always a fault.
-bool flashSyncBand(const ExposureBand &band)
-{
-    return band.dark < 18 && band.coverage >= 0.9 && band.contrast >= 50;
-}
 
 const ExposureBand *verticalBand(const Photo &photo)
 {
@@ -59,7 +54,7 @@ bool structuredEdge(const Photo &photo, bool nearStart)
 bool candidate(const Photo &photo, const QList<Face> &subjects)
 {
     const ExposureBand *band = verticalBand(photo);
-    if (!band || flashSyncBand(*band) || band->dark < leastDark)
+    if (!band || Selection::flashSyncBand(*band) || band->dark < leastDark)
         return false;
     if (!photo.captured || photo.camera.isEmpty())
         return false;
@@ -88,7 +83,7 @@ bool similarFrame(const Photo &p, qsizetype pSubjects, const Photo &q, qsizetype
 bool sameBand(const ExposureBand &band, const Photo &q)
 {
     const ExposureBand *other = verticalBand(q);
-    return other && other->nearStart == band.nearStart && !flashSyncBand(*other)
+    return other && other->nearStart == band.nearStart && !Selection::flashSyncBand(*other)
         && std::abs(other->cut - band.cut) <= greatestCutDifference
         && std::abs(other->dark - band.dark) <= greatestDarkDifference
         && std::abs(other->contrast - band.contrast) <= greatestContrastDifference;
