@@ -357,8 +357,8 @@ TEST(TechnicalTriage, Replacements)
         return photo;
     };
     Triage triage;
-    triage.candidates = { candidate("self", 0), candidate("A.jpg", 2.2), candidate("B.jpg", 2.09) };
-    triage.candidates[0] = shaken(0.9);
+    // The photo's own path never replaces it, however clean the record offered.
+    triage.candidates = { candidate("IMG_0001.jpg", 5), candidate("A.jpg", 2.2), candidate("B.jpg", 2.09) };
     EXPECT_EQ(triage.of(shaken(0.9)).replacements, QList<QString> { "day/A.jpg" });
 
     triage.candidates = { candidate("A.jpg", 4.29), candidate("B.jpg", 4.3) };
