@@ -1,8 +1,10 @@
 // Times the per-photo checks of the selection over a whole job, one step at a time: the fault checks,
-// the highlight classes, the subjects' eye and detail tests, and the portrait comparisons of each photo
-// with the next one in capture order. Reads a job document (for example one written by
-// `make-bench-job --shoot`, target make_bench_job) and prints, tab-separated, the wall-clock time of one
-// pass of each step over the job, the best of five passes after one untimed pass, then the sum:
+// the highlight classes, the subjects' eye and detail tests, the portrait comparisons of each photo
+// with the next one in capture order, the sharper-neighbour map, the stable background bands, and the
+// technical triage of each photo against its five nearest frames in capture order. Reads a job document (for
+// example one written by `make-bench-job --shoot`, target make_bench_job) and prints, tab-separated, the
+// wall-clock time of one pass of each step over the job, the best of five passes after one untimed pass, then
+// the sum:
 //
 //     selection_steps <job.json>
 //     misfireReason	0.90 ms
@@ -21,6 +23,9 @@
 #include "selection/HighlightTreatment.h"
 #include "selection/PortraitTests.h"
 #include "selection/SceneSelectionChecks.h"
+#include "selection/SharperNeighbors.h"
+#include "selection/StableBackgroundBands.h"
+#include "selection/TechnicalTriage.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -87,6 +92,36 @@ int main(int argc, char **argv)
         };
     };
 
+    // What the triage is handed per photo: its five nearest frames in capture order as candidates, its
+    // highlight class and its sharper neighbour, computed before the timing.
+    QHash<QString, Photo> photosByID;
+    QHash<QString, QList<Topic>> tagsByID;
+    for (qsizetype i = 0; i < photos.size(); ++i) {
+        photosByID.insert(photos[i].path, photos[i]);
+        tagsByID.insert(photos[i].path, tagLists[i]);
+    }
+    const QHash<QString, QString> sharper = Selection::sharperNeighbors(job, rules, photosByID, tagsByID);
+    struct Triaged {
+        const Photo *photo;
+        QList<Photo> candidates;
+        HighlightTreatment::Kind highlight;
+        std::optional<QString> sharperNeighbor;
+        QList<Topic> tags;
+    };
+    std::vector<Triaged> triaged;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const Photo *photo = byID.value(order[i]);
+        Triaged entry { photo, {}, HighlightTreatment::classify(*photo, rules), {},
+            tagsByID.value(photo->path) };
+        for (qsizetype step = 1; entry.candidates.size() < 5 && step < order.size(); ++step)
+            for (const qsizetype at : { i - step, i + step })
+                if (at >= 0 && at < order.size() && entry.candidates.size() < 5)
+                    entry.candidates.append(*byID.value(order[at]));
+        if (sharper.contains(photo->path))
+            entry.sharperNeighbor = sharper.value(photo->path);
+        triaged.push_back(std::move(entry));
+    }
+
     const std::vector<Step> steps {
         { "misfireReason",
             [&] {
@@ -122,6 +157,18 @@ int main(int argc, char **argv)
         { "portraitMatch", perPair([&seconds](const Photo &a, const Photo &b) {
              return qsizetype(SceneSelection::portraitMatch(a, b, seconds(a, b)));
          }) },
+        { "sharperNeighbors",
+            [&] { return Selection::sharperNeighbors(job, rules, photosByID, tagsByID).size(); } },
+        { "stableBackgroundBands", [&] { return Selection::stableBackgroundBands(job).size(); } },
+        { "triage",
+            [&] {
+                qsizetype found = 0;
+                for (const Triaged &t : triaged)
+                    found += Selection::triage(
+                        *t.photo, t.candidates, job, rules, t.tags, t.highlight, t.sharperNeighbor, {}, false)
+                                 .reasons.size();
+                return found;
+            } },
     };
 
     qsizetype sink = 0;

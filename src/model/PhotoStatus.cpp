@@ -105,3 +105,10 @@ QString origin(const WeddingJob &job, const QString &id, const std::map<QString,
         return QStringLiteral("自动建议");
     return QStringLiteral("对照备选");
 }
+
+bool setAsideByPhotographer(const WeddingJob &job, const QString &id)
+{
+    const auto found = job.decisions.find(id);
+    return found != job.decisions.end()
+        && (found->second == ManualChoice::exclude || found->second == ManualChoice::review);
+}

@@ -25,6 +25,10 @@ GalleryStatus galleryStatus(
 GalleryStatus galleryStatus(
     const WeddingJob &job, const Photo &photo, const std::map<QString, Proposal> &plan);
 
+// Whether the photographer excluded the photo or sent it to review: such a photo never stands in for
+// another.
+bool setAsideByPhotographer(const WeddingJob &job, const QString &id);
+
 // Stars from 0 to 5: the stored rating clamped to that range (a stored 0 outranks the older star
 // mark), else 1 for a starred photo, else 0.
 int rating(const WeddingJob &job, const QString &id);

@@ -228,8 +228,7 @@ bool Selection::flashReplacement(const Photo &banded, const Photo &other)
     if (!hasBand(banded) || !banded.technical->flashFired.value_or(false))
         return false;
     const ExposureBand &band = *banded.technical->band;
-    if (!(band.dark < flashBandDark && band.coverage >= flashBandCoverage
-            && band.contrast >= flashBandContrast))
+    if (!flashSyncBand(band))
         return false;
     if (hasBand(other) || blurred(other) || other.visionFailed)
         return false;
@@ -259,4 +258,18 @@ bool Selection::matchingFaceBoxes(const Face &a, const Face &b)
 {
     return std::abs(a.x - b.x) + std::abs(a.y - b.y) < boxShiftBelow
         && std::abs(a.w - b.w) + std::abs(a.h - b.h) < boxSizeChangeBelow;
+}
+
+bool Selection::everyFaceMatched(const Photo &photo, const Photo &other)
+{
+    return std::all_of(photo.faces.cbegin(), photo.faces.cend(), [&](const Face &face) {
+        return std::any_of(other.faces.cbegin(), other.faces.cend(),
+            [&](const Face &candidate) { return matchingFaceBoxes(face, candidate); });
+    });
+}
+
+bool Selection::flashSyncBand(const ExposureBand &band)
+{
+    return band.dark < flashBandDark && band.coverage >= flashBandCoverage
+        && band.contrast >= flashBandContrast;
 }

@@ -55,4 +55,11 @@ bool closeInTime(const Photo &a, const Photo &b);
 // within 0.06 (each as the sum of the horizontal and vertical differences).
 bool matchingFaceBoxes(const Face &a, const Face &b);
 
+// Whether every face of `photo` has a face with a matching box in `other` (true for a faceless photo).
+bool everyFaceMatched(const Photo &photo, const Photo &other);
+
+// A band a flash out of sync leaves: deep (dark below 18), along nearly the whole edge (coverage 0.9 or
+// more) and with a hard step (contrast 50 or more).
+bool flashSyncBand(const ExposureBand &band);
+
 } // namespace Selection
