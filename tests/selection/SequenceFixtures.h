@@ -1,0 +1,52 @@
+#pragma once
+
+#include "../model/QtPrinters.h"
+
+#include "model/Photo.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Readable frames for the sequence finders: 6000 x 4000, one grey of `grey` in every colour block, taken
+// at `time` (seconds) by one camera in the path's folder. Block values differ by whole numbers, so that
+// colour distances on a bound are exact.
+inline Photo shot(const QString &path, std::optional<double> time, int grey = 100)
+{
+    Photo photo;
+    photo.path = path;
+    photo.captured = time;
+    photo.camera = QStringLiteral("ILCE-7M4 5012345");
+    photo.width = 6000;
+    photo.height = 4000;
+    photo.sharpness = 10;
+    for (int i = 0; i < 192; ++i)
+        photo.blocks.append(grey);
+    return photo;
+}
+
+// The frame's blocks with `step` added to the first half of the cells and `step + 1` to the second: a
+// colour distance of step + 0.5 from the original.
+inline Photo halfStepBrighter(Photo photo, int step)
+{
+    for (qsizetype i = 0; i < photo.blocks.size(); ++i)
+        photo.blocks[i] += i < 96 ? step : step + 1;
+    return photo;
+}
+
+// An almost empty frame: clipped throughout and without detail.
+inline Photo blank(Photo photo)
+{
+    photo.clipped = 0.999;
+    photo.sharpness = 0.1;
+    return photo;
+}
+
+inline QList<QString> ids(const QList<Photo> &photos)
+{
+    QList<QString> result;
+    for (const Photo &photo : photos)
+        result.append(photo.path);
+    return result;
+}
