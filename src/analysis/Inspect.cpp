@@ -11,6 +11,7 @@
 #include "model/ShootingTypeThemes.h"
 #include "model/ShootingTypeTopics.h"
 #include "model/WeddingMomentVocabulary.h"
+#include "platform/vision/HumanRectangles.h"
 
 #include <QStringList>
 
@@ -26,7 +27,6 @@ constexpr qsizetype momentLabelsExamined = 24;
 constexpr qsizetype windowLabelsExamined = 20;
 constexpr qsizetype topicLabelsExamined = 8;
 constexpr float windowLabelConfidence = 0.1f;
-constexpr float personConfidence = 0.6f;
 constexpr double headshotWidth = 0.27;
 constexpr double headshotHeight = 0.33;
 constexpr double sidePortraitYaw = 0.58;
@@ -221,7 +221,7 @@ void inspect(const QImage &image, ShootingType type, const ImageProperties &meta
         && (type == ShootingType::wedding || type == ShootingType::event)) {
         if (const auto people = vision.humanRectangles(image)) {
             photo.decorHasPeople = std::any_of(people->begin(), people->end(),
-                [](const HumanObservation &p) { return p.confidence >= personConfidence; });
+                [](const HumanObservation &p) { return p.confidence >= HumanRectangles::personConfidence; });
         }
     }
 

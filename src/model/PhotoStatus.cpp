@@ -15,13 +15,11 @@ const Proposal *proposalOf(const std::map<QString, Proposal> &plan, const QStrin
     return found == plan.end() ? nullptr : &found->second;
 }
 
-} // namespace
-
-GalleryStatus galleryStatus(const WeddingJob &job, const QString &id, const std::map<QString, Proposal> &plan)
+// The status of `id` once it is known whether its photo is unreadable.
+GalleryStatus statusOf(
+    const WeddingJob &job, const QString &id, bool unreadable, const std::map<QString, Proposal> &plan)
 {
-    const auto photo = std::find_if(
-        job.photos.begin(), job.photos.end(), [&](const Photo &candidate) { return candidate.path == id; });
-    if (photo != job.photos.end() && photo->error)
+    if (unreadable)
         return GalleryStatus::exclude;
     if (const auto decision = job.decisions.find(id); decision != job.decisions.end()) {
         switch (decision->second) {
@@ -45,6 +43,21 @@ GalleryStatus galleryStatus(const WeddingJob &job, const QString &id, const std:
         }
     }
     return GalleryStatus::exclude;
+}
+
+} // namespace
+
+GalleryStatus galleryStatus(const WeddingJob &job, const QString &id, const std::map<QString, Proposal> &plan)
+{
+    const auto photo = std::find_if(
+        job.photos.begin(), job.photos.end(), [&](const Photo &candidate) { return candidate.path == id; });
+    return statusOf(job, id, photo != job.photos.end() && photo->error, plan);
+}
+
+GalleryStatus galleryStatus(
+    const WeddingJob &job, const Photo &photo, const std::map<QString, Proposal> &plan)
+{
+    return statusOf(job, photo.path, photo.error.has_value(), plan);
 }
 
 int rating(const WeddingJob &job, const QString &id)

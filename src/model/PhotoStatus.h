@@ -8,6 +8,7 @@
 
 #include <map>
 
+struct Photo;
 struct WeddingJob;
 
 // Where a photo stands in the review: its status, its stars, and what the last proposal says about why
@@ -19,6 +20,10 @@ struct WeddingJob;
 // with neither is excluded. Stars, colours and deferred reviews play no part.
 GalleryStatus galleryStatus(
     const WeddingJob &job, const QString &id, const std::map<QString, Proposal> &plan);
+// The same for a photo record of the job, without looking the photo up: what queries over every photo
+// of a job call to stay linear.
+GalleryStatus galleryStatus(
+    const WeddingJob &job, const Photo &photo, const std::map<QString, Proposal> &plan);
 
 // Stars from 0 to 5: the stored rating clamped to that range (a stored 0 outranks the older star
 // mark), else 1 for a starred photo, else 0.

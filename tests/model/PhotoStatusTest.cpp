@@ -46,6 +46,9 @@ TEST(PhotoStatus, GalleryStatusFirstRuleThatApplies)
     };
     for (const auto &c : cases)
         EXPECT_EQ(galleryStatus(job, c.id, plan), c.status) << c.id;
+    // Given the record itself, the status is the same.
+    EXPECT_EQ(galleryStatus(job, unreadable, plan), GalleryStatus::exclude);
+    EXPECT_EQ(galleryStatus(job, fine, plan), GalleryStatus::review);
 }
 
 TEST(PhotoStatus, RatingClampsAndOutranksTheStar)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../model/QtPrinters.h"
+#include "QtPrinters.h"
 
 #include "model/Photo.h"
 

@@ -1,14 +1,13 @@
 #include "platform/vision/BodyPoseFrame.h"
 
+#include "platform/vision/HumanRectangles.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace BodyPoseFrame {
 
 namespace {
-
-// A whole-body detection counts as a person from the same confidence as the inspection's people cut.
-constexpr float personConfidence = 0.6f;
 
 // The body below a face box, in face box sizes: the landmark layer's box runs from the brows to the
 // chin, about two thirds of a head, and a standing adult is about seven and a half heads tall, so the
@@ -45,7 +44,7 @@ std::vector<QRectF> people(
     std::vector<bool> claimed(size_t(faces.size()), false);
     std::vector<QRectF> found;
     for (const HumanObservation &human : humans) {
-        if (!(human.confidence >= personConfidence))
+        if (!(human.confidence >= HumanRectangles::personConfidence))
             continue;
         const VisionBox &b = human.boundingBox;
         QRectF person = pixelsOf(b.x, b.y, b.w, b.h, picture);

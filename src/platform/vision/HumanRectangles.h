@@ -10,6 +10,10 @@
 // first use and only read afterwards. Boxes are normalised with a lower-left origin.
 namespace HumanRectangles {
 
+// The confidence from which a whole-body detection counts as a person: the inspection's people cut and
+// the body-pose request's head count use this one value.
+inline constexpr float personConfidence = 0.6f;
+
 // The people in the picture, strongest first; nothing when the image is null or OpenCV fails.
 VisionResult<HumanObservation> detect(const QImage &image);
 

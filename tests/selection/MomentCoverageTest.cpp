@@ -1,0 +1,149 @@
+#include "SelectionFixtures.h"
+
+#include "selection/MomentCoverage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Topics = QList<Topic>;
+constexpr auto keep = ProposalState::keep;
+constexpr auto alternate = ProposalState::alternate;
+
+QList<WeddingMoment> momentsOf(const QList<MomentCoverage> &coverage)
+{
+    QList<WeddingMoment> moments;
+    for (const MomentCoverage &entry : coverage)
+        moments.append(entry.moment);
+    return moments;
+}
+
+} // namespace
+
+TEST(MomentCoverage, OnlyWeddingsAndUntypedJobsAreCovered)
+{
+    TaggedJob tagged;
+    tagged.add("a.jpg", { Topic::vows }, keep);
+    tagged.job.rules.sectionMinimums = { { WeddingSection::ceremony, 2 } };
+
+    tagged.job.shootingType = ShootingType::portrait;
+    EXPECT_TRUE(momentCoverage(tagged.job, tagged.plan).isEmpty());
+    EXPECT_TRUE(sectionShortfalls(tagged.job, tagged.plan).isEmpty());
+
+    tagged.job.shootingType.reset();
+    EXPECT_EQ(momentsOf(momentCoverage(tagged.job, tagged.plan)), QList { WeddingMoment::vows });
+    EXPECT_EQ(sectionShortfalls(tagged.job, tagged.plan), QList<QString> { "婚礼仪式 1 张" });
+}
+
+TEST(MomentCoverage, NoEntriesWithoutMomentTagsOrMomentMinimums)
+{
+    TaggedJob tagged;
+    tagged.add("a.jpg", { Topic::bride }, keep);
+    tagged.add("b.jpg", { Topic::vows, Topic::backstage }, keep); // behind the scenes: no moment
+    tagged.job.rules.weddingMinimum = 3; // the job-wide minimum lists no empty moment
+    EXPECT_TRUE(momentCoverage(tagged.job, tagged.plan).isEmpty());
+}
+
+TEST(MomentCoverage, AnEmptyMomentIsListedOnlyWhenItsOwnMinimumAsks)
+{
+    const struct {
+        int tea;
+        bool listed;
+    } cases[] = { { 2, true }, { 1, true }, { 0, false } };
+    for (const auto &c : cases) {
+        TaggedJob tagged;
+        tagged.add("a.jpg", { Topic::vows }, keep);
+        tagged.job.rules.momentMinimums = { { WeddingMoment::tea, c.tea } };
+        const QList<MomentCoverage> coverage = momentCoverage(tagged.job, tagged.plan);
+        QList<MomentCoverage> expected = { MomentCoverage { WeddingMoment::vows, { "a.jpg" }, 1, 1 } };
+        if (c.listed)
+            expected.prepend(MomentCoverage { WeddingMoment::tea, {}, c.tea, 0 });
+        EXPECT_EQ(coverage, expected) << "tea minimum " << c.tea;
+    }
+}
+
+TEST(MomentCoverage, RequestedFollowsTheMomentMinimumThenTheWeddingMinimumThenOne)
+{
+    TaggedJob tagged;
+    tagged.add("a.jpg", { Topic::toast }, alternate);
+    EXPECT_EQ(momentCoverage(tagged.job, tagged.plan).value(0).requested, 1);
+    tagged.job.rules.weddingMinimum = 3;
+    EXPECT_EQ(momentCoverage(tagged.job, tagged.plan).value(0).requested, 3);
+    tagged.job.rules.momentMinimums = { { WeddingMoment::toast, 5 } };
+    EXPECT_EQ(momentCoverage(tagged.job, tagged.plan).value(0).requested, 5);
+    // The note's minimums count: the coverage reads the effective rules.
+    tagged.job.rules.momentMinimums.reset();
+    tagged.job.rules.note = QStringLiteral("敬酒至少7张");
+    EXPECT_EQ(momentCoverage(tagged.job, tagged.plan).value(0).requested, 7);
+}
+
+TEST(MomentCoverage, APhotoOfTwoMomentsIsInEachEntryInStoredOrder)
+{
+    TaggedJob tagged;
+    tagged.add("z.jpg", { Topic::rings, Topic::vows }, keep);
+    tagged.add("b.jpg", { Topic::vows }, alternate);
+    tagged.add("a.jpg", { Topic::tea }, ProposalState::review);
+    const QList<MomentCoverage> expected = {
+        { WeddingMoment::tea, { "a.jpg" }, 1, 0 },
+        { WeddingMoment::vows, { "z.jpg", "b.jpg" }, 1, 1 },
+        { WeddingMoment::rings, { "z.jpg" }, 1, 1 },
+    };
+    EXPECT_EQ(momentCoverage(tagged.job, tagged.plan), expected);
+}
+
+TEST(MomentCoverage, TheGalleryStatusDecidesWhatIsKept)
+{
+    TaggedJob tagged;
+    tagged.add("excluded.jpg", { Topic::tea }, keep);
+    tagged.job.decisions.emplace("excluded.jpg", ManualChoice::exclude);
+    tagged.add("unreadable.jpg", { Topic::tea }, keep).error = QStringLiteral("无法读取");
+    tagged.add("decided.jpg", { Topic::tea }); // no proposal, kept by the photographer
+    tagged.job.decisions.emplace("decided.jpg", ManualChoice::keep);
+    tagged.add("proposed.jpg", { Topic::tea }, keep);
+    const QList<MomentCoverage> coverage = momentCoverage(tagged.job, tagged.plan);
+    ASSERT_EQ(coverage.size(), 1);
+    EXPECT_EQ(coverage[0].photos.size(), 4); // readable or not, every tagged photo is listed
+    EXPECT_EQ(coverage[0].kept, 2);
+}
+
+TEST(MomentCoverage, CountIsTheNumberOfListedPhotosInTheSet)
+{
+    const MomentCoverage entry { WeddingMoment::vows, { "a", "b", "c" }, 1, 0 };
+    EXPECT_EQ(entry.count({}), 0);
+    EXPECT_EQ(entry.count({ "a", "b", "c" }), 3);
+    EXPECT_EQ(entry.count({ "c", "x" }), 1);
+    EXPECT_EQ(entry.id(), WeddingMoment::vows);
+}
+
+TEST(SectionShortfalls, EachSectionCountsItsKeptPhotosOnce)
+{
+    TaggedJob tagged;
+    tagged.add("a.jpg", { Topic::vows, Topic::rings }, keep); // once for the ceremony
+    tagged.add("b.jpg", { Topic::vows }, keep);
+    tagged.add("c.jpg", { Topic::rings }, keep);
+    tagged.add("d.jpg", { Topic::rings }, alternate);
+    tagged.job.rules.sectionMinimums = { { WeddingSection::ceremony, 5 } };
+    EXPECT_EQ(sectionShortfalls(tagged.job, tagged.plan), QList<QString> { "婚礼仪式 2 张" });
+
+    tagged.add("e.jpg", { Topic::vows }, keep);
+    tagged.add("f.jpg", { Topic::vows }, keep);
+    EXPECT_TRUE(sectionShortfalls(tagged.job, tagged.plan).isEmpty());
+}
+
+TEST(SectionShortfalls, SectionsInOrderWithTheirWholeMinimumWhenNothingIsTagged)
+{
+    TaggedJob tagged;
+    tagged.add("a.jpg", { Topic::vows }, keep);
+    tagged.job.rules.sectionMinimums = { { WeddingSection::sendOff, 2 }, { WeddingSection::ceremony, 3 },
+        { WeddingSection::tea, 4 }, { WeddingSection::banquet, 0 } };
+    EXPECT_EQ(sectionShortfalls(tagged.job, tagged.plan),
+        (QList<QString> { "敬茶 4 张", "婚礼仪式 2 张", "送别 2 张" }));
+
+    tagged.job.rules.sectionMinimums.emplace();
+    EXPECT_TRUE(sectionShortfalls(tagged.job, tagged.plan).isEmpty());
+    tagged.job.rules.sectionMinimums.reset();
+    EXPECT_TRUE(sectionShortfalls(tagged.job, tagged.plan).isEmpty());
+    // A section minimum from the note counts.
+    tagged.job.rules.note = QStringLiteral("婚礼仪式最少留4张");
+    EXPECT_EQ(sectionShortfalls(tagged.job, tagged.plan), QList<QString> { "婚礼仪式 3 张" });
+}
