@@ -101,11 +101,6 @@ bool backgroundMatches(const QList<int> &a, const QList<int> &b)
     return 5 * agreeing >= 3 * qsizetype(offsets.size());
 }
 
-double aspect(const Photo &photo)
-{
-    return double(photo.width) / std::max(photo.height, 1);
-}
-
 bool sameSubject(const Face &fa, const Face &fb, double yawLimit)
 {
     if (fa.mouthOpening && fb.mouthOpening && std::abs(*fa.mouthOpening - *fb.mouthOpening) > mouthDifference)

@@ -3,6 +3,7 @@
 #include "grouping/CameraSource.h"
 #include "grouping/PhotoLookup.h"
 #include "model/Photo.h"
+#include "model/PhotoTraits.h"
 
 #include <algorithm>
 #include <bit>
@@ -23,11 +24,6 @@ constexpr double framingChange = 0.15;
 constexpr int contentChangeBits = 32;
 constexpr qsizetype blockValues = 192;
 constexpr double contentChangeMean = 48.0;
-
-double aspect(const Photo &photo)
-{
-    return double(photo.width) / double(std::max(photo.height, 1));
-}
 
 // Mean absolute difference of two lists of 192 block values, summed in 64 bits: a stored document may
 // hold any int.

@@ -53,5 +53,16 @@ template <> struct EnumTable<Face::EyeState> {
     };
 };
 
+// The centre of a face's box, across (0 left) and up (0 bottom) the image.
+inline double centreX(const Face &face)
+{
+    return face.x + 0.5 * face.w;
+}
+
+inline double centreY(const Face &face)
+{
+    return face.y + 0.5 * face.h;
+}
+
 nlohmann::json toJson(const Face &face);
 Face readFace(const JsonIn &in);

@@ -15,6 +15,11 @@ std::optional<FrameDirection> frameDirection(const Photo &photo)
     return photo.height >= photo.width ? FrameDirection::portrait : FrameDirection::landscape;
 }
 
+double aspect(const Photo &photo)
+{
+    return double(photo.width) / double(std::max(photo.height, 1));
+}
+
 std::optional<PhotoColor> imageColor(const Photo &photo)
 {
     if (photo.error || photo.blocks.isEmpty())

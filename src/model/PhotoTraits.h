@@ -13,6 +13,10 @@ struct Photo;
 // less than 1.2 % (1000 x 1011 is square, 1000 x 1012 portrait); none without both sides.
 std::optional<FrameDirection> frameDirection(const Photo &photo);
 
+// Width over height, as compared between two frames of one set-up: width / max(height, 1), so that a
+// photo without a measured height still gives a finite number.
+double aspect(const Photo &photo);
+
 // Black and white or colour as the scan found it; none for an unreadable photo or one without colour
 // blocks.
 std::optional<PhotoColor> imageColor(const Photo &photo);

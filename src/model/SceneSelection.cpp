@@ -23,16 +23,6 @@ constexpr double horizontalShiftBelow = 0.085;
 constexpr double verticalShiftBelow = 0.08;
 constexpr double yawDifferenceBelow = 0.48;
 
-double centreX(const Face &face)
-{
-    return face.x + 0.5 * face.w;
-}
-
-double centreY(const Face &face)
-{
-    return face.y + 0.5 * face.h;
-}
-
 bool resembles(const Face &marked, const Face &candidate)
 {
     if (!candidate.appearance)

@@ -26,6 +26,18 @@ TEST(PhotoTraits, FrameDirection)
     }
 }
 
+TEST(PhotoTraits, AspectNeverDividesByZero)
+{
+    Photo photo;
+    photo.width = 1200;
+    photo.height = 800;
+    EXPECT_EQ(aspect(photo), 1.5);
+    photo.height = 0;
+    EXPECT_EQ(aspect(photo), 1200.0);
+    photo.height = -5;
+    EXPECT_EQ(aspect(photo), 1200.0);
+}
+
 TEST(PhotoTraits, ImageColourNeedsAReadablePhotoWithBlocks)
 {
     Photo photo;

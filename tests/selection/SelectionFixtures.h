@@ -1,7 +1,9 @@
 #pragma once
 
+#include "../grouping/GroupingFixtures.h"
 #include "QtPrinters.h"
 
+#include "model/Photo.h"
 #include "model/WeddingJob.h"
 
 #include <QList>
@@ -29,3 +31,47 @@ struct TaggedJob {
         return job.photos.back();
     }
 };
+
+// Small photos and faces for the selection checks (colour blocks of one colour: uniformBlocks). Values are
+// chosen exact in binary where a test sits on a bound.
+
+inline Face faceAt(double x, double y, double w, double h)
+{
+    return Face { .x = x, .y = y, .w = w, .h = h };
+}
+
+// A face whose eyes read open once it is large enough in the preview.
+inline Face openFace(double x, double y, double w, double h)
+{
+    Face face = faceAt(x, y, w, h);
+    face.eyeOpenness = 0.3;
+    return face;
+}
+
+// A face whose eyes read closed once it is large enough in the preview.
+inline Face closedFace(double x, double y, double w, double h)
+{
+    Face face = faceAt(x, y, w, h);
+    face.eyeHint = true;
+    face.eyeOpenness = 0.05;
+    return face;
+}
+
+// A 1280 x 960 photo (preview pixels equal its pixels) with the given faces.
+inline Photo photoWith(QList<Face> faces = {}, QString path = QStringLiteral("day/IMG_0001.jpg"))
+{
+    Photo photo;
+    photo.path = std::move(path);
+    photo.width = 1280;
+    photo.height = 960;
+    photo.sharpness = 10;
+    photo.faces = std::move(faces);
+    return photo;
+}
+
+inline void setCell(QList<int> &blocks, int cell, int red, int green, int blue)
+{
+    blocks[cell * 3] = red;
+    blocks[cell * 3 + 1] = green;
+    blocks[cell * 3 + 2] = blue;
+}

@@ -1,0 +1,152 @@
+// Times the per-photo checks of the selection over a whole job, one step at a time: the fault checks,
+// the highlight classes, the subjects' eye and detail tests, the portrait comparisons of each photo
+// with the next one in capture order, and the wedding coverage's sequence finders over the whole job. Reads a
+// job document (for example one written by `make-bench-job --shoot`, target make_bench_job) and prints,
+// tab-separated, the wall-clock time of one pass of each step over the job, the best of five passes after one
+// untimed pass, then the sum:
+//
+//     selection_steps <job.json>
+//     misfireReason	0.90 ms
+//     ...
+//     all	12.34 ms
+//
+// A later step appends its own line to `steps`. Exits 0 after timing, 1 with the error text when the
+// document can't be read, 2 on a usage error.
+
+#include "JobBench.h"
+
+#include "grouping/CaptureScenes.h"
+#include "model/CaptureOrder.h"
+#include "model/EffectiveRules.h"
+#include "model/PhotoTags.h"
+#include "selection/FaultChecks.h"
+#include "selection/HighlightTreatment.h"
+#include "selection/PortraitTests.h"
+#include "selection/SceneSelectionChecks.h"
+#include "selection/ShootingTimeline.h"
+#include "selection/WeddingCeremonyCoverage.h"
+#include "selection/WeddingGroupCoverage.h"
+#include "selection/WeddingSequences.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Step {
+    const char *name;
+    std::function<qsizetype()> pass;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() != 2) {
+        std::fprintf(stderr, "usage: selection_steps <job.json>\n");
+        return 2;
+    }
+    const std::optional<WeddingJob> read = readBenchJob(arguments[1]);
+    if (!read)
+        return 1;
+    const WeddingJob &job = *read;
+    const QList<Photo> &photos = job.photos;
+    const Rules rules = effectiveRules(job);
+    const ShootingType shootingType = type(job);
+    QList<QList<Topic>> tagLists;
+    QHash<QString, QList<Topic>> tagsByID;
+    for (const Photo &photo : photos) {
+        tagLists.append(tags(job, photo));
+        tagsByID.insert(photo.path, tagLists.back());
+    }
+    const QList<CaptureScene> scenes = CaptureScenes::classify(job);
+
+    // Each photo with the one after it in capture order, and the seconds between them.
+    QHash<QString, const Photo *> byID;
+    for (const Photo &photo : photos)
+        byID.insert(photo.path, &photo);
+    const QList<QString> order = orderedIDs(job);
+    std::vector<std::pair<const Photo *, const Photo *>> neighbours;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        neighbours.emplace_back(byID.value(order[i - 1]), byID.value(order[i]));
+    const auto seconds = [](const Photo &a, const Photo &b) {
+        return a.captured && b.captured ? *b.captured - *a.captured : 0.0;
+    };
+
+    const auto perPhoto = [&](auto check) {
+        return [&photos, check] {
+            qsizetype found = 0;
+            for (const Photo &photo : photos)
+                found += check(photo);
+            return found;
+        };
+    };
+    const auto perPair = [&](auto check) {
+        return [&neighbours, check] {
+            qsizetype found = 0;
+            for (const auto &[a, b] : neighbours)
+                found += check(*a, *b);
+            return found;
+        };
+    };
+
+    const std::vector<Step> steps {
+        { "misfireReason",
+            [&] {
+                qsizetype found = 0;
+                for (qsizetype i = 0; i < photos.size(); ++i)
+                    found
+                        += Selection::misfireReason(photos[i], shootingType, tagLists[i], rules).has_value();
+                return found;
+            } },
+        { "closedSubjectEyes",
+            perPhoto([](const Photo &p) { return Selection::closedSubjectEyes(p).size(); }) },
+        { "softMainFace", perPhoto([](const Photo &p) { return qsizetype(Selection::softMainFace(p)); }) },
+        { "meaningfulBand",
+            perPhoto([](const Photo &p) { return qsizetype(Selection::meaningfulBand(p).has_value()); }) },
+        { "flashReplacement", perPair([](const Photo &a, const Photo &b) {
+             return qsizetype(Selection::flashReplacement(a, b));
+         }) },
+        { "closeInTime",
+            perPair([](const Photo &a, const Photo &b) { return qsizetype(Selection::closeInTime(a, b)); }) },
+        { "classify", perPhoto([&rules](const Photo &p) {
+             return qsizetype(HighlightTreatment::classify(p, rules));
+         }) },
+        { "eyes", perPhoto([](const Photo &p) { return qsizetype(SceneSelection::eyes(p)); }) },
+        { "eyeSummary", perPhoto([](const Photo &p) { return SceneSelection::eyeSummary(p).size(); }) },
+        { "subjectDetail", perPhoto([](const Photo &p) {
+             return qsizetype(SceneSelection::subjectDetail(p).has_value());
+         }) },
+        { "primaryAnimals",
+            perPhoto([](const Photo &p) { return SceneSelection::primaryAnimals(p).size(); }) },
+        { "distinctPortrait", perPair([](const Photo &a, const Photo &b) {
+             return qsizetype(SceneSelection::distinctPortrait(a, b));
+         }) },
+        { "portraitMatch", perPair([&seconds](const Photo &a, const Photo &b) {
+             return qsizetype(SceneSelection::portraitMatch(a, b, seconds(a, b)));
+         }) },
+        { "timeline", [&] { return SceneSelection::timeline(photos).size(); } },
+        { "weddingSequences", [&] { return weddingSequences(job).size(); } },
+        { "lineupSequences", [&] { return WeddingGroupCoverage::sequences(photos).size(); } },
+        { "ceremonySequences",
+            [&] { return WeddingCeremonyCoverage::sequences(photos, scenes, tagsByID).size(); } },
+    };
+
+    qsizetype sink = 0;
+    double all = 0;
+    for (const Step &step : steps) {
+        const double ms = bestMs(step.pass, sink);
+        all += ms;
+        std::printf("%s\t%.2f ms\n", step.name, ms);
+    }
+    std::printf("all\t%.2f ms\n", all);
+    std::printf("photos\t%lld\n", static_cast<long long>(photos.size()));
+    return sink < 0 ? 1 : 0;
+}
