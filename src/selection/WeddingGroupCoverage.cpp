@@ -4,6 +4,7 @@
 #include "model/Photo.h"
 #include "model/Resemblance.h"
 #include "model/SceneSelection.h"
+#include "selection/PortraitTests.h"
 #include "selection/Readable.h"
 #include "selection/RollSequence.h"
 
@@ -79,7 +80,7 @@ bool sameLineup(const Photo &first, const Photo &later)
     const bool smallFirst = smallFormalLineup(first);
     const bool smallLater = smallFormalLineup(later);
     if (smallFirst || smallLater)
-        return false; // pending: two small formal line-ups continue when the portrait comparison accepts them
+        return smallFirst && smallLater && SceneSelection::portraitMatch(first, later, seconds);
     return std::abs(first.faces.size() - later.faces.size()) <= greatestFaceCountDifference
         && Selection::resemblance(first, later, true) <= greatestResemblance;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QtPrinters.h"
+#include "SelectionFixtures.h"
 
 #include "model/Photo.h"
 
@@ -9,24 +9,16 @@
 
 #include <optional>
 
-// Readable frames for the sequence finders: 6000 x 4000, one grey of `grey` in every colour block, taken
-// at `time` (seconds) by one camera in the path's folder. Block values differ by whole numbers, so that
-// colour distances on a bound are exact.
+// Frames for the sequence finders: a readable grouping frame (`frame`) whose colour blocks are all one
+// grey. Block values differ by whole numbers, so that colour distances on a bound are exact.
 inline Photo shot(const QString &path, std::optional<double> time, int grey = 100)
 {
-    Photo photo;
-    photo.path = path;
-    photo.captured = time;
-    photo.camera = QStringLiteral("ILCE-7M4 5012345");
-    photo.width = 6000;
-    photo.height = 4000;
-    photo.sharpness = 10;
-    for (int i = 0; i < 192; ++i)
-        photo.blocks.append(grey);
+    Photo photo = frame(path, time);
+    photo.blocks = uniformBlocks(grey, grey, grey);
     return photo;
 }
 
-// The frame's blocks with `step` added to the first half of the cells and `step + 1` to the second: a
+// The frame's blocks with `step` added to the first half of the values and `step + 1` to the second: a
 // colour distance of step + 0.5 from the original.
 inline Photo halfStepBrighter(Photo photo, int step)
 {

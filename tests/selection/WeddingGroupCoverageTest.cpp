@@ -98,6 +98,20 @@ TEST(WeddingGroupCoverage, SmallFormalLineupsAreCandidates)
     EXPECT_FALSE(cutsRun(row(2, 0.0)));
 }
 
+// Two small formal line-ups continue a run when they repeat one portrait set-up, whatever the face
+// counts and colours say: three subjects against four are alike by those, but no repeat.
+TEST(WeddingGroupCoverage, SmallFormalLineupsContinueWhenThePortraitsMatch)
+{
+    EXPECT_EQ(sequences({ lineup("a", 0, smallFormal()), lineup("b", 1, smallFormal()) }),
+        (Sequences { { "a", "b" } }));
+    EXPECT_EQ(sequences({ lineup("a", 0, smallFormal()), lineup("b", 7, smallFormal()) }),
+        (Sequences { { "a", "b" } }));
+    EXPECT_TRUE(sequences({ lineup("a", 0, smallFormal()), lineup("b", 8, smallFormal()) }).isEmpty());
+    QList<Face> four = smallFormal();
+    four.append(standing(0.85, 0.4, 0.0, 0.12));
+    EXPECT_TRUE(sequences({ lineup("a", 0, smallFormal()), lineup("b", 1, four) }).isEmpty());
+}
+
 TEST(WeddingGroupCoverage, RunsLastSevenSecondsFromTheirFirstFrame)
 {
     const QList<Face> faces = row(8, 0.1);
