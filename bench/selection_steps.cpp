@@ -1,10 +1,10 @@
 // Times the per-photo checks of the selection over a whole job, one step at a time: the fault checks,
 // the highlight classes, the subjects' eye and detail tests, the portrait comparisons of each photo
-// with the next one in capture order, the sharper-neighbour map, the stable background bands, and the
-// technical triage of each photo against its five nearest frames in capture order. Reads a job document (for
-// example one written by `make-bench-job --shoot`, target make_bench_job) and prints, tab-separated, the
-// wall-clock time of one pass of each step over the job, the best of five passes after one untimed pass, then
-// the sum:
+// with the next one in capture order, the sharper-neighbour map, the stable background bands, the
+// technical triage of each photo against its five nearest frames in capture order, and the wedding
+// coverage's sequence finders over the whole job. Reads a job document (for example one written by
+// `make-bench-job --shoot`, target make_bench_job) and prints, tab-separated, the wall-clock time of one
+// pass of each step over the job, the best of five passes after one untimed pass, then the sum:
 //
 //     selection_steps <job.json>
 //     misfireReason	0.90 ms
@@ -16,6 +16,7 @@
 
 #include "JobBench.h"
 
+#include "grouping/CaptureScenes.h"
 #include "model/CaptureOrder.h"
 #include "model/EffectiveRules.h"
 #include "model/PhotoTags.h"
@@ -26,6 +27,10 @@
 #include "selection/SharperNeighbors.h"
 #include "selection/StableBackgroundBands.h"
 #include "selection/TechnicalTriage.h"
+#include "selection/ShootingTimeline.h"
+#include "selection/WeddingCeremonyCoverage.h"
+#include "selection/WeddingGroupCoverage.h"
+#include "selection/WeddingSequences.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -60,8 +65,12 @@ int main(int argc, char **argv)
     const Rules rules = effectiveRules(job);
     const ShootingType shootingType = type(job);
     QList<QList<Topic>> tagLists;
-    for (const Photo &photo : photos)
+    QHash<QString, QList<Topic>> tagsByID;
+    for (const Photo &photo : photos) {
         tagLists.append(tags(job, photo));
+        tagsByID.insert(photo.path, tagLists.back());
+    }
+    const QList<CaptureScene> scenes = CaptureScenes::classify(job);
 
     // Each photo with the one after it in capture order, and the seconds between them.
     QHash<QString, const Photo *> byID;
@@ -95,11 +104,8 @@ int main(int argc, char **argv)
     // What the triage is handed per photo: its five nearest frames in capture order as candidates, its
     // highlight class and its sharper neighbour, computed before the timing.
     QHash<QString, Photo> photosByID;
-    QHash<QString, QList<Topic>> tagsByID;
-    for (qsizetype i = 0; i < photos.size(); ++i) {
-        photosByID.insert(photos[i].path, photos[i]);
-        tagsByID.insert(photos[i].path, tagLists[i]);
-    }
+    for (const Photo &photo : photos)
+        photosByID.insert(photo.path, photo);
     const QHash<QString, QString> sharper = Selection::sharperNeighbors(job, rules, photosByID, tagsByID);
     struct Triaged {
         const Photo *photo;
@@ -169,6 +175,11 @@ int main(int argc, char **argv)
                                  .reasons.size();
                 return found;
             } },
+        { "timeline", [&] { return SceneSelection::timeline(photos).size(); } },
+        { "weddingSequences", [&] { return weddingSequences(job).size(); } },
+        { "lineupSequences", [&] { return WeddingGroupCoverage::sequences(photos).size(); } },
+        { "ceremonySequences",
+            [&] { return WeddingCeremonyCoverage::sequences(photos, scenes, tagsByID).size(); } },
     };
 
     qsizetype sink = 0;
