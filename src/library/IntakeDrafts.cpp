@@ -4,14 +4,12 @@
 #include "model/CullError.h"
 #include "model/FilePath.h"
 #include "model/ShootingTypeCapabilities.h"
-#include "model/SystemError.h"
 #include "scan/Enumerate.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace ProjectIntake {
 
@@ -68,13 +66,7 @@ QString commonFolder(const QStringList &paths)
 
 QList<InputPhoto> list(const Services &services, const QString &folder, bool recursive)
 {
-    try {
-        return services.enumerate(folderUrl(folder), recursive);
-    } catch (const std::filesystem::filesystem_error &error) {
-        const QString failed = QString::fromStdString(error.path1().string());
-        throw CullError(
-            systemErrorSentence(failed.isEmpty() ? nameOf(folder) : nameOf(failed), error.code()));
-    }
+    return services.enumerate(folderUrl(folder), recursive);
 }
 
 WeddingJob project(

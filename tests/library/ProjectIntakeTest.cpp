@@ -4,13 +4,15 @@
 #include "QtPrinters.h"
 #include "library/ProjectLibrary.h"
 #include "model/CullError.h"
+#include "model/SystemError.h"
 #include "scan/Enumerate.h"
 
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 #include <sys/stat.h>
 
@@ -185,9 +187,7 @@ TEST_F(IntakeTest, AFolderThatCannotBeListedOnlyWarns)
         if (name == QStringLiteral("broken"))
             throw CullError(cannotOpen);
         if (name == QStringLiteral("locked"))
-            throw std::filesystem::filesystem_error("cannot list folder",
-                folder.toLocalFile().toStdString() + "deep",
-                std::make_error_code(std::errc::permission_denied));
+            throw CullError(systemErrorSentence(QStringLiteral("deep"), EACCES));
         return Intake::enumerate(folder, recursive);
     });
 
@@ -197,7 +197,7 @@ TEST_F(IntakeTest, AFolderThatCannotBeListedOnlyWarns)
 
     ASSERT_EQ(prepared.projects.size(), 1);
     EXPECT_EQ(prepared.projects[0].root, tree.folderUrl(QStringLiteral("fine")));
-    // The listing's sentence as it is, and a file-system failure as a sentence, never the raw English.
+    // The listing's sentence as it is, whether its own or a file-system failure's.
     EXPECT_EQ(prepared.warnings, QStringList({ "broken：" + cannotOpen, "locked：deep：没有访问权限" }));
 }
 
