@@ -46,6 +46,9 @@ cmake --build "$tree" --target "${targets[@]}"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="die_after_fork=0 halt_on_error=1 suppressions=$PWD/tools/tsan.supp"
+# OpenCV's OpenMP worker pool is not instrumented either; one OpenMP thread keeps it out of the reports
+# instead of suppressing them.
+[ "$mode" = thread ] && export OMP_NUM_THREADS=1
 
 failed=0
 for suite in "${suites[@]}"; do
