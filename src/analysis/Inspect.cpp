@@ -8,6 +8,8 @@
 #include "analysis/WeddingMomentEvidence.h"
 
 #include "model/FilePath.h"
+#include "model/PhotoTags.h"
+#include "model/PhotoTraits.h"
 #include "model/ShootingTypeThemes.h"
 #include "model/ShootingTypeTopics.h"
 #include "model/WeddingMomentVocabulary.h"
@@ -39,8 +41,6 @@ constexpr float jointConfidence = 0.3f;
 constexpr double standingAnkleHeight = 0.035;
 constexpr double halfPortraitHipHeight = 0.28;
 // Frames this clipped and this soft hold nothing for the vision requests to find.
-constexpr double hopelessClipped = 0.995;
-constexpr double hopelessSharpness = 0.4;
 
 using TopicSet = std::set<Topic>;
 
@@ -118,7 +118,7 @@ bool seesWindowLight(const std::vector<ClassificationObservation> &labels)
 
 bool worthInspecting(const Photo &photo)
 {
-    return !(photo.clipped > hopelessClipped && photo.sharpness < hopelessSharpness);
+    return !nearlyBlank(photo);
 }
 
 std::optional<Topic> portraitFraming(const QImage &image, const VisionProvider &vision)
@@ -166,12 +166,8 @@ void inspect(const QImage &image, ShootingType type, const ImageProperties &meta
     const qsizetype faceCount = photo.faces.size();
     const Face *single = faceCount == 1 ? &photo.faces.front() : nullptr;
 
-    if (faceCount == 1)
-        topics.insert(Topic::solo);
-    else if (faceCount == 2)
-        topics.insert(Topic::couple);
-    else if (faceCount >= 3)
-        topics.insert(Topic::group);
+    if (const std::optional<Topic> people = peopleTopic(faceCount))
+        topics.insert(*people);
 
     addNameTopics(topics, photo.path, type);
     addCaptionTopics(topics, metadata);

@@ -1,5 +1,7 @@
 #include "scan/ScanSettings.h"
 
+#include "model/EffectiveRules.h"
+
 #include "model/ScanPreview.h"
 #include "model/WeddingJob.h"
 
@@ -21,7 +23,7 @@ ScanSettings scanSettings(const WeddingJob &job)
 {
     ScanSettings settings;
     settings.previewFolder = ScanPreview::folder(job.id);
-    settings.type = job.shootingType.value_or(ShootingType::wedding);
+    settings.type = type(job);
     settings.workers = scanWorkers(job.rules.concurrentReads);
     settings.readWindow = scanReadWindow(settings.workers);
     settings.refine = job.rules.inspectGroupFaces.value_or(false);

@@ -4,6 +4,7 @@
 #include "analysis/FrameStatistics.h"
 #include "analysis/TechnicalAnalyzer.h"
 #include "model/CancellationError.h"
+#include "model/EffectiveRules.h"
 #include "model/FilePath.h"
 #include "scan/AnalysisDecode.h"
 
@@ -70,7 +71,7 @@ WeddingJob refreshTechnical(WeddingJob job, const std::function<void(int, int, c
         if (needsRefresh(job, job.photos[i], vision))
             selected.append(i);
     }
-    const ShootingType type = job.shootingType.value_or(ShootingType::wedding);
+    const ShootingType shootingType = type(job);
     const int total = int(selected.size());
     for (int k = 0; k < total; ++k) {
         if (cancelled())
@@ -78,7 +79,7 @@ WeddingJob refreshTechnical(WeddingJob job, const std::function<void(int, int, c
         Photo &photo = job.photos[selected[k]];
         if (progress)
             progress(k, total, FilePath::lastComponent(photo.path));
-        refresh(photo, job, type, vision);
+        refresh(photo, job, shootingType, vision);
     }
     if (cancelled())
         throw CancellationError();

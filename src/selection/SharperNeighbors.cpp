@@ -2,6 +2,7 @@
 
 #include "analysis/FrameEvidence.h"
 #include "model/CaptureOrder.h"
+#include "model/EffectiveRules.h"
 #include "model/FilePath.h"
 #include "model/PhotoStatus.h"
 #include "model/PhotoTraits.h"
@@ -168,7 +169,7 @@ QHash<QString, QString> Selection::sharperNeighbors(const WeddingJob &in, const 
             ordered.append(*found);
     }
 
-    const bool wedding = in.shootingType.value_or(ShootingType::wedding) == ShootingType::wedding;
+    const bool wedding = type(in) == ShootingType::wedding;
     QHash<QString, QString> found;
     for (qsizetype i = 0; i < ordered.size(); ++i) {
         const Photo &photo = ordered[i];

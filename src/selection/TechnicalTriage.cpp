@@ -1,6 +1,7 @@
 #include "selection/TechnicalTriage.h"
 
 #include "analysis/FrameEvidence.h"
+#include "model/EffectiveRules.h"
 #include "model/EyeState.h"
 #include "model/PhotoStatus.h"
 #include "model/PhotoTraits.h"
@@ -157,13 +158,13 @@ TechnicalTriage Selection::triage(const Photo &photo, const QList<Photo> &candid
     const std::optional<QString> &sharperNeighbor, const QList<Face> &priorityFaces, bool candidEyes)
 {
     const QualityRules modes = policy.quality();
-    const ShootingType type = job.shootingType.value_or(ShootingType::wedding);
+    const ShootingType shootingType = type(job);
     const bool blurPreferred = policy.blur == CreativeMode::prefer;
     const bool chosenMotion = FrameEvidence::suggestsIntentionalMotion(photo, tags);
 
     Findings found;
-    const bool eyeChecks
-        = modes.eyes != QualityMode::ignore && type != ShootingType::animal && type != ShootingType::plant;
+    const bool eyeChecks = modes.eyes != QualityMode::ignore && shootingType != ShootingType::animal
+        && shootingType != ShootingType::plant;
     if (eyeChecks) {
         if (!candidEyes)
             found.closed = closedSubjectEyes(photo);
@@ -178,9 +179,9 @@ TechnicalTriage Selection::triage(const Photo &photo, const QList<Photo> &candid
         found.band = meaningfulBand(photo);
         found.blackBand = !found.band && blackBand(photo);
     }
-    found.soft = modes.focus != QualityMode::ignore && type != ShootingType::commerce
-        && type != ShootingType::animal && type != ShootingType::plant && !blurPreferred && !chosenMotion
-        && softMainFace(photo);
+    found.soft = modes.focus != QualityMode::ignore && shootingType != ShootingType::commerce
+        && shootingType != ShootingType::animal && shootingType != ShootingType::plant && !blurPreferred
+        && !chosenMotion && softMainFace(photo);
 
     const bool eyeFault = !found.closed.isEmpty() || found.glare;
     const bool focusFault
