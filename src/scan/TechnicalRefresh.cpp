@@ -55,12 +55,18 @@ void refresh(Photo &photo, const WeddingJob &job, ShootingType type, const Refre
 
 bool needsRefresh(const WeddingJob &job, const Photo &photo, const RefreshVision &vision)
 {
+    return needsRefresh(photo, job.rules, type(job), vision.needsGroupEyes);
+}
+
+bool needsRefresh(const Photo &photo, const Rules &rules, ShootingType type,
+    const std::function<bool(const Photo &photo)> &needsGroupEyes)
+{
     if (photo.error)
         return false;
-    return (job.rules.inspectGroupFaces.value_or(false) && vision.needsGroupEyes(photo)
+    return (rules.inspectGroupFaces.value_or(false) && needsGroupEyes(photo)
                && photo.groupEyesChecked != true)
         || !photo.technical || photo.topicRevision != currentTopicRevision
-        || (job.shootingType == ShootingType::portrait && photo.portraitFramingChecked != true);
+        || (type == ShootingType::portrait && photo.portraitFramingChecked != true);
 }
 
 WeddingJob refreshTechnical(WeddingJob job, const std::function<void(int, int, const QString &)> &progress,

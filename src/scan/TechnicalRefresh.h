@@ -33,6 +33,11 @@ struct RefreshVision {
 
 // Whether the refresh would work on this photo of the job.
 bool needsRefresh(const WeddingJob &job, const Photo &photo, const RefreshVision &vision);
+// The same rule under given rules and shooting type (a rescreen asks it of its draft settings before they
+// become the job's): a readable photo with no technical evidence, with topics from an older inspection,
+// never framing-tested for a portrait type, or waiting for the group-eye check the rules ask for.
+bool needsRefresh(const Photo &photo, const Rules &rules, ShootingType type,
+    const std::function<bool(const Photo &photo)> &needsGroupEyes);
 
 // Returns the job with its selected photos refreshed. Progress: (k, m, file name) before the k-th of m
 // selected photos, then (m, m, "照片识别更新完成"); nothing when no photo is selected. Throws
