@@ -1,0 +1,389 @@
+#pragma once
+
+#include "delivery/DeliveryAttempt.h"
+#include "grouping/CaptureScenes.h"
+#include "grouping/NeighborComparison.h"
+#include "grouping/ReviewCluster.h"
+#include "library/ProjectSummary.h"
+#include "model/FinderColor.h"
+#include "model/FrameDirection.h"
+#include "model/FrameRatio.h"
+#include "model/GalleryStatus.h"
+#include "model/Photo.h"
+#include "model/PhotoColor.h"
+#include "model/PhotoGroup.h"
+#include "model/Proposal.h"
+#include "model/ReviewTier.h"
+#include "model/Rules.h"
+#include "model/ShootingType.h"
+#include "model/TechnicalIssue.h"
+#include "model/Topic.h"
+#include "model/WeddingJob.h"
+#include "selection/MomentCoverage.h"
+#include "selection/WeddingSequences.h"
+#include "workspace/DeskRoute.h"
+#include "workspace/DeskServices.h"
+#include "workspace/GalleryFilter.h"
+#include "workspace/ImportPreview.h"
+#include "workspace/ReviewEditSnapshot.h"
+#include "workspace/SaveQueue.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+// The workspace controller of the main window: one per window, kept for the window's whole life, the
+// single source of truth of every page and sheet. It holds the page route and its history, the project
+// list, the import preview, the scan queue's progress, the pending background save, the open job with
+// everything derived from it, and the gallery filters.
+//
+// Notified properties are Q_PROPERTYs, each with its own change signal. A signal is emitted once for
+// every assignment, an equal value included (a view that acts only on a change compares), and only once
+// the change is complete: an operation that assigns several properties (`load`) emits after its whole
+// state is consistent, in the order it assigned them. The other stored state is plain members, which only
+// the controller writes.
+//
+// Thread contract: every property is read and written on the main thread only. Background work (the
+// saves, and the imports, scans and deliveries built on this) gets value copies and returns values;
+// results come back as queued calls on the main thread (`DeskReturn`), which are dropped once the
+// controller is gone and check that the state they were started for is still current. Saves run on the
+// process-wide serial queue "Sorvani.WorkspaceSave"; only a flush blocks the main thread for them. The
+// project library is called directly from the main thread and takes its own lock for each call.
+//
+// Failures are shown in `error`, as the failure's own description or after a heading line.
+class Desk : public QObject {
+    Q_OBJECT
+
+public:
+    using GalleryFilterKey = ::GalleryFilterKey;
+    using FacetCounts = ::FacetCounts;
+    using Facet = ::Facet;
+    using PhotoMap = QHash<QString, Photo>;
+    using ProposalMap = std::map<QString, Proposal>;
+
+private:
+    Q_PROPERTY(std::optional<WeddingJob> job READ job NOTIFY jobChanged)
+    Q_PROPERTY(Rules rules READ rules WRITE setRules NOTIFY rulesChanged)
+    Q_PROPERTY(ShootingType selectedType READ selectedType WRITE setSelectedType NOTIFY selectedTypeChanged)
+    Q_PROPERTY(DeskRoute route READ route NOTIFY routeChanged)
+    Q_PROPERTY(QList<ProjectSummary> projects READ projects NOTIFY projectsChanged)
+    Q_PROPERTY(std::optional<FinderColor> colorFilter READ colorFilter WRITE setColorFilter NOTIFY
+            colorFilterChanged)
+    Q_PROPERTY(int minimumRating READ minimumRating WRITE setMinimumRating NOTIFY minimumRatingChanged)
+    Q_PROPERTY(std::optional<FrameDirection> frameDirection READ frameDirection WRITE setFrameDirection NOTIFY
+            frameDirectionChanged)
+    Q_PROPERTY(
+        std::optional<FrameRatio> frameRatio READ frameRatio WRITE setFrameRatio NOTIFY frameRatioChanged)
+    Q_PROPERTY(
+        std::optional<PhotoColor> imageColor READ imageColor WRITE setImageColor NOTIFY imageColorChanged)
+    Q_PROPERTY(std::optional<QString> fileFormatFilter READ fileFormatFilter WRITE setFileFormatFilter NOTIFY
+            fileFormatFilterChanged)
+    Q_PROPERTY(bool hideDeferredReviews READ hideDeferredReviews WRITE setHideDeferredReviews NOTIFY
+            hideDeferredReviewsChanged)
+    Q_PROPERTY(
+        std::optional<ReviewTier> reviewTier READ reviewTier WRITE setReviewTier NOTIFY reviewTierChanged)
+    Q_PROPERTY(std::optional<TechnicalIssue> issueFilter READ issueFilter WRITE setIssueFilter NOTIFY
+            issueFilterChanged)
+    Q_PROPERTY(std::optional<QString> lookFilter READ lookFilter WRITE setLookFilter NOTIFY lookFilterChanged)
+    Q_PROPERTY(
+        std::optional<QUuid> personFilter READ personFilter WRITE setPersonFilter NOTIFY personFilterChanged)
+    Q_PROPERTY(
+        bool unassignedPeople READ unassignedPeople WRITE setUnassignedPeople NOTIFY unassignedPeopleChanged)
+    Q_PROPERTY(std::optional<ImportPreview> importPreview READ importPreview NOTIFY importPreviewChanged)
+    Q_PROPERTY(std::optional<QUuid> runningProject READ runningProject NOTIFY runningProjectChanged)
+    Q_PROPERTY(QList<QUrl> scanningPreviews READ scanningPreviews NOTIFY scanningPreviewsChanged)
+    Q_PROPERTY(int queuedCount READ queuedCount NOTIFY queuedCountChanged)
+    Q_PROPERTY(int queuePosition READ queuePosition NOTIFY queuePositionChanged)
+    Q_PROPERTY(bool recursive READ recursive WRITE setRecursive NOTIFY recursiveChanged)
+    Q_PROPERTY(std::optional<QString> busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(int done READ done NOTIFY doneChanged)
+    Q_PROPERTY(int total READ total NOTIFY totalChanged)
+    Q_PROPERTY(QString current READ current NOTIFY currentChanged)
+    Q_PROPERTY(std::optional<QString> error READ error WRITE setError NOTIFY errorChanged)
+    Q_PROPERTY(std::optional<QString> syncNotice READ syncNotice NOTIFY syncNoticeChanged)
+    Q_PROPERTY(std::optional<QUrl> result READ result NOTIFY resultChanged)
+    Q_PROPERTY(std::optional<Delivery::Attempt> lastAttempt READ lastAttempt NOTIFY lastAttemptChanged)
+    Q_PROPERTY(bool editingRules READ editingRules WRITE setEditingRules NOTIFY editingRulesChanged)
+    Q_PROPERTY(PhotoMap photos READ photos NOTIFY photosChanged)
+    Q_PROPERTY(ProposalMap proposals READ proposals NOTIFY proposalsChanged)
+    Q_PROPERTY(GalleryStatus filter READ filter WRITE setFilter NOTIFY filterChanged)
+    Q_PROPERTY(
+        std::optional<QString> replacementNotice READ replacementNotice NOTIFY replacementNoticeChanged)
+    Q_PROPERTY(std::optional<Topic> topic READ topic WRITE setTopic NOTIFY topicChanged)
+    Q_PROPERTY(std::optional<QSet<QString>> coverageIDs READ coverageIDs WRITE setCoverageIDs NOTIFY
+            coverageIDsChanged)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+
+public:
+    // Starts on the home route with no project open and every property at its initial value, reads the
+    // project list, and flushes the pending save when the application is about to quit.
+    explicit Desk(DeskServices services = DeskServices::standard(), QObject *parent = nullptr);
+    // Writes the pending save before the controller goes.
+    ~Desk() override;
+
+    // Notified state.
+    const std::optional<WeddingJob> &job() const { return m_job; }
+    const Rules &rules() const { return m_rules; }
+    ShootingType selectedType() const { return m_selectedType; }
+    const DeskRoute &route() const { return m_route; }
+    const QList<ProjectSummary> &projects() const { return m_projects; }
+    std::optional<FinderColor> colorFilter() const { return m_colorFilter; }
+    int minimumRating() const { return m_minimumRating; }
+    std::optional<FrameDirection> frameDirection() const { return m_frameDirection; }
+    std::optional<FrameRatio> frameRatio() const { return m_frameRatio; }
+    std::optional<PhotoColor> imageColor() const { return m_imageColor; }
+    const std::optional<QString> &fileFormatFilter() const { return m_fileFormatFilter; }
+    bool hideDeferredReviews() const { return m_hideDeferredReviews; }
+    std::optional<ReviewTier> reviewTier() const { return m_reviewTier; }
+    std::optional<TechnicalIssue> issueFilter() const { return m_issueFilter; }
+    const std::optional<QString> &lookFilter() const { return m_lookFilter; }
+    std::optional<QUuid> personFilter() const { return m_personFilter; }
+    bool unassignedPeople() const { return m_unassignedPeople; }
+    const std::optional<ImportPreview> &importPreview() const { return m_importPreview; }
+    std::optional<QUuid> runningProject() const { return m_runningProject; }
+    const QList<QUrl> &scanningPreviews() const { return m_scanningPreviews; }
+    int queuedCount() const { return m_queuedCount; }
+    int queuePosition() const { return m_queuePosition; }
+    bool recursive() const { return m_recursive; }
+    const std::optional<QString> &busy() const { return m_busy; }
+    int done() const { return m_done; }
+    int total() const { return m_total; }
+    const QString &current() const { return m_current; }
+    const std::optional<QString> &error() const { return m_error; }
+    const std::optional<QString> &syncNotice() const { return m_syncNotice; }
+    const std::optional<QUrl> &result() const { return m_result; }
+    const std::optional<Delivery::Attempt> &lastAttempt() const { return m_lastAttempt; }
+    bool editingRules() const { return m_editingRules; }
+    const PhotoMap &photos() const { return m_photos; }
+    const ProposalMap &proposals() const { return m_proposals; }
+    GalleryStatus filter() const { return m_filter; }
+    const std::optional<QString> &replacementNotice() const { return m_replacementNotice; }
+    std::optional<Topic> topic() const { return m_topic; }
+    const std::optional<QSet<QString>> &coverageIDs() const { return m_coverageIDs; }
+    const QString &query() const { return m_query; }
+
+    // What the window writes: the draft settings of the setup page, the gallery filters, dismissing an
+    // alert or a notice, and closing the rescreen sheet.
+    void setRules(const Rules &rules);
+    void setSelectedType(ShootingType type);
+    void setRecursive(bool recursive);
+    void setColorFilter(std::optional<FinderColor> color);
+    void setMinimumRating(int stars);
+    void setFrameDirection(std::optional<FrameDirection> direction);
+    void setFrameRatio(std::optional<FrameRatio> ratio);
+    void setImageColor(std::optional<PhotoColor> color);
+    void setFileFormatFilter(const std::optional<QString> &format);
+    void setHideDeferredReviews(bool hide);
+    void setReviewTier(std::optional<ReviewTier> tier);
+    void setIssueFilter(std::optional<TechnicalIssue> issue);
+    void setLookFilter(const std::optional<QString> &look);
+    void setPersonFilter(std::optional<QUuid> person);
+    void setUnassignedPeople(bool unassigned);
+    void setFilter(GalleryStatus status);
+    void setTopic(std::optional<Topic> topic);
+    void setCoverageIDs(const std::optional<QSet<QString>> &ids);
+    void setQuery(const QString &query);
+    void setError(const std::optional<QString> &error);
+    void setEditingRules(bool editing);
+    void clearImportPreview();
+    void clearSyncNotice();
+
+    // Derived, read-only.
+    // The projects the library page lists: those of the route's shooting type on a typed library route,
+    // all of them otherwise, in list order.
+    QList<ProjectSummary> libraryProjects() const;
+    // The unfinished ones of `libraryProjects`, in the same order: what the batch start scans.
+    QList<ProjectSummary> queuedProjects() const;
+    // The folder name of the project being scanned, as the project list knows it.
+    std::optional<QString> runningName() const;
+    // Whether the open job is finished (false without one).
+    bool scanFinished() const;
+    // Whether a rescreen under the draft rules and type should first bring the photos' analysis up to
+    // date.
+    bool canRefreshTechnical() const;
+
+    // Pages and history. Failures go to `error` as their own description.
+    void navigate(const DeskRoute &route);
+    void moveBack();
+    void moveForward();
+    // Writes the setup page's draft settings into the open unfinished project when they differ from its
+    // job. Throws "请先填写有效的筛选张数。" when the draft rules are not valid after their note is read,
+    // or the project library's failure; nothing is written then.
+    void leaveDraft();
+
+    // Removes a project from the library and everything in the controller that still names it.
+    void deleteProject(const QUuid &id);
+
+    // Saving. `flushPendingSave` writes the pending job now, waiting for a save that is running; it
+    // returns false when the write failed (the job then stays pending and `error` says why).
+    bool flushPendingSave();
+
+    // The steps every change of the open job ends with: applying the changed job, refreshing its row of
+    // the project list, and scheduling its save. Called by the controller's own operations.
+    void load(const WeddingJob &job, bool refreshRelations);
+    void updateProjectSummary(const WeddingJob &job);
+    void scheduleSave(const WeddingJob &job);
+    // Re-reads the project list; a failure leaves the list as it was.
+    void refreshProjects();
+
+    // Plain stored state (not notified), written by the controller only.
+    QList<ReviewCluster> reviewClusters;
+    QHash<QString, ReviewTier> reviewTierByID;
+    QList<DeskRoute> backRoutes; // oldest first
+    QList<DeskRoute> forwardRoutes; // oldest first
+    bool pauseRequested = false;
+    std::function<void()> retryExport; // resumes a partial delivery; empty when there is none
+    std::optional<QFuture<Delivery::Attempt>> exportTask;
+    QList<CaptureScene> shootingScenes;
+    QHash<QString, QString> sceneByPhoto;
+    QHash<QString, QList<QString>> runByPhoto;
+    QSet<QString> visualMatchIDs;
+    QList<PhotoGroup> visualGroups;
+    QHash<QString, PhotoGroup> visualGroupByID;
+    QList<NeighborComparison::Pair> neighborLinks;
+    std::map<Topic, int> projectTopicCounts;
+    QList<WeddingSequenceCoverage> weddingSequences;
+    QHash<QString, GalleryStatus> statusByID;
+    QHash<QString, QList<Topic>> tagsByID;
+    QHash<QString, PhotoGroup> groupByID;
+    QList<QString> orderedPhotoIDs;
+    std::optional<QUrl> projectPreviewDirectory;
+    std::map<GalleryStatus, int> statusCounts;
+    std::map<GalleryStatus, QList<QString>> idsByStatus;
+    FacetCounts cachedGallery;
+    std::optional<GalleryFilterKey> lastGalleryFilter;
+    std::optional<QList<MomentCoverage>> cachedMoments;
+    std::optional<QList<QString>> cachedShortfalls;
+    std::optional<QList<PhotoGroup>> cachedUnkeptPortraitGroups;
+    QList<ReviewEditSnapshot> recentEdits; // the undo stack, oldest first
+    std::optional<QFuture<WeddingJob>> scanTask;
+    std::optional<WeddingJob> pendingSave; // the newest job not yet known to be written
+    quint64 saveGeneration = 0; // one more for every scheduled save, wrapping around
+    std::shared_ptr<SaveQueue::Item> saveWorkItem; // the scheduled save, none when null
+    QMetaObject::Connection terminateObserver;
+
+signals:
+    void jobChanged();
+    void rulesChanged();
+    void selectedTypeChanged();
+    void routeChanged();
+    void projectsChanged();
+    void colorFilterChanged();
+    void minimumRatingChanged();
+    void frameDirectionChanged();
+    void frameRatioChanged();
+    void imageColorChanged();
+    void fileFormatFilterChanged();
+    void hideDeferredReviewsChanged();
+    void reviewTierChanged();
+    void issueFilterChanged();
+    void lookFilterChanged();
+    void personFilterChanged();
+    void unassignedPeopleChanged();
+    void importPreviewChanged();
+    void runningProjectChanged();
+    void scanningPreviewsChanged();
+    void queuedCountChanged();
+    void queuePositionChanged();
+    void recursiveChanged();
+    void busyChanged();
+    void doneChanged();
+    void totalChanged();
+    void currentChanged();
+    void errorChanged();
+    void syncNoticeChanged();
+    void resultChanged();
+    void lastAttemptChanged();
+    void editingRulesChanged();
+    void photosChanged();
+    void proposalsChanged();
+    void filterChanged();
+    void replacementNoticeChanged();
+    void topicChanged();
+    void coverageIDsChanged();
+    void queryChanged();
+
+private:
+    using Signal = void (Desk::*)();
+
+    // Holds back the change signals of the assignments made while it lives and emits them, in order,
+    // when the outermost one ends.
+    class Batch {
+    public:
+        explicit Batch(Desk &desk);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        Desk &m_desk;
+    };
+
+    template <class T, class V> void assign(T &member, V &&value, Signal signal)
+    {
+        member = std::forward<V>(value);
+        announce(signal);
+    }
+    void announce(Signal signal);
+
+    void activate(const DeskRoute &route);
+    void moveInHistory(QList<DeskRoute> &from, QList<DeskRoute> &to);
+    std::optional<QString> flush();
+    void finishSave(quint64 generation, const std::exception_ptr &failure);
+    void closeJob();
+
+    DeskServices m_services;
+    int m_batchDepth = 0;
+    QList<Signal> m_heldSignals;
+
+    std::optional<WeddingJob> m_job;
+    Rules m_rules;
+    ShootingType m_selectedType = ShootingType::general;
+    DeskRoute m_route;
+    QList<ProjectSummary> m_projects;
+    std::optional<FinderColor> m_colorFilter;
+    int m_minimumRating = 0;
+    std::optional<FrameDirection> m_frameDirection;
+    std::optional<FrameRatio> m_frameRatio;
+    std::optional<PhotoColor> m_imageColor;
+    std::optional<QString> m_fileFormatFilter;
+    bool m_hideDeferredReviews = false;
+    std::optional<ReviewTier> m_reviewTier;
+    std::optional<TechnicalIssue> m_issueFilter;
+    std::optional<QString> m_lookFilter;
+    std::optional<QUuid> m_personFilter;
+    bool m_unassignedPeople = false;
+    std::optional<ImportPreview> m_importPreview;
+    std::optional<QUuid> m_runningProject;
+    QList<QUrl> m_scanningPreviews;
+    int m_queuedCount = 0;
+    int m_queuePosition = 0;
+    bool m_recursive = true;
+    std::optional<QString> m_busy;
+    int m_done = 0;
+    int m_total = 0;
+    QString m_current;
+    std::optional<QString> m_error;
+    std::optional<QString> m_syncNotice;
+    std::optional<QUrl> m_result;
+    std::optional<Delivery::Attempt> m_lastAttempt;
+    bool m_editingRules = false;
+    PhotoMap m_photos;
+    ProposalMap m_proposals;
+    GalleryStatus m_filter = GalleryStatus::keep;
+    std::optional<QString> m_replacementNotice;
+    std::optional<Topic> m_topic;
+    std::optional<QSet<QString>> m_coverageIDs;
+    QString m_query;
+};
