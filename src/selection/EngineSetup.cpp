@@ -5,6 +5,7 @@
 #include "model/PhotoTags.h"
 #include "model/SceneSelection.h"
 #include "model/SceneSelectionEyes.h"
+#include "model/ShootingTypeCapabilities.h"
 #include "model/ShootingTypeThemes.h"
 #include "model/WeddingMomentVocabulary.h"
 #include "selection/SharperNeighbors.h"
@@ -72,9 +73,7 @@ void matchPriorityFaces(EngineState &state)
 
     // Closed eyes read as an expression only where eye faults are left to the engine, on a type that shows
     // people, and never against the photographer's own priority faces.
-    static const std::set<ShootingType> withoutCandidEyes
-        = { ShootingType::commerce, ShootingType::animal, ShootingType::plant, ShootingType::landscape };
-    if (state.rules.quality().eyes != QualityMode::automatic || withoutCandidEyes.contains(state.type))
+    if (state.rules.quality().eyes != QualityMode::automatic || !supportsPeopleEyes(state.type))
         return;
     for (const Photo &photo : std::as_const(state.photosByID)) {
         if (!state.priorityRefCount.contains(photo.path)

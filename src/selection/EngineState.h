@@ -16,7 +16,9 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace Selection {
@@ -59,6 +61,8 @@ struct EngineState {
     std::map<QString, Proposal> technicalRuleProposals;
 
     // Scoring and ranking onwards.
+    std::optional<std::array<double, 3>> preferenceWeights; // learned from the photographer's swaps
+    QHash<QString, double> sceneAdjustments; // evens out sharpness between capture scenes
     std::map<QString, Proposal> proposals; // the result being built
     QHash<QString, QList<TechnicalIssue>> issuesByID;
     QHash<QString, double> localScores;

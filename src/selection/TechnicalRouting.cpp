@@ -2,7 +2,7 @@
 
 #include "model/EnumText.h"
 #include "selection/FaultChecks.h"
-#include "selection/TechnicalTriage.h"
+#include "selection/GroupTriage.h"
 
 #include <optional>
 #include <set>
@@ -82,13 +82,8 @@ void routeTechnicalRules(EngineState &state)
             continue;
 
         const QList<Topic> tags = state.tagsByID.value(photo.path);
-        const std::optional<QString> sharperNeighbor = state.sharperNeighborByID.contains(photo.path)
-            ? std::optional(state.sharperNeighborByID.value(photo.path))
-            : std::nullopt;
-        // Earlier routed choices are in `working.decisions` already, so this triage sees them.
-        const TechnicalTriage found = triage(photo, {}, working, state.rules, tags,
-            state.highlightByID.value(photo.path, HighlightTreatment::Kind::ordinary), sharperNeighbor,
-            state.priorityFacesByID.value(photo.path), state.candidEyeIDs.contains(photo.path));
+        // Without group neighbours; earlier routed choices are in the working decisions already.
+        const TechnicalTriage found = triageInRun(state, photo, {});
         QList<TechnicalIssue> issues = found.issues;
         QList<QString> notes = found.reasons;
         if (const auto misfire = misfireReason(photo, state.type, tags, state.rules)) {
