@@ -75,3 +75,43 @@ inline void setCell(QList<int> &blocks, int cell, int red, int green, int blue)
     blocks[cell * 3 + 1] = green;
     blocks[cell * 3 + 2] = blue;
 }
+
+// Grey blocks whose left and right edge columns read the given brightness row by row.
+inline QList<int> edgeBlocks(const QList<int> &edge)
+{
+    QList<int> blocks;
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column)
+            for (int channel = 0; channel < 3; ++channel)
+                blocks.append(column == 0 || column == 7 ? edge[row] : 120);
+    return blocks;
+}
+
+// A face of a sharp subject, centred at height 0.5, left edge at `x`.
+inline Face detailedFace(double x, double detail = 30)
+{
+    return Face { .x = x, .y = 0.4, .w = 0.12, .h = 0.2, .detail = detail };
+}
+
+// A frame of a series of two people beside a vertical band left of cut 28 (width 0.21875): scenery once
+// three such frames come 2 s apart.
+inline Photo bandedFrame(int index, double seconds)
+{
+    Photo photo;
+    photo.path = QStringLiteral("ceremony/IMG_%1.jpg").arg(index);
+    photo.captured = 1000 + seconds;
+    photo.camera = QStringLiteral("X 1");
+    photo.width = 6000;
+    photo.height = 4000;
+    photo.blocks = edgeBlocks({ 10, 12, 15, 20, 30, 34, 11, 9 });
+    photo.faces = { detailedFace(0.4), detailedFace(0.7) };
+    photo.technical = TechnicalEvidence {
+        .band = ExposureBand { .axis = ExposureBand::Axis::columns,
+            .cut = 28,
+            .nearStart = true,
+            .coverage = 0.95,
+            .dark = 30,
+            .contrast = 60 },
+    };
+    return photo;
+}

@@ -8,44 +8,6 @@
 
 namespace {
 
-// Grey blocks whose left and right edge columns read the given brightness row by row.
-QList<int> edgeBlocks(const QList<int> &edge)
-{
-    QList<int> blocks;
-    for (int row = 0; row < 8; ++row)
-        for (int column = 0; column < 8; ++column)
-            for (int channel = 0; channel < 3; ++channel)
-                blocks.append(column == 0 || column == 7 ? edge[row] : 120);
-    return blocks;
-}
-
-Face subject(double x, double detail = 30)
-{
-    return Face { .x = x, .y = 0.4, .w = 0.12, .h = 0.2, .detail = detail };
-}
-
-// A frame of a series of two people beside a band left of cut 28 (width 0.21875).
-Photo bandedFrame(int index, double seconds)
-{
-    Photo photo;
-    photo.path = QStringLiteral("ceremony/IMG_%1.jpg").arg(index);
-    photo.captured = 1000 + seconds;
-    photo.camera = QStringLiteral("X 1");
-    photo.width = 6000;
-    photo.height = 4000;
-    photo.blocks = edgeBlocks({ 10, 12, 15, 20, 30, 34, 11, 9 });
-    photo.faces = { subject(0.4), subject(0.7) };
-    photo.technical = TechnicalEvidence {
-        .band = ExposureBand { .axis = ExposureBand::Axis::columns,
-            .cut = 28,
-            .nearStart = true,
-            .coverage = 0.95,
-            .dark = 30,
-            .contrast = 60 },
-    };
-    return photo;
-}
-
 struct Case {
     const char *name;
     std::function<void(QList<Photo> &)> change; // applied to a series of three frames, 2 s apart
@@ -79,7 +41,8 @@ TEST(StableBackgroundBands, BandThatRepeatsBesideClearSharpSubjects)
                         .coverage = 0.5,
                         .dark = 30,
                         .contrast = 40 };
-                    p.faces = { subject(0.3), subject(0.55) }; // right edges 0.42 and 0.67, band at 0.78
+                    p.faces = { detailedFace(0.3),
+                        detailedFace(0.55) }; // right edges 0.42 and 0.67, band at 0.78
                 }
             },
             true },
@@ -106,7 +69,7 @@ TEST(StableBackgroundBands, BandThatRepeatsBesideClearSharpSubjects)
         { "one subject",
             [](QList<Photo> &s) {
                 for (Photo &p : s)
-                    p.faces = { subject(0.4) };
+                    p.faces = { detailedFace(0.4) };
             },
             false },
         { "soft subject", [](QList<Photo> &s) { s[0].faces[1].detail = 17.9; }, false },
@@ -130,7 +93,7 @@ TEST(StableBackgroundBands, BandThatRepeatsBesideClearSharpSubjects)
         { "other camera", [](QList<Photo> &s) { s[2].camera = QStringLiteral("X 2"); }, false },
         { "other folder", [](QList<Photo> &s) { s[2].path = QStringLiteral("party/IMG_3.jpg"); }, false },
         { "other size", [](QList<Photo> &s) { s[2].width = 5999; }, false },
-        { "other subject count", [](QList<Photo> &s) { s[2].faces.append(subject(0.85)); }, false },
+        { "other subject count", [](QList<Photo> &s) { s[2].faces.append(detailedFace(0.85)); }, false },
         { "other look",
             [](QList<Photo> &s) {
                 s[2].blocks = edgeBlocks({ 50, 52, 55, 60, 70, 74, 51, 49 });

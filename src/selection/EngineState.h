@@ -1,0 +1,81 @@
+#pragma once
+
+#include "model/Face.h"
+#include "model/Photo.h"
+#include "model/Proposal.h"
+#include "model/Rules.h"
+#include "model/ShootingType.h"
+#include "model/TechnicalIssue.h"
+#include "model/Topic.h"
+#include "model/WeddingJob.h"
+#include "model/WeddingMoment.h"
+#include "selection/HighlightTreatment.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <array>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace Selection {
+
+// One photo without a manual choice that competes for delivery.
+struct QuotaCandidate {
+    QString id;
+    qsizetype group = 0; // index of the photo's burst group in the job's `groups`
+    double priority = 0; // ranking value; larger is better
+    bool wanted = false; // the ranking wants the photo delivered in its own right
+    QString keepReason; // the reason the photo carries when it is delivered because it was wanted
+
+    bool operator==(const QuotaCandidate &) const = default;
+};
+
+// The working state of one proposal run: made by the first phase from the caller's job, read and extended
+// by every later phase in turn, and dropped when the run returns. Maps keyed by photo id; a missing entry
+// reads as an empty list, no value or the ordinary highlight class.
+//
+// Thread contract: a plain value owned by the one call that runs the phases.
+struct EngineState {
+    // Fixed by the setup.
+    WeddingJob workingJob; // the engine's own copy: eye settings applied, scenery bands removed, routed
+                           // choices in its `decisions`
+    Rules rules; // the effective rules
+    ShootingType type = ShootingType::wedding; // a job without a type counts as a wedding
+    std::set<Topic> priorities; // the type's main subject matter
+    QHash<QString, Photo> photosByID; // the first record of each path
+    QHash<QString, QList<Topic>> tagsByID;
+    QHash<QString, QList<WeddingMoment>> momentsByID; // weddings only
+    QHash<QString, HighlightTreatment::Kind> highlightByID;
+    QHash<QString, QString> sharperNeighborByID; // the file name of a clearly sharper neighbour
+
+    // Priority faces and candid eyes.
+    QHash<QString, QList<Face>> priorityFacesByID;
+    QHash<QString, qsizetype> priorityRefCount; // references in the photo's group
+    QSet<QString> candidEyeIDs; // closed-looking eyes read as a candid expression
+
+    // Technical-rule routing: these proposals win at the end.
+    std::map<QString, Proposal> technicalRuleProposals;
+
+    // Scoring and ranking onwards.
+    std::optional<std::array<double, 3>> preferenceWeights; // learned from the photographer's swaps
+    QHash<QString, double> sceneAdjustments; // evens out sharpness between capture scenes
+    std::map<QString, Proposal> proposals; // the result being built
+    QHash<QString, QList<TechnicalIssue>> issuesByID;
+    QHash<QString, double> localScores;
+    QSet<qsizetype> portraitGroups; // group indices ranked as people groups
+    QList<QuotaCandidate> leadCandidates;
+    QList<QuotaCandidate> companionCandidates;
+    QList<QuotaCandidate> alternateCandidates;
+    QList<QuotaCandidate> reviewCandidates;
+    QList<QuotaCandidate> candidatePool; // the candidates competing for the budget, in pool order
+    QSet<QString> chosenIDs;
+    QHash<QString, WeddingMoment> momentPicks; // photos chosen to fill a moment minimum
+    QHash<QString, QString> protectionReasons; // reason of a photo chosen to fill a quota
+    QSet<QString> keptIDs;
+};
+
+} // namespace Selection
