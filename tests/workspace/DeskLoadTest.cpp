@@ -80,6 +80,17 @@ TEST_F(DeskTest, FinishedJobWithoutPlanGetsOneAndCarriesTheEyeSettings)
     EXPECT_TRUE(desk.proposals().empty());
 }
 
+TEST_F(DeskTest, FinishedJobWithoutPlanIsProposedByTheEngine)
+{
+    WeddingJob job = sampleJob("a", 3);
+    job.plan.reset();
+    job.groups.append(PhotoGroup { .photos = { job.photos[0].path, job.photos[1].path } });
+    Desk desk;
+    desk.load(job, false);
+    ASSERT_TRUE(desk.job()->plan);
+    EXPECT_EQ(desk.proposals(), *desk.job()->plan);
+}
+
 TEST_F(DeskTest, AnotherProjectResetsThePerProjectStateTheSameKeepsIt)
 {
     const WeddingJob first = sampleJob("a");
