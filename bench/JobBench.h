@@ -1,7 +1,7 @@
 #pragma once
 
 // What the benchmarks that time queries over a whole job share: reading the job file given as the
-// argument and timing one pass as the best of several.
+// argument and timing one pass, once or as the best of several.
 
 #include "model/CullError.h"
 #include "model/WeddingJob.h"
@@ -29,6 +29,15 @@ inline std::optional<WeddingJob> readBenchJob(const QString &path)
         std::fprintf(stderr, "%s\n", qUtf8Printable(error.message()));
         return std::nullopt;
     }
+}
+
+// The time of one run of `step`, in milliseconds.
+template <class Step> double onceMs(Step step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 // The shortest of five timed runs of `pass`, in milliseconds, after one untimed run. `sink` keeps the
