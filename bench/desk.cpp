@@ -12,11 +12,10 @@
 
 #include "workspace/Desk.h"
 #include "JobBench.h"
+#include "ScratchDataRoot.h"
 #include "library/ProjectLibrary.h"
-#include "model/Workspace.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 #include <atomic>
 
@@ -35,13 +34,8 @@ void report(const char *name, double ms)
 
 int run(const QString &jobPath)
 {
-    if (!qEnvironmentVariableIsSet("LUMARETH_WORKSPACE"))
-        return failure(QStringLiteral("set LUMARETH_WORKSPACE to an empty scratch folder"));
-    const QString root = Workspace::root().toLocalFile();
-    for (const char *name : { "project-library.json", "current.json", "Projects" }) {
-        if (QFileInfo::exists(root + QLatin1String(name)))
-            return failure(QStringLiteral("%1 already holds a library; use an empty folder").arg(root));
-    }
+    if (const std::optional<QString> problem = scratchDataRootProblem())
+        return failure(*problem);
     const std::optional<WeddingJob> job = readBenchJob(jobPath);
     if (!job)
         return 1;

@@ -9,14 +9,13 @@
 // "load", "activate", "store again", "delete" (one call each on the full library) and "encode" (the job's
 // JSON alone, for comparison with the stores). The files stay behind: remove the data root afterwards.
 
+#include "ScratchDataRoot.h"
 #include "library/ProjectLibrary.h"
 #include "model/CullError.h"
-#include "model/Workspace.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -46,13 +45,8 @@ void report(const char *name, double ms)
 
 int run(const QString &jobPath, int count)
 {
-    if (!qEnvironmentVariableIsSet("LUMARETH_WORKSPACE"))
-        return failure(QStringLiteral("set LUMARETH_WORKSPACE to an empty scratch folder"));
-    const QString root = Workspace::root().toLocalFile();
-    for (const char *name : { "project-library.json", "current.json", "Projects" }) {
-        if (QFileInfo::exists(root + QLatin1String(name)))
-            return failure(QStringLiteral("%1 already holds a library; use an empty folder").arg(root));
-    }
+    if (const std::optional<QString> problem = scratchDataRootProblem())
+        return failure(*problem);
     QFile in(jobPath);
     if (!in.open(QIODevice::ReadOnly))
         return failure(QStringLiteral("cannot read %1").arg(jobPath));

@@ -338,6 +338,8 @@ private:
     void announce(Signal signal);
 
     void activate(const DeskRoute &route);
+    // Activates the route; a failure goes to `error` as its description and gives false.
+    bool tryActivate(const DeskRoute &route);
     void moveInHistory(QList<DeskRoute> &from, QList<DeskRoute> &to);
     std::optional<QString> flush();
     void finishSave(quint64 generation, const std::exception_ptr &failure);

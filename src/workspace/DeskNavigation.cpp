@@ -11,12 +11,8 @@ void Desk::navigate(const DeskRoute &route)
     if (route == m_route)
         return;
     const DeskRoute previous = m_route;
-    try {
-        activate(route);
-    } catch (...) {
-        setError(errorDescription(std::current_exception()));
+    if (!tryActivate(route))
         return;
-    }
     // A project route skipped while the workspace is busy leaves the history alone.
     if (m_route == route) {
         backRoutes.append(previous);
@@ -40,15 +36,22 @@ void Desk::moveInHistory(QList<DeskRoute> &from, QList<DeskRoute> &to)
         return;
     const DeskRoute target = from.last();
     const DeskRoute previous = m_route;
-    try {
-        activate(target);
-    } catch (...) {
-        setError(errorDescription(std::current_exception()));
+    if (!tryActivate(target))
         return;
-    }
     if (m_route == target) {
         from.removeLast();
         to.append(previous);
+    }
+}
+
+bool Desk::tryActivate(const DeskRoute &route)
+{
+    try {
+        activate(route);
+        return true;
+    } catch (...) {
+        setError(errorDescription(std::current_exception()));
+        return false;
     }
 }
 

@@ -29,8 +29,8 @@ protected:
         return ids;
     }
 
-    WeddingJob x = sampleJob("x");
-    WeddingJob y = sampleJob("y");
+    WeddingJob x = scannedJob("x");
+    WeddingJob y = scannedJob("y");
     std::optional<Desk> desk;
 };
 

@@ -1,5 +1,7 @@
 #include "DeskFixture.h"
 
+#include "LibraryFixture.h"
+
 #include "analysis/Inspect.h"
 #include "library/ProjectLibrary.h"
 #include "model/CullError.h"
@@ -7,22 +9,15 @@
 #include <QDir>
 #include <QFile>
 
-WeddingJob sampleJob(const QString &folder, int photoCount, bool finished)
+WeddingJob scannedJob(const QString &folder, int photoCount, bool finished)
 {
-    WeddingJob job;
-    job.root = QUrl::fromLocalFile(QStringLiteral("/photos/%1/").arg(folder));
+    WeddingJob job = sampleJob(folder, photoCount);
     job.folderImport = true;
     job.finished = finished;
     job.plan = std::map<QString, Proposal>();
-    for (int i = 1; i <= photoCount; ++i) {
-        const QString name = QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0'));
-        job.inputs.append(InputPhoto { .path = name, .size = 1000 + i, .modified = 100.0 * i });
-        Photo photo;
-        photo.path = name;
-        photo.captured = 700000000.0 + i;
+    for (Photo &photo : job.photos) {
         photo.technical = TechnicalEvidence {};
         photo.topicRevision = Intake::currentTopicRevision;
-        job.photos.append(photo);
     }
     return job;
 }

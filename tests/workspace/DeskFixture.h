@@ -14,8 +14,9 @@
 #include <mutex>
 #include <optional>
 
-// A scanned-looking job of `photoCount` photos under /photos/<folder>/, its photos analysed up to date.
-WeddingJob sampleJob(const QString &folder, int photoCount = 2, bool finished = true);
+// A scanned-looking folder project of `photoCount` photos under /photos/<folder>/, its photos analysed up
+// to date, with an empty plan.
+WeddingJob scannedJob(const QString &folder, int photoCount = 2, bool finished = true);
 
 // The save service around the real project library, recording every save it is asked for. It can hold
 // saves at a gate (each started save waits until released) and fail them.

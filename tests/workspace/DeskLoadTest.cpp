@@ -10,7 +10,7 @@ namespace {
 
 TEST_F(DeskTest, LoadPublishesTheJobAndItsDraftSettings)
 {
-    WeddingJob job = sampleJob("a", 3);
+    WeddingJob job = scannedJob("a", 3);
     job.shootingType.reset();
     job.recursive = true;
     job.rules.note = QStringLiteral("整单交付 目标 300 张");
@@ -58,7 +58,7 @@ TEST_F(DeskTest, FinishedJobWithoutPlanGetsOneAndCarriesTheEyeSettings)
             plan[photo.path] = Proposal();
         return plan;
     };
-    WeddingJob job = sampleJob("a");
+    WeddingJob job = scannedJob("a");
     job.plan.reset();
     job.rules.inspectGroupFaces = true;
     job.photos[0].groupEyesChecked = true;
@@ -82,7 +82,7 @@ TEST_F(DeskTest, FinishedJobWithoutPlanGetsOneAndCarriesTheEyeSettings)
 
 TEST_F(DeskTest, FinishedJobWithoutPlanIsProposedByTheEngine)
 {
-    WeddingJob job = sampleJob("a", 3);
+    WeddingJob job = scannedJob("a", 3);
     job.plan.reset();
     job.groups.append(PhotoGroup { .photos = { job.photos[0].path, job.photos[1].path } });
     Desk desk;
@@ -93,8 +93,8 @@ TEST_F(DeskTest, FinishedJobWithoutPlanIsProposedByTheEngine)
 
 TEST_F(DeskTest, AnotherProjectResetsThePerProjectStateTheSameKeepsIt)
 {
-    const WeddingJob first = sampleJob("a");
-    const WeddingJob second = sampleJob("b");
+    const WeddingJob first = scannedJob("a");
+    const WeddingJob second = scannedJob("b");
     Desk desk(probe.services());
     desk.load(first, true);
 
@@ -135,8 +135,8 @@ TEST_F(DeskTest, AnotherProjectResetsThePerProjectStateTheSameKeepsIt)
 
 TEST_F(DeskTest, LoadAnnouncesOnlyOnceTheWholeStateIsConsistent)
 {
-    const WeddingJob first = sampleJob("a", 2);
-    const WeddingJob second = sampleJob("b", 5);
+    const WeddingJob first = scannedJob("a", 2);
+    const WeddingJob second = scannedJob("b", 5);
     Desk desk(probe.services());
     desk.load(first, true);
 

@@ -15,8 +15,8 @@ protected:
         desk.emplace(probe.services());
     }
 
-    WeddingJob finished = sampleJob("a");
-    WeddingJob draft = sampleJob("b", 0, false);
+    WeddingJob finished = scannedJob("a");
+    WeddingJob draft = scannedJob("b", 0, false);
     std::optional<Desk> desk;
 };
 
@@ -124,7 +124,7 @@ TEST_F(DeskNavigationTest, LeavingADraftWritesWhatChanged)
             true },
         { "subfolders after photos were scanned",
             [](WeddingJob &job) {
-                job = sampleJob("c", 2, false);
+                job = scannedJob("c", 2, false);
                 job.recursive = true;
             },
             [](Desk &d) {
@@ -145,14 +145,14 @@ TEST_F(DeskNavigationTest, LeavingADraftWritesWhatChanged)
                 job.folderImport = false;
             },
             [](Desk &d) { d.setRecursive(false); }, [](const WeddingJob &, const WeddingJob &) {}, false },
-        { "a finished project", [](WeddingJob &job) { job = sampleJob("d"); },
+        { "a finished project", [](WeddingJob &job) { job = scannedJob("d"); },
             [](Desk &d) { d.setSelectedType(ShootingType::portrait); },
             [](const WeddingJob &, const WeddingJob &) {}, false },
         { "nothing changed", [](WeddingJob &) {}, [](Desk &) {},
             [](const WeddingJob &, const WeddingJob &) {}, false },
     };
     for (const Case &c : cases) {
-        WeddingJob job = sampleJob("b", 0, false);
+        WeddingJob job = scannedJob("b", 0, false);
         job.inputs.append(InputPhoto { .path = QStringLiteral("x.JPG"), .size = 1, .modified = 1 });
         c.before(job);
         store({ job });

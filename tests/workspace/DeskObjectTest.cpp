@@ -78,8 +78,8 @@ const QStringList writable = {
 
 TEST_F(DeskTest, NewControllerStartsHomeWithTheLibrarysProjects)
 {
-    WeddingJob first = sampleJob("a");
-    WeddingJob second = sampleJob("b", 1, false);
+    WeddingJob first = scannedJob("a");
+    WeddingJob second = scannedJob("b", 1, false);
     store({ first, second });
 
     const Desk desk(probe.services());
@@ -164,10 +164,10 @@ TEST_F(DeskTest, EveryAssignmentIsAnnouncedEvenOfAnEqualValue)
 
 TEST_F(DeskTest, LibraryListsFollowTheRoutesType)
 {
-    WeddingJob wedding = sampleJob("w", 1, false);
-    WeddingJob portrait = sampleJob("p");
+    WeddingJob wedding = scannedJob("w", 1, false);
+    WeddingJob portrait = scannedJob("p");
     portrait.shootingType = ShootingType::portrait;
-    WeddingJob portraitDraft = sampleJob("q", 1, false);
+    WeddingJob portraitDraft = scannedJob("q", 1, false);
     portraitDraft.shootingType = ShootingType::portrait;
     store({ wedding, portrait, portraitDraft });
 
@@ -204,8 +204,8 @@ TEST_F(DeskTest, LibraryListsFollowTheRoutesType)
 
 TEST_F(DeskTest, SummaryOfAChangedJobMovesToTheFront)
 {
-    WeddingJob a = sampleJob("a");
-    WeddingJob b = sampleJob("b");
+    WeddingJob a = scannedJob("a");
+    WeddingJob b = scannedJob("b");
     store({ a, b });
     Desk desk(probe.services());
 
@@ -215,7 +215,7 @@ TEST_F(DeskTest, SummaryOfAChangedJobMovesToTheFront)
     EXPECT_EQ(desk.projects()[0].id, b.id);
     EXPECT_EQ(desk.projects()[1].id, a.id);
 
-    const WeddingJob unknown = sampleJob("c");
+    const WeddingJob unknown = scannedJob("c");
     desk.updateProjectSummary(unknown);
     ASSERT_EQ(desk.projects().size(), 3);
     EXPECT_EQ(desk.projects()[0].id, unknown.id);
@@ -261,7 +261,7 @@ TEST_F(DeskTest, TechnicalRefreshIsJudgedByTheDraftSettings)
             ShootingType::wedding, false },
     };
     for (const Case &c : cases) {
-        WeddingJob job = sampleJob("a");
+        WeddingJob job = scannedJob("a");
         c.change(job);
         Desk desk(probe.services());
         desk.load(job, true);

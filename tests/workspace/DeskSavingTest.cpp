@@ -44,7 +44,19 @@ protected:
         desk->navigate(DeskRoute::projectPage(job.id));
     }
 
-    WeddingJob job = sampleJob("a");
+    // Starts a save of an edit that will fail, held at the gate until a moment after the main thread
+    // goes on; later saves succeed.
+    std::thread startFailingSave()
+    {
+        probe.failWith(QStringLiteral("磁盘已满"));
+        probe.hold();
+        desk->scheduleSave(edited(job, 1));
+        probe.waitStarted(1);
+        probe.failWith(std::nullopt);
+        return releaseLater(probe);
+    }
+
+    WeddingJob job = scannedJob("a");
     std::optional<Desk> desk;
 };
 
@@ -126,12 +138,7 @@ TEST_F(DeskSavingTest, FailedDelayedSaveKeepsTheJobForTheNextFlush)
 TEST_F(DeskSavingTest, LateCompletionChangesNothing)
 {
     // A failed save whose job a flush has written since: its failure is old news.
-    probe.failWith(QStringLiteral("磁盘已满"));
-    probe.hold();
-    desk->scheduleSave(edited(job, 1));
-    probe.waitStarted(1);
-    probe.failWith(std::nullopt);
-    std::thread releaser = releaseLater(probe);
+    std::thread releaser = startFailingSave();
     EXPECT_TRUE(desk->flushPendingSave());
     releaser.join();
     deliverPosted();
@@ -141,14 +148,9 @@ TEST_F(DeskSavingTest, LateCompletionChangesNothing)
 
 TEST_F(DeskSavingTest, CompletionAfterAProjectSwitchChangesNothing)
 {
-    const WeddingJob other = sampleJob("b");
+    const WeddingJob other = scannedJob("b");
     store({ other });
-    probe.failWith(QStringLiteral("磁盘已满"));
-    probe.hold();
-    desk->scheduleSave(edited(job, 1));
-    probe.waitStarted(1);
-    probe.failWith(std::nullopt);
-    std::thread releaser = releaseLater(probe);
+    std::thread releaser = startFailingSave();
     desk->navigate(DeskRoute::projectPage(other.id));
     releaser.join();
     deliverPosted();
@@ -160,7 +162,7 @@ TEST_F(DeskSavingTest, CompletionAfterAProjectSwitchChangesNothing)
 
 TEST_F(DeskSavingTest, FailedFlushKeepsTheJobAndRefusesToOpenAProject)
 {
-    const WeddingJob other = sampleJob("b");
+    const WeddingJob other = scannedJob("b");
     store({ other });
     desk->scheduleSave(edited(job, 1));
     probe.failWith(QStringLiteral("磁盘已满"));
