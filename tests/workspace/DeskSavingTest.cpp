@@ -4,8 +4,10 @@
 #include "workspace/Desk.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <thread>
 
@@ -62,9 +64,13 @@ protected:
 
 TEST_F(DeskSavingTest, BurstOfChangesIsWrittenOnce)
 {
+    QElapsedTimer gap;
+    gap.start();
     desk->scheduleSave(edited(job, 1));
     QTest::qWait(100);
     desk->scheduleSave(edited(job, 2));
+    if (gap.elapsed() >= 250)
+        GTEST_SKIP() << "the machine was too busy to place two saves 0.1 s apart";
     ASSERT_TRUE(waitSaved(*desk));
     ASSERT_EQ(probe.written().size(), 1);
     EXPECT_EQ(probe.written()[0], edited(job, 2));
@@ -201,9 +207,11 @@ TEST_F(DeskSavingTest, GenerationWrapsAround)
 TEST_F(DeskSavingTest, ChangeJustBeforeQuitIsStored)
 {
     desk->scheduleSave(edited(job, 1));
-    // What the application announces when its event loop ends; nothing queued runs after it.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
+    // The event loop ends long before the delayed save is due.
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
     EXPECT_FALSE(desk->pendingSave);
+    EXPECT_EQ(probe.written().size(), 1);
     EXPECT_EQ(ProjectLibrary::load(job.id), edited(job, 1));
 }
 
