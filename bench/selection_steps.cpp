@@ -1,10 +1,11 @@
 // Times the per-photo checks of the selection over a whole job, one step at a time: the fault checks,
 // the highlight classes, the subjects' eye and detail tests, the portrait comparisons of each photo
 // with the next one in capture order, the sharper-neighbour map, the stable background bands, the
-// technical triage of each photo against its five nearest frames in capture order, and the wedding
-// coverage's sequence finders over the whole job. Reads a job document (for example one written by
-// `make-bench-job --shoot`, target make_bench_job) and prints, tab-separated, the wall-clock time of one
-// pass of each step over the job, the best of five passes after one untimed pass, then the sum:
+// technical triage of each photo against its five nearest frames in capture order, the wedding
+// coverage's sequence finders over the whole job, and the burst and similar-frame grouping of its photos.
+// Reads a job document (for example one written by `make-bench-job --shoot`, target make_bench_job) and
+// prints, tab-separated, the wall-clock time of one pass of each step over the job, the best of five passes
+// after one untimed pass, then the sum:
 //
 //     selection_steps <job.json>
 //     misfireReason	0.90 ms
@@ -21,13 +22,14 @@
 #include "model/EffectiveRules.h"
 #include "model/PhotoTags.h"
 #include "selection/FaultChecks.h"
+#include "selection/Group.h"
 #include "selection/HighlightTreatment.h"
 #include "selection/PortraitTests.h"
 #include "selection/SceneSelectionChecks.h"
 #include "selection/SharperNeighbors.h"
+#include "selection/ShootingTimeline.h"
 #include "selection/StableBackgroundBands.h"
 #include "selection/TechnicalTriage.h"
-#include "selection/ShootingTimeline.h"
 #include "selection/WeddingCeremonyCoverage.h"
 #include "selection/WeddingGroupCoverage.h"
 #include "selection/WeddingSequences.h"
@@ -180,6 +182,7 @@ int main(int argc, char **argv)
         { "lineupSequences", [&] { return WeddingGroupCoverage::sequences(photos).size(); } },
         { "ceremonySequences",
             [&] { return WeddingCeremonyCoverage::sequences(photos, scenes, tagsByID).size(); } },
+        { "group", [&] { return Selection::group(photos, shootingType).size(); } },
     };
 
     qsizetype sink = 0;
