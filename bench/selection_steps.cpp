@@ -2,10 +2,12 @@
 // the highlight classes, the subjects' eye and detail tests, the portrait comparisons of each photo
 // with the next one in capture order, the sharper-neighbour map, the stable background bands, the
 // technical triage of each photo against its five nearest frames in capture order, the wedding
-// coverage's sequence finders over the whole job, and the burst and similar-frame grouping of its photos.
+// coverage's sequence finders over the whole job, the burst and similar-frame grouping of its photos,
+// and the proposal engine's first three phases (setup, priority faces and candid eyes, technical-rule
+// routing) with the eye rule set to review, so that every readable photo without a decision is triaged.
 // Reads a job document (for example one written by `make-bench-job --shoot`, target make_bench_job) and
-// prints, tab-separated, the wall-clock time of one pass of each step over the job, the best of five passes
-// after one untimed pass, then the sum:
+// prints, tab-separated, the wall-clock time of one pass of each step over the job, the best of five
+// passes after one untimed pass, then the sum:
 //
 //     selection_steps <job.json>
 //     misfireReason	0.90 ms
@@ -21,6 +23,7 @@
 #include "model/CaptureOrder.h"
 #include "model/EffectiveRules.h"
 #include "model/PhotoTags.h"
+#include "selection/EnginePhases.h"
 #include "selection/FaultChecks.h"
 #include "selection/Group.h"
 #include "selection/HighlightTreatment.h"
@@ -130,6 +133,13 @@ int main(int argc, char **argv)
         triaged.push_back(std::move(entry));
     }
 
+    // The engine's phases each start from the state the phases before them left.
+    WeddingJob routedJob = job;
+    routedJob.rules.technicalRules = QualityRules { .eyes = QualityMode::review };
+    const Selection::EngineState setUpState = Selection::setUp(routedJob);
+    Selection::EngineState matchedState = setUpState;
+    Selection::matchPriorityFaces(matchedState);
+
     const std::vector<Step> steps {
         { "misfireReason",
             [&] {
@@ -183,6 +193,19 @@ int main(int argc, char **argv)
         { "ceremonySequences",
             [&] { return WeddingCeremonyCoverage::sequences(photos, scenes, tagsByID).size(); } },
         { "group", [&] { return Selection::group(photos, shootingType).size(); } },
+        { "engineSetup", [&] { return Selection::setUp(routedJob).photosByID.size(); } },
+        { "priorityFaces",
+            [&] {
+                Selection::EngineState state = setUpState;
+                Selection::matchPriorityFaces(state);
+                return state.candidEyeIDs.size();
+            } },
+        { "technicalRouting",
+            [&] {
+                Selection::EngineState state = matchedState;
+                Selection::routeTechnicalRules(state);
+                return qsizetype(state.technicalRuleProposals.size());
+            } },
     };
 
     qsizetype sink = 0;
