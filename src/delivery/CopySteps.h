@@ -18,7 +18,8 @@ enum class Step {
     move, // a checked temporary file is about to take its final name
 };
 
-// Called before each step with the step and the temporary file it works on. Returns 0 to let the step
+// Called before each step with the step and its file: the copy's target for `write`, the temporary
+// file for `check` and `move`. Returns 0 to let the step
 // run, or an errno value: the step then fails as if the system had returned that error (`check`
 // ignores it).
 using Hook = std::function<int(Step step, const QString &path)>;

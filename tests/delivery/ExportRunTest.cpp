@@ -1,5 +1,6 @@
 #include "QtPrinters.h"
 
+#include "delivery/CopySteps.h"
 #include "delivery/ExportRun.h"
 
 #include "model/CullError.h"
@@ -17,6 +18,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 namespace {
 
@@ -416,4 +419,54 @@ TEST(ExportRun, ATakenFolderNameOrAMissingParentEndsTheRunWithoutTouchingIt)
     const QUrl missing = QUrl::fromLocalFile(project.to.filePath("no/such"));
     EXPECT_THROW(Delivery::exportReviewed(project.job, missing, {}, std::nullopt, {}), FileSystemError);
     EXPECT_EQ(tree(project.to.path()), QStringList()) << "no parent folders are made";
+}
+
+TEST(ExportRun, AFullDiskFailsOneFileAndTheRunGoesOn)
+{
+    Project project;
+    project.add("a.jpg");
+    project.add("b.jpg");
+    project.add("c.jpg");
+    Delivery::CopySteps::setHook([](Delivery::CopySteps::Step step, const QString &path) {
+        return step == Delivery::CopySteps::Step::write && path.endsWith("/b.jpg") ? ENOSPC : 0;
+    });
+    const Delivery::Attempt attempt = project.run();
+    Delivery::CopySteps::setHook({});
+    EXPECT_EQ(attempt.failures, (std::map<QString, QString> { { "b.jpg", "b.jpg：磁盘空间不足" } }));
+    const QString folder = attempt.location.toLocalFile();
+    EXPECT_EQ(tree(folder),
+        QStringList(
+            { "已筛选/", "已筛选/a.jpg", "已筛选/c.jpg", "待复核/", "本单规则.txt", "筛选清单.csv" }));
+    EXPECT_TRUE(read(folder + "/本单规则.txt").contains("失败 · b.jpg · b.jpg：磁盘空间不足\n"));
+}
+
+TEST(ExportRun, CopiesCarryTheirPhotosColourLabel)
+{
+    Project project;
+    project.add("a.jpg");
+    project.add("b.jpg");
+    project.job.finderColors = std::map<QString, FinderColor> { { "a.jpg", FinderColor::red } };
+    const QString folder = project.run().location.toLocalFile();
+    char value[64] = {};
+    const ssize_t length = ::lgetxattr(
+        QFile::encodeName(folder + "/已筛选/a.jpg").constData(), "user.sorvani.label", value, sizeof value);
+    ASSERT_GT(length, 0) << "the temporary folder keeps user attributes";
+    EXPECT_EQ(std::string(value, size_t(length)), "6");
+    EXPECT_LT(::lgetxattr(QFile::encodeName(folder + "/已筛选/b.jpg").constData(), "user.sorvani.label",
+                  value, sizeof value),
+        0);
+}
+
+TEST(ExportRun, AReadOnlyDestinationEndsTheRunWithNothingMade)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "running as root: a read-only folder does not keep root from writing";
+    Project project;
+    project.add("a.jpg");
+    QFile::setPermissions(project.to.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const std::string message = project.message();
+    QFile::setPermissions(
+        project.to.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(QString::fromStdString(message).endsWith("-导出中：没有访问权限")) << message;
+    EXPECT_EQ(tree(project.to.path()), QStringList());
 }
