@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstdlib>
@@ -28,26 +29,6 @@ constexpr qsizetype blockSize = 2 * 1024 * 1024;
 {
     throw FileSystemError(FilePath::lastComponent(path), error ? error : EIO);
 }
-
-// A descriptor closed when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // One page-aligned 2 MiB block, reused for every read of a call.
 struct Block {
@@ -196,16 +177,18 @@ struct TemporaryFile {
 
 QString sha256(const QString &file)
 {
-    const Descriptor fd(openForReading(file));
-    return digestOf(fd.get(), file);
+    const int fd = openForReading(file);
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    return digestOf(fd, file);
 }
 
 QString copyVerified(
     const QString &source, const QString &target, qint64 expectedSize, bool allowExisting, bool verifyHashes)
 {
-    const Descriptor fd(openForReading(source));
+    const int fd = openForReading(source);
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
     return copyVerified(
-        fd.get(), FilePath::lastComponent(source), target, expectedSize, allowExisting, verifyHashes);
+        fd, FilePath::lastComponent(source), target, expectedSize, allowExisting, verifyHashes);
 }
 
 QString copyVerified(int source, const QString &sourceName, const QString &target, qint64 expectedSize,
@@ -234,28 +217,29 @@ QString copyVerified(int source, const QString &sourceName, const QString &targe
         fail(sourceName, errno);
     TemporaryFile temporary { temporaryPath(target) };
     const QByteArray temporaryName = QFile::encodeName(temporary.path);
-    const Descriptor copy(::open(temporaryName.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (copy.get() < 0)
+    const int copy = ::open(temporaryName.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (copy < 0)
         fail(target, errno);
+    const auto closing = qScopeGuard([copy] { ::close(copy); });
 
     QString result = sizeText;
     if (verifyHashes)
-        result = copyDigesting(source, sourceName, copy.get(), target);
+        result = copyDigesting(source, sourceName, copy, target);
     else
-        copyPlain(source, sourceName, copy.get(), target);
+        copyPlain(source, sourceName, copy, target);
     const timespec times[2] = { status.st_atim, status.st_mtim };
-    if (::futimens(copy.get(), times) != 0)
+    if (::futimens(copy, times) != 0)
         fail(target, errno);
-    flush(copy.get(), target);
+    flush(copy, target);
     CopySteps::injectedFailure(Step::check, temporary.path);
 
     if (verifyHashes) {
-        ::posix_fadvise(copy.get(), 0, 0, POSIX_FADV_DONTNEED);
-        if (digestOf(copy.get(), target) != result)
+        ::posix_fadvise(copy, 0, 0, POSIX_FADV_DONTNEED);
+        if (digestOf(copy, target) != result)
             throw CullError(QStringLiteral("复制校验失败：") + FilePath::lastComponent(sourceName) + u'。');
     } else {
         struct stat copied;
-        if (::fstat(copy.get(), &copied) != 0)
+        if (::fstat(copy, &copied) != 0)
             fail(target, errno);
         if (qint64(copied.st_size) != expectedSize)
             throw CullError(
