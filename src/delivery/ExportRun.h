@@ -32,7 +32,8 @@ struct ExportOptions {
 
 // What the run asks of the rest of the program and of the machine.
 struct ExportServices {
-    // Selection.propose: the proposal of every photo; asked only when the job stores no plan.
+    // Selection.propose: the proposal of every photo; asked only, and then needed, when the job stores
+    // no plan.
     std::function<std::map<QString, Proposal>(const WeddingJob &job)> propose;
     // Called from the run's thread with the index of the file about to be copied, the number of files
     // and its source path: for the first and the last file, and otherwise at most every 0.15 s.
