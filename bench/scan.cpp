@@ -2,9 +2,9 @@
 //     scan FOLDER [--workers N] [--type STORED_TEXT]
 // The data root is LUMARETH_WORKSPACE (the previews go there); the job is a `general` job unless --type
 // names another shooting type by its stored text. Saves go through the project library
-// (`ProjectLibrary::importProjects`), so the scanned project lands in the data root's library. Grouping
-// and proposing are empty stand-ins here (their engines live above this layer), so the figures are those
-// of listing, reading and saving. Prints the project id, its job file and photos per second for the
+// (`ProjectLibrary::importProjects`), so the scanned project lands in the data root's library. The
+// photos are grouped with the selection's burst and similar-frame grouping, as the application does;
+// proposing is still an empty stand-in. Prints the project id, its job file and photos per second for the
 // reading phase and for the whole scan.
 
 #include "scan/Scan.h"
@@ -20,6 +20,7 @@
 #include "platform/vision/OnDeviceVision.h"
 #include "scan/Enumerate.h"
 #include "scan/Read.h"
+#include "selection/Group.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -96,7 +97,7 @@ int main(int argc, char **argv)
     Intake::ScanEnvironment environment;
     environment.services.enumerate = &Intake::enumerate;
     environment.services.importProjects = &ProjectLibrary::importProjects;
-    environment.services.group = [](const QList<Photo> &, ShootingType) { return QList<PhotoGroup> {}; };
+    environment.services.group = &Selection::group;
     environment.services.propose = [](const WeddingJob &) { return std::map<QString, Proposal> {}; };
     environment.services.suggest = [](const WeddingJob &scanned, const std::function<bool()> &cancelled) {
         return PortraitGrouping::suggest(scanned, cancelled);

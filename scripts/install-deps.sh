@@ -23,6 +23,7 @@ packages=(
     libgtest-dev              # tests: GoogleTest
     libvips-tools             # README benchmarks: vipsthumbnail in tools/bench-decode-vs-vips.sh
     tzdata                    # tests: the named zone Asia/Shanghai that XMP dates are written in
+    python3                   # tests: the delivery list is read back with Python's csv module
     clang-14                  # CI: the sanitizer tree (tools/sanitize.sh) and libFuzzer (tools/fuzz.sh)
     libclang-rt-14-dev        # CI: the address, undefined, thread and fuzzer runtimes for clang-14
 )

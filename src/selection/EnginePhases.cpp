@@ -1,6 +1,8 @@
 #include "selection/EnginePhases.h"
 #include "selection/Propose.h"
 
+#include <utility>
+
 namespace Selection {
 
 void scoreAndRank(EngineState &) { }
@@ -26,24 +28,23 @@ std::map<QString, Proposal> propose(const WeddingJob &job, const std::function<v
         if (observe)
             observe(phase);
     };
+    // Between the setup, which makes the state, and the writing, which hands back the result.
+    static constexpr std::pair<EnginePhase, void (*)(EngineState &)> steps[] = {
+        { EnginePhase::priorityFaces, matchPriorityFaces },
+        { EnginePhase::technicalRouting, routeTechnicalRules },
+        { EnginePhase::scoring, scoreAndRank },
+        { EnginePhase::choiceSetup, setUpChoice },
+        { EnginePhase::sectionMinimums, fillSectionAndTopicMinimums },
+        { EnginePhase::weddingCoverage, protectWeddingCoverage },
+        { EnginePhase::preferences, applyPreferences },
+        { EnginePhase::deliveryBudget, fillDeliveryBudget },
+    };
     enter(EnginePhase::setup);
     EngineState state = setUp(job);
-    enter(EnginePhase::priorityFaces);
-    matchPriorityFaces(state);
-    enter(EnginePhase::technicalRouting);
-    routeTechnicalRules(state);
-    enter(EnginePhase::scoring);
-    scoreAndRank(state);
-    enter(EnginePhase::choiceSetup);
-    setUpChoice(state);
-    enter(EnginePhase::sectionMinimums);
-    fillSectionAndTopicMinimums(state);
-    enter(EnginePhase::weddingCoverage);
-    protectWeddingCoverage(state);
-    enter(EnginePhase::preferences);
-    applyPreferences(state);
-    enter(EnginePhase::deliveryBudget);
-    fillDeliveryBudget(state);
+    for (const auto &[phase, step] : steps) {
+        enter(phase);
+        step(state);
+    }
     enter(EnginePhase::writing);
     return writeProposals(state);
 }

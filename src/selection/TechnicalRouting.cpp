@@ -77,7 +77,7 @@ void routeTechnicalRules(EngineState &state)
         if (visited.contains(listed.path))
             continue;
         visited.insert(listed.path);
-        const Photo &photo = state.photosByID[listed.path];
+        const Photo &photo = *state.photosByID.constFind(listed.path); // the record the setup kept
         if (photo.error || working.decisions.contains(photo.path))
             continue;
 

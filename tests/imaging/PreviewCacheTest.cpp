@@ -271,7 +271,8 @@ TEST(PreviewCacheMemory, ThumbnailsCostTheirBytesUpTo128MiB)
     const auto load = [&](const char *name) {
         Answer answer;
         cache.read(source(name), S::thumbnail, Ticket(), answer.callback());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.count == 1; }));
+        // A 64 MiB picture is encoded into the disk cache first: allow a loaded machine its time.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.count == 1; }, 60000));
     };
     load("first");
     load("second");

@@ -115,3 +115,27 @@ inline Photo bandedFrame(int index, double seconds)
     };
     return photo;
 }
+
+// A faceless 6000 x 4000 frame of one grey (a face w wide on it is 1280 w preview pixels wide).
+inline Photo greyFrame(const QString &path, std::optional<double> time, int grey = 100)
+{
+    Photo photo = frame(path, time);
+    photo.blocks = uniformBlocks(grey, grey, grey);
+    return photo;
+}
+
+// A frame of a wedding burst: one person 200 preview pixels wide, appearance hash 0.
+inline Photo burstFrame(const QString &path, double time)
+{
+    Photo photo = greyFrame(path, time);
+    Face face = openFace(0.4, 0.4, 200.0 / 1280, 0.25);
+    face.appearance = 0;
+    photo.faces.append(face);
+    return photo;
+}
+
+// A face at the edge of a burst frame, `pixels` wide on the preview.
+inline Face edgeFace(int pixels)
+{
+    return faceAt(0.9, 0.1, pixels / 1280.0, 0.06);
+}

@@ -1,0 +1,257 @@
+#include "delivery/VerifiedCopy.h"
+
+#include "delivery/CopySteps.h"
+#include "delivery/DeliveryFiles.h"
+#include "model/CullError.h"
+#include "model/FilePath.h"
+#include "model/FileSystemError.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Delivery {
+
+namespace {
+
+using CopySteps::Step;
+
+constexpr qsizetype blockSize = 2 * 1024 * 1024;
+
+[[noreturn]] void fail(const QString &path, int error)
+{
+    throw FileSystemError(FilePath::lastComponent(path), error ? error : EIO);
+}
+
+// One page-aligned 2 MiB block, reused for every read of a call.
+struct Block {
+    std::unique_ptr<char, decltype(&std::free)> data {
+        static_cast<char *>(std::aligned_alloc(4096, blockSize)), &std::free
+    };
+};
+
+// Reads the next block at `offset`; 0 at the end. Retries interrupted reads.
+qsizetype readBlock(int fd, char *buffer, qint64 offset, const QString &name)
+{
+    for (;;) {
+        const ssize_t count = ::pread(fd, buffer, size_t(blockSize), off_t(offset));
+        if (count >= 0)
+            return count;
+        if (errno != EINTR)
+            fail(name, errno);
+    }
+}
+
+QString digestOf(int fd, const QString &name)
+{
+    Block block;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qint64 offset = 0;
+    while (const qsizetype count = readBlock(fd, block.data.get(), offset, name)) {
+        hash.addData(QByteArrayView(block.data.get(), count));
+        offset += count;
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+int openForReading(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        fail(path, errno);
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int error = S_ISDIR(status.st_mode) ? EISDIR : errno ? errno : EINVAL;
+        ::close(fd);
+        fail(path, error);
+    }
+    return fd;
+}
+
+void writeAll(int fd, const char *data, qsizetype size, const QString &path)
+{
+    if (const int injected = CopySteps::injectedFailure(Step::write, path))
+        fail(path, injected);
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(path, errno);
+        }
+        data += written;
+        size -= written;
+    }
+}
+
+// Copies and digests in one pass over the source; returns the source's digest.
+QString copyDigesting(int source, const QString &sourceName, int copy, const QString &copyName)
+{
+    Block block;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qint64 offset = 0;
+    while (const qsizetype count = readBlock(source, block.data.get(), offset, sourceName)) {
+        hash.addData(QByteArrayView(block.data.get(), count));
+        writeAll(copy, block.data.get(), count, copyName);
+        offset += count;
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+// Copies inside the kernel where the file systems allow it, else through a buffer.
+void copyPlain(int source, const QString &sourceName, int copy, const QString &copyName)
+{
+    loff_t in = 0;
+    for (;;) {
+        if (const int injected = CopySteps::injectedFailure(Step::write, copyName))
+            fail(copyName, injected);
+        const ssize_t count = ::copy_file_range(source, &in, copy, nullptr, size_t(blockSize) * 8, 0);
+        if (count == 0)
+            return;
+        if (count > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        if (in == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+            break;
+        fail(errno == EBADF || errno == EIO ? sourceName : copyName, errno);
+    }
+    Block block;
+    qint64 offset = 0;
+    while (const qsizetype count = readBlock(source, block.data.get(), offset, sourceName)) {
+        writeAll(copy, block.data.get(), count, copyName);
+        offset += count;
+    }
+}
+
+void flush(int fd, const QString &name)
+{
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR)
+            fail(name, errno);
+    }
+}
+
+// What is at the target's name: nothing, a regular file (its size), or something else.
+struct Existing {
+    bool present = false;
+    bool regular = false;
+    qint64 size = -1;
+};
+
+Existing existing(const QString &target)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(target).constData(), &status) != 0) {
+        if (errno == ENOENT)
+            return {};
+        fail(target, errno);
+    }
+    return { true, S_ISREG(status.st_mode), qint64(status.st_size) };
+}
+
+[[noreturn]] void refuseExisting(const QString &target)
+{
+    throw CullError(QStringLiteral("导出位置已有其他内容：") + FilePath::lastComponent(target) + u'。');
+}
+
+// Removes the temporary file on every way out, unless it has been moved into place.
+struct TemporaryFile {
+    QString path;
+    bool moved = false;
+    ~TemporaryFile()
+    {
+        if (!moved)
+            ::unlink(QFile::encodeName(path).constData());
+    }
+};
+
+} // namespace
+
+QString sha256(const QString &file)
+{
+    const int fd = openForReading(file);
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    return digestOf(fd, file);
+}
+
+QString copyVerified(
+    const QString &source, const QString &target, qint64 expectedSize, bool allowExisting, bool verifyHashes)
+{
+    const int fd = openForReading(source);
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    return copyVerified(
+        fd, FilePath::lastComponent(source), target, expectedSize, allowExisting, verifyHashes);
+}
+
+QString copyVerified(int source, const QString &sourceName, const QString &target, qint64 expectedSize,
+    bool allowExisting, bool verifyHashes)
+{
+    const QString sizeText = QStringLiteral("size:") + QString::number(expectedSize);
+    if (allowExisting) {
+        const Existing found = existing(target);
+        if (found.present) {
+            if (!found.regular)
+                refuseExisting(target);
+            if (!verifyHashes) {
+                if (found.size != expectedSize)
+                    refuseExisting(target);
+                return sizeText;
+            }
+            const QString digest = digestOf(source, sourceName);
+            if (sha256(target) != digest)
+                refuseExisting(target);
+            return digest;
+        }
+    }
+
+    struct stat status;
+    if (::fstat(source, &status) != 0)
+        fail(sourceName, errno);
+    TemporaryFile temporary { temporaryPath(target) };
+    const QByteArray temporaryName = QFile::encodeName(temporary.path);
+    const int copy = ::open(temporaryName.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (copy < 0)
+        fail(target, errno);
+    const auto closing = qScopeGuard([copy] { ::close(copy); });
+
+    QString result = sizeText;
+    if (verifyHashes)
+        result = copyDigesting(source, sourceName, copy, target);
+    else
+        copyPlain(source, sourceName, copy, target);
+    const timespec times[2] = { status.st_atim, status.st_mtim };
+    if (::futimens(copy, times) != 0)
+        fail(target, errno);
+    flush(copy, target);
+    CopySteps::injectedFailure(Step::check, temporary.path);
+
+    if (verifyHashes) {
+        ::posix_fadvise(copy, 0, 0, POSIX_FADV_DONTNEED);
+        if (digestOf(copy, target) != result)
+            throw CullError(QStringLiteral("复制校验失败：") + FilePath::lastComponent(sourceName) + u'。');
+    } else {
+        struct stat copied;
+        if (::fstat(copy, &copied) != 0)
+            fail(target, errno);
+        if (qint64(copied.st_size) != expectedSize)
+            throw CullError(
+                QStringLiteral("复制字节数校验失败：") + FilePath::lastComponent(sourceName) + u'。');
+    }
+
+    if (const int injected = CopySteps::injectedFailure(Step::move, temporary.path))
+        fail(target, injected);
+    moveWithoutReplacing(temporary.path, target);
+    temporary.moved = true;
+    syncFolder(FilePath::folder(target));
+    return result;
+}
+
+} // namespace Delivery
