@@ -14,6 +14,7 @@ namespace {
 
 constexpr quint8 app0 = 0xE0;
 constexpr quint8 app1 = 0xE1;
+constexpr quint8 app2 = 0xE2;
 // The segment length counts its own two bytes and the identifier; it is held in 16 bits.
 constexpr qsizetype largestSegmentLength = 65535;
 constexpr qsizetype segmentOverhead = 2 + 29;
@@ -30,10 +31,18 @@ bool isXMP(const QByteArray &data, const JpegMarkers::Segment &segment)
         && QByteArrayView(data).sliced(content, xmpHeader().size()) == xmpHeader();
 }
 
+bool isMultiPicture(const QByteArray &data, const JpegMarkers::Segment &segment)
+{
+    const qint64 content = segment.start + 4;
+    return segment.marker == app2 && segment.end - content >= 4
+        && QByteArrayView(data).sliced(content, 4) == QByteArrayView("MPF\0", 4);
+}
+
 // What the header holds for the writer: its XMP segments and where a new one would go.
 struct Header {
     QList<JpegMarkers::Segment> xmp;
     qint64 insertion = 2; // just past the last APP0 or non-XMP APP1, else just past start of image
+    qint64 multiPicture = -1; // start of the first multi-picture (MPF) segment, if any
 };
 
 Header header(const QByteArray &data)
@@ -43,6 +52,8 @@ Header header(const QByteArray &data)
     const auto visit = [&](const JpegMarkers::Segment &segment) {
         if (isXMP(data, segment))
             found.xmp.append(segment);
+        else if (isMultiPicture(data, segment) && found.multiPicture < 0)
+            found.multiPicture = segment.start;
         else if (segment.marker == app0 || segment.marker == app1)
             found.insertion = segment.end;
     };
@@ -116,6 +127,10 @@ QByteArray updatedJPEGData(const QByteArray &data, std::optional<int> rating,
     }
     const QByteArray packet = ExportXMP::updated(existing, rating, color, labelPreset, now);
     const QByteArray written = segment(packet);
+    // The pictures stored after the end of the image are found by offsets counted from the
+    // multi-picture segment; a change of length after it would lose them.
+    if (found.multiPicture >= 0 && found.multiPicture < from && written.size() != to - from)
+        ExportXMP::refuse();
 
     QByteArray output;
     output.reserve(data.size() - (to - from) + written.size());

@@ -17,7 +17,9 @@
 // The header is walked with the program's one marker walker (JpegMarkers::walk) down to the first
 // scan. Where a write could hide the photographer's metadata it refuses rather than guess: a header the
 // walker rejects (a length below 2, a segment past the end, a missing marker, no scan) is not a valid
-// JPEG, and a second XMP segment in the header is a structure that can't be updated losslessly. Extended
+// JPEG, and a second XMP segment in the header is a structure that can't be updated losslessly, as is
+// a packet after a multi-picture (MPF) segment whose length would change: the further pictures stored
+// after the end of the image are found by offsets counted from that segment. Extended
 // XMP segments ("http://ns.adobe.com/xmp/extension/") are other APP1 segments and stay as they are.
 // Before it is returned the new file is walked again: exactly one XMP segment, every byte around it
 // equal to the input's, its packet holding the new values.

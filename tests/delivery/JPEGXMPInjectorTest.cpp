@@ -91,6 +91,9 @@ TEST(JPEGXMPInjector, PutsTheSegmentWhereTheWalkSaysAndKeepsEveryOtherByte)
             2 + jfif.size() + 2, 2 + jfif.size() + 2 + xmp.size(), true },
         { "standalone markers stepped over", soi + standalone + exif + tables, 2 + 4 + exif.size(),
             2 + 4 + exif.size(), false },
+        { "a packet before the multi-picture segment",
+            soi + exif + xmp + segment(0xE2, QByteArray("MPF\0MM\0\x2A", 8)) + tables, 2 + exif.size(),
+            2 + exif.size() + xmp.size(), true },
         { "extended XMP beside the packet stays", soi + xmp + extended + tables, 2, 2 + xmp.size(), true },
         { "extended XMP alone is another APP1", soi + exif + extended + tables,
             2 + exif.size() + extended.size(), 2 + exif.size() + extended.size(), false },
@@ -120,6 +123,7 @@ TEST(JPEGXMPInjector, EditsTheExistingPacketInPlace)
 
 TEST(JPEGXMPInjector, RefusesWhatIsNoJPEGOrCouldHideMetadata)
 {
+    const QByteArray multiPicture = segment(0xE2, QByteArray("MPF\0MM\0\x2A\0\0\0\x08\0\0", 14));
     const QByteArray png = bytes({ 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A }) + QByteArray(40, '\0');
     const QByteArray lengthOne = bytes({ 0xFF, 0xE1, 0x00, 0x01 });
     const QByteArray pastTheEnd = bytes({ 0xFF, 0xE1, 0x40, 0x00, 'E', 'x' });
@@ -138,6 +142,7 @@ TEST(JPEGXMPInjector, RefusesWhatIsNoJPEGOrCouldHideMetadata)
         { "header cut short", soi + jfif + exif, notJPEG },
         { "no marker where one is due", soi + jfif + bytes({ 0x00, 0x00 }) + tables, notJPEG },
         { "a second XMP packet", soi + xmp + exif + xmp + tables, refusal },
+        { "a packet after the multi-picture segment", soi + exif + multiPicture + xmp + tables, refusal },
         { "a packet that can't be edited",
             soi + segment(0xE1, JPEGXMPInjector::xmpHeader() + "<x/>") + tables, refusal },
     };
