@@ -91,21 +91,23 @@ int retrying(const std::function<int()> &call)
     return result;
 }
 
-// Reads the whole file from its current offset; false with errno set on failure.
-bool readAll(int fd, QByteArray &content)
+// Reads up to `size` bytes at `offset` into `buffer`, fewer only at the end of the file; the count read,
+// or -1 with errno set.
+qint64 readAt(int fd, char *buffer, qint64 size, qint64 offset)
 {
-    char buffer[256 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, buffer + done, size_t(size - done), off_t(offset + done));
         if (got == 0)
-            return true;
+            break;
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            return -1;
         }
-        content.append(buffer, got);
+        done += got;
     }
+    return done;
 }
 
 bool writeAll(int fd, const QByteArray &content)
@@ -125,12 +127,22 @@ bool writeAll(int fd, const QByteArray &content)
     return true;
 }
 
-// What the temporary file holds when read again from the disk equals `content`.
+// What the temporary file holds when read again equals `content`, to its last byte.
 bool readsBack(int fd, const QByteArray &content)
 {
-    QByteArray back;
-    back.reserve(content.size());
-    return ::lseek(fd, 0, SEEK_SET) == 0 && readAll(fd, back) && back == content;
+    constexpr qint64 chunk = 256 * 1024;
+    QByteArray back(chunk, Qt::Uninitialized);
+    for (qint64 offset = 0;; offset += chunk) {
+        const qint64 got = readAt(fd, back.data(), chunk, offset);
+        if (got < 0)
+            return false;
+        const qint64 expected = qMin(chunk, qMax<qint64>(0, content.size() - offset));
+        if (got != expected
+            || QByteArrayView(back.constData(), got) != QByteArrayView(content).sliced(offset, got))
+            return false;
+        if (got < chunk)
+            return true;
+    }
 }
 
 // Moves the temporary file to `target`, never over an existing file.
@@ -255,9 +267,12 @@ Original read(const QString &path)
     if (!S_ISREG(status.st_mode))
         notRegular(name);
     Original original;
-    original.content.reserve(qsizetype(status.st_size));
-    if (!readAll(file.get(), original.content))
+    // One byte to spare, so that a file grown since its status was read shows as changed.
+    original.content.resize(qsizetype(status.st_size) + 1);
+    const qint64 got = readAt(file.get(), original.content.data(), original.content.size(), 0);
+    if (got < 0)
         throw FileSystemError(name, errno);
+    original.content.truncate(got);
     original.device = quint64(status.st_dev);
     original.inode = quint64(status.st_ino);
     original.size = qint64(status.st_size);
