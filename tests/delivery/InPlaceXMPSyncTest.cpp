@@ -144,6 +144,9 @@ TEST_F(InPlaceXMPSyncRun, WritesSidecarsBesideRAWFilesAndRewritesJPEGs)
     file(QStringLiteral("IMG_0004.jpeg"), smallJPEG());
     file(QStringLiteral("IMG_0005.CR3"), raw);
     file(QStringLiteral("IMG_0006.CR3"), raw);
+    file(QStringLiteral("IMG_0007.CR3"), raw);
+    file(QStringLiteral("IMG_0007.xmp"), sidecar);
+    file(QStringLiteral("IMG_0007.XMP"), sidecar);
     struct stat rawBefore;
     ASSERT_EQ(::stat(QFile::encodeName(path(QStringLiteral("A/IMG_0001.CR3"))).constData(), &rawBefore), 0);
 
@@ -154,6 +157,7 @@ TEST_F(InPlaceXMPSyncRun, WritesSidecarsBesideRAWFilesAndRewritesJPEGs)
     photo(QStringLiteral("IMG_0004.jpeg"), ProposalState::review); // red stays red
     photo(QStringLiteral("IMG_0005.CR3")); // gray: no Bridge label
     photo(QStringLiteral("IMG_0006.CR3")).error = QStringLiteral("无法读取");
+    photo(QStringLiteral("IMG_0007.CR3")); // two sidecars of one stem: this one fails alone
     m_job.finderColors
         = std::map<QString, FinderColor> { { QStringLiteral("IMG_0004.jpeg"), FinderColor::red },
               { QStringLiteral("IMG_0005.CR3"), FinderColor::gray } };
@@ -164,8 +168,11 @@ TEST_F(InPlaceXMPSyncRun, WritesSidecarsBesideRAWFilesAndRewritesJPEGs)
     EXPECT_EQ(result.writtenRAWCount, 4);
     EXPECT_EQ(result.writtenJPGCount, 2);
     EXPECT_EQ(result.skippedJPGCount, 0);
-    EXPECT_EQ(result.failedCount, 0);
-    EXPECT_TRUE(result.warnings.isEmpty());
+    EXPECT_EQ(result.failedCount, 1);
+    EXPECT_EQ(result.warnings,
+        QStringList { QStringLiteral(
+            "IMG_0007.CR3：无法唯一匹配 RAW 与 XMP：IMG_0007.CR3。请检查同名文件或取消复制 XMP。") });
+    EXPECT_EQ(content(path(QStringLiteral("IMG_0007.xmp"))), sidecar);
 
     const QByteArray first = content(path(QStringLiteral("A/IMG_0001.xmp")));
     EXPECT_TRUE(first.contains("xmp:Rating=\"1\"")) << first.toStdString();
@@ -202,8 +209,8 @@ TEST_F(InPlaceXMPSyncRun, WritesSidecarsBesideRAWFilesAndRewritesJPEGs)
         EXPECT_DOUBLE_EQ(rewritten.modified, StoredDate::fromFileTime(status.st_mtim));
     }
     EXPECT_EQ(result.rewritten.first().path, QStringLiteral("IMG_0003.JPG"));
-    EXPECT_EQ(m_progress.first(), std::make_tuple(0, 5, QStringLiteral("IMG_0001.CR3")));
-    EXPECT_EQ(m_progress.last(), std::make_tuple(5, 5, QStringLiteral("已完成")));
+    EXPECT_EQ(m_progress.first(), std::make_tuple(0, 6, QStringLiteral("IMG_0001.CR3")));
+    EXPECT_EQ(m_progress.last(), std::make_tuple(6, 6, QStringLiteral("已完成")));
 }
 
 TEST_F(InPlaceXMPSyncRun, WithoutJPEGWritingCountsJPEGsAsSkippedAndSkipsPhotosWithNothingToWrite)
