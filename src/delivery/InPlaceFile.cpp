@@ -1,6 +1,7 @@
 #include "delivery/InPlaceFile.h"
 
 #include "model/CullError.h"
+#include "model/FileDescriptor.h"
 #include "model/FilePath.h"
 #include "model/FileSystemError.h"
 #include "model/StoredDate.h"
@@ -32,34 +33,6 @@ void passed(Step step, const QString &temporary)
         hook()(step, temporary);
 }
 
-// An open descriptor, closed when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-
-    int get() const { return m_fd; }
-    // Closes now, reporting a failed close (a late write error on some file systems).
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
 qint64 nanoseconds(const timespec &time)
 {
     return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
@@ -82,15 +55,6 @@ bool sameVersion(const struct stat &status, const Original &original)
     throw CullError(name + QStringLiteral("：同步期间文件已被改动，未写入"));
 }
 
-int retrying(const std::function<int()> &call)
-{
-    int result;
-    do
-        result = call();
-    while (result < 0 && errno == EINTR);
-    return result;
-}
-
 // Reads up to `size` bytes at `offset` into `buffer`, fewer only at the end of the file; the count read,
 // or -1 with errno set.
 qint64 readAt(int fd, char *buffer, qint64 size, qint64 offset)
@@ -108,23 +72,6 @@ qint64 readAt(int fd, char *buffer, qint64 size, qint64 offset)
         done += got;
     }
     return done;
-}
-
-bool writeAll(int fd, const QByteArray &content)
-{
-    const char *next = content.constData();
-    qsizetype left = content.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        next += written;
-        left -= written;
-    }
-    return true;
 }
 
 // What the temporary file holds when read again equals `content`, to its last byte.
@@ -169,7 +116,7 @@ Written install(const QString &path, const Original *original, const QByteArray 
     const QByteArray temporary = QFile::encodeName(temporaryPath);
     const QByteArray target = QFile::encodeName(path);
 
-    Descriptor file(::open(
+    FileDescriptor file(::open(
         temporary.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, original ? 0600 : 0666));
     if (file.get() < 0)
         throw FileSystemError(name, errno);
@@ -178,7 +125,7 @@ Written install(const QString &path, const Original *original, const QByteArray 
         if (!writeAll(file.get(), content))
             throw FileSystemError(name, errno);
         if (original) {
-            Descriptor old(::open(target.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+            FileDescriptor old(::open(target.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
             struct stat status;
             if (old.get() < 0 || ::fstat(old.get(), &status) != 0)
                 throw FileSystemError(name, errno);
@@ -189,7 +136,7 @@ Written install(const QString &path, const Original *original, const QByteArray 
                 throw FileSystemError(name, errno);
         }
         passed(Step::written, temporaryPath);
-        if (retrying([&] { return ::fsync(file.get()); }) != 0)
+        if (syncRetrying(file.get()) != 0)
             throw FileSystemError(name, errno);
         passed(Step::synced, temporaryPath);
         if (!readsBack(file.get(), content))
@@ -224,10 +171,10 @@ Written install(const QString &path, const Original *original, const QByteArray 
 void syncFolder(const QString &path)
 {
     const QString folder = FilePath::folder(path);
-    const Descriptor directory(
+    const FileDescriptor directory(
         ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
             O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() < 0 || retrying([&] { return ::fsync(directory.get()); }) != 0)
+    if (directory.get() < 0 || syncRetrying(directory.get()) != 0)
         throw FileSystemError(FilePath::lastComponent(path), errno);
 }
 
@@ -256,7 +203,7 @@ Original read(const QString &path)
         throw FileSystemError(name, EACCES);
     if (::access(native.constData(), W_OK) != 0)
         throw FileSystemError(name, errno);
-    const Descriptor file(::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const FileDescriptor file(::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (file.get() < 0) {
         if (errno == ELOOP)
             notRegular(name);
