@@ -35,18 +35,6 @@ const QRegularExpression &declarationPattern()
     return declaration;
 }
 
-QString timestamp(const QDateTime &now)
-{
-    const QTimeZone shanghai(QByteArrayLiteral("Asia/Shanghai"));
-    const QDateTime local = shanghai.isValid() ? now.toTimeZone(shanghai) : now.toLocalTime();
-    const int offset = local.offsetFromUtc();
-    const int minutes = qAbs(offset) / 60;
-    return local.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) + (offset < 0 ? u'-' : u'+')
-        + QStringLiteral("%1:%2")
-              .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-              .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
-
 QString escaped(const QString &value)
 {
     QString text = value;
@@ -69,22 +57,6 @@ QString startingBody(const QString &stamp)
                           " </rdf:RDF>\n"
                           "</x:xmpmeta>")
         .arg(stamp);
-}
-
-QList<Property> properties(
-    std::optional<int> rating, std::optional<FinderColor> color, XMPLabelPreset preset, const QString &stamp)
-{
-    QList<Property> list;
-    if (rating && (*rating == -1 || (*rating >= 1 && *rating <= 5)))
-        list.append({ QStringLiteral("Rating"), QString::number(*rating) });
-    if (color) {
-        const std::optional<QString> label = XMPLabelPresets::label(preset, *color);
-        if (label && !label->isEmpty())
-            list.append({ QStringLiteral("Label"), *label });
-    }
-    list.append({ QStringLiteral("MetadataDate"), stamp });
-    list.append({ QStringLiteral("ModifyDate"), stamp });
-    return list;
 }
 
 // The tag with the attribute written `name` set to the value. Quoted values are stepped over whole,
@@ -136,16 +108,6 @@ QString withInsertion(
     return edited.insert(tag.size() - (tag.endsWith(QStringLiteral("/>")) ? 2 : 1), insertion);
 }
 
-// The value the description holds for the property, when it holds it exactly once.
-std::optional<QString> heldValue(const Description &description, const QString &name)
-{
-    const QList<Description::Attribute> attributes = description.xmpAttributes(name);
-    const QList<Description::Element> elements = description.xmpElements(name);
-    if (attributes.size() + elements.size() != 1)
-        return std::nullopt;
-    return attributes.isEmpty() ? elements.first().text : attributes.first().value;
-}
-
 // A body with its description as last parsed: each edit's verification parse serves the next edit.
 struct Parsed {
     QString body;
@@ -179,12 +141,40 @@ Parsed applied(const Parsed &current, const Property &property)
     }
 
     Parsed result { edited, ExportXMP::description(edited) };
-    if (heldValue(result.description, property.name) != property.value)
+    if (result.description.xmpValue(property.name) != property.value)
         refuse();
     return result;
 }
 
 } // namespace
+
+QString timestamp(const QDateTime &now)
+{
+    const QTimeZone shanghai(QByteArrayLiteral("Asia/Shanghai"));
+    const QDateTime local = shanghai.isValid() ? now.toTimeZone(shanghai) : now.toLocalTime();
+    const int offset = local.offsetFromUtc();
+    const int minutes = qAbs(offset) / 60;
+    return local.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) + (offset < 0 ? u'-' : u'+')
+        + QStringLiteral("%1:%2")
+              .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+              .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QList<Property> properties(
+    std::optional<int> rating, std::optional<FinderColor> color, XMPLabelPreset preset, const QString &stamp)
+{
+    QList<Property> list;
+    if (rating && (*rating == -1 || (*rating >= 1 && *rating <= 5)))
+        list.append({ QStringLiteral("Rating"), QString::number(*rating) });
+    if (color) {
+        const std::optional<QString> label = XMPLabelPresets::label(preset, *color);
+        if (label && !label->isEmpty())
+            list.append({ QStringLiteral("Label"), *label });
+    }
+    list.append({ QStringLiteral("MetadataDate"), stamp });
+    list.append({ QStringLiteral("ModifyDate"), stamp });
+    return list;
+}
 
 XPacket stripXPacket(const QString &text)
 {

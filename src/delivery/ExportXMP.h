@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -37,6 +38,16 @@ struct Property {
     QString value;
 };
 
+// The update's timestamp for `now`: to the second, in Asia/Shanghai (+08:00), or in the system's zone
+// when that zone is unknown ("2025-03-08T14:05:09+08:00").
+QString timestamp(const QDateTime &now);
+
+// The properties an update writes, in order: Rating (-1 as the reject, 1 to 5 as stars; 0, other values
+// and none write none), Label (the colour's label under the preset, when it has one), then MetadataDate
+// and ModifyDate, both `stamp`.
+QList<Property> properties(std::optional<int> rating, std::optional<FinderColor> color,
+    XMPLabelPreset labelPreset, const QString &stamp);
+
 // The body with the property set on the description about the current resource: its attribute
 // rewritten as name="value", else its one plain-text element's text replaced, else an attribute
 // inserted at the end of the description's start tag (with a declaration of the "xmp" prefix when none
@@ -45,8 +56,8 @@ QString withProperty(const QString &body, const Property &property);
 
 // The complete new content for `data` (the existing packet or sidecar, or none for a fresh packet).
 // Rating -1 is written as the reject "-1", 1 to 5 as stars; 0, other values and none leave any existing
-// rating. The colour's label under the preset is written when it has one. Both dates are `now`,
-// to the second, in Asia/Shanghai (+08:00), or in the system's zone when that zone is unknown.
+// rating. The colour's label under the preset is written when it has one. Both dates are
+// `timestamp(now)`.
 QByteArray updated(const std::optional<QByteArray> &data, std::optional<int> rating,
     std::optional<FinderColor> color, XMPLabelPreset labelPreset,
     const QDateTime &now = QDateTime::currentDateTimeUtc());

@@ -74,6 +74,15 @@ QList<Description::Element> Description::xmpElements(const QString &name) const
     return inXmp(elements, name);
 }
 
+std::optional<QString> Description::xmpValue(const QString &name) const
+{
+    const QList<Attribute> held = xmpAttributes(name);
+    const QList<Element> written = xmpElements(name);
+    if (held.size() + written.size() != 1)
+        return std::nullopt;
+    return held.isEmpty() ? written.first().text : held.first().value;
+}
+
 Description description(const QString &body)
 {
     QXmlStreamReader reader(body);

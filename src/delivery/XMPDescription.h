@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 // Inspection of an XMP body (the packet without its xpacket wrapper) for the lossless writer: the
@@ -59,6 +60,9 @@ struct Description {
     // The attributes and child elements with this local name in the xmp namespace.
     QList<Attribute> xmpAttributes(const QString &name) const;
     QList<Element> xmpElements(const QString &name) const;
+    // The value held for the property in the xmp namespace, when it is held exactly once (as an
+    // attribute or as an element's text).
+    std::optional<QString> xmpValue(const QString &name) const;
 };
 
 // Finds the description to edit: under the one `rdf:RDF` element (the root itself, or one of the

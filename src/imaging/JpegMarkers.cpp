@@ -30,7 +30,7 @@ std::optional<int> word(ByteReader &bytes, qint64 at)
 
 } // namespace
 
-std::optional<Walk> walk(ByteReader &bytes, qint64 start, Extent extent)
+std::optional<Walk> walk(ByteReader &bytes, qint64 start, Extent extent, const SegmentVisitor &visit)
 {
     if (bytes.at(start) != markerStart || bytes.at(start + 1) != startOfImage)
         return std::nullopt;
@@ -69,6 +69,8 @@ std::optional<Walk> walk(ByteReader &bytes, qint64 start, Extent extent)
         if (!length || *length < 2 || i + 1 + *length > bytes.size())
             return std::nullopt;
         const qint64 next = i + 1 + *length;
+        if (visit)
+            visit(Segment { *marker, i - 1, next });
         if (startsFrame(*marker) && !found.frameSize) {
             const std::optional<int> height = word(bytes, i + 4);
             const std::optional<int> width = word(bytes, i + 6);

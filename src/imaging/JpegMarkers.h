@@ -4,6 +4,7 @@
 
 #include <QSize>
 
+#include <functional>
 #include <optional>
 
 // The one walk over a JPEG stream's markers, shared by the search for previews embedded in RAW files
@@ -31,9 +32,20 @@ struct Walk {
     qint64 endOfImage = -1; // offset of the 0xD9 ending the stream (Extent::stream only)
 };
 
+// One segment with a length field, as the walk passes it.
+struct Segment {
+    quint8 marker = 0; // the code after 0xFF (0xE1 for APP1, 0xDA for start of scan ...)
+    qint64 start = 0; // offset of the 0xFF just before the code; fill bytes before that one excluded
+    qint64 end = 0; // offset just past the segment; its content runs from start + 4 to end
+};
+
+// Called for each segment in stream order, before the walk looks past it; a walk that fails later
+// has still reported the segments it passed.
+using SegmentVisitor = std::function<void(const Segment &)>;
+
 // Walks the stream whose start-of-image marker (0xFF 0xD8) is at `start`. Nothing when the stream is
 // malformed, when no scan is reached, and for Extent::stream when it does not end with an end-of-image
 // marker straight after scan data.
-std::optional<Walk> walk(ByteReader &bytes, qint64 start, Extent extent);
+std::optional<Walk> walk(ByteReader &bytes, qint64 start, Extent extent, const SegmentVisitor &visit = {});
 
 } // namespace JpegMarkers

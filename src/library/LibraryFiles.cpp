@@ -2,6 +2,7 @@
 
 #include "library/LibrarySteps.h"
 #include "model/CullError.h"
+#include "model/FileDescriptor.h"
 #include "model/SystemError.h"
 #include "model/UuidText.h"
 
@@ -40,59 +41,6 @@ std::filesystem::path nativePath(const QString &path)
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-// A descriptor closed when it goes out of scope (the close of a written file is checked separately).
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    int get() const { return m_fd; }
-    // Closes now; false (errno set) when the system reports a failure.
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
-void writeAll(int fd, const QByteArray &data, const QString &path)
-{
-    const char *next = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(path, errno);
-        }
-        next += written;
-        left -= written;
-    }
-}
-
-int syncRetrying(int fd)
-{
-    int result;
-    do
-        result = ::fsync(fd);
-    while (result != 0 && errno == EINTR);
-    return result;
-}
-
 int openFile(const QByteArray &name, int flags, mode_t mode = 0)
 {
     return ::open(name.constData(), flags, mode);
@@ -119,7 +67,7 @@ bool LibraryFiles::exists(const QString &path)
 
 QByteArray LibraryFiles::read(const QString &path)
 {
-    const Descriptor file(
+    const FileDescriptor file(
         attempt(Step::read, path, [&] { return openFile(QFile::encodeName(path), O_RDONLY | O_CLOEXEC); }));
     if (file.get() < 0)
         fail(path, errno);
@@ -149,12 +97,13 @@ void LibraryFiles::replace(const QString &path, const QByteArray &data)
     // A fresh name each time, so that two writers never share a temporary file.
     const QString temporary = path + QStringLiteral(".tmp-") + uuidText(QUuid::createUuid());
     const QByteArray temporaryName = QFile::encodeName(temporary);
-    Descriptor file(attempt(Step::write, path,
+    FileDescriptor file(attempt(Step::write, path,
         [&] { return openFile(temporaryName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }));
     if (file.get() < 0)
         fail(path, errno);
     try {
-        writeAll(file.get(), data, path);
+        if (!writeAll(file.get(), data))
+            fail(path, errno);
         if (attempt(Step::sync, path, [&] { return syncRetrying(file.get()); }) != 0)
             fail(path, errno);
         if (!file.close())
@@ -172,7 +121,7 @@ void LibraryFiles::replace(const QString &path, const QByteArray &data)
 
 void LibraryFiles::syncFolder(const QString &path)
 {
-    const Descriptor folder(openFile(QFile::encodeName(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor folder(openFile(QFile::encodeName(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0)
         fail(path, errno);
     if (attempt(Step::syncFolder, path, [&] { return syncRetrying(folder.get()); }) != 0)

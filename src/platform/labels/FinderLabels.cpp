@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <cerrno>
 #include <iterator>
+#include <optional>
 
 #include <sys/xattr.h>
 
@@ -35,6 +37,23 @@ bool holds(const QByteArray &path, const char *name, const QByteArray &expected)
     return length == expected.size() && value.left(length) == expected;
 }
 
+// The whole value of an attribute or name list, read by `read(buffer, size)` (size 0 asks for the
+// length); retried when it grows between the two calls. Nothing, with errno set, on failure.
+template <typename Read> std::optional<QByteArray> whole(Read read)
+{
+    for (;;) {
+        const ssize_t length = read(nullptr, 0);
+        if (length < 0)
+            return std::nullopt;
+        QByteArray value(length, '\0');
+        const ssize_t got = read(value.data(), size_t(value.size()));
+        if (got >= 0)
+            return value.left(got);
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+}
+
 } // namespace
 
 void apply(FinderColor color, const QString &file)
@@ -55,6 +74,23 @@ bool supportsFinderLabels(const QString &folder)
     if (::setxattr(path.constData(), probeAttribute, probe.constData(), size_t(probe.size()), 0) != 0)
         return false;
     return ::removexattr(path.constData(), probeAttribute) == 0;
+}
+
+bool copyUserAttributes(int from, int to)
+{
+    const std::optional<QByteArray> names
+        = whole([&](char *buffer, size_t size) { return ::flistxattr(from, buffer, size); });
+    if (!names)
+        return errno == ENOTSUP;
+    for (const QByteArray &name : names->split('\0')) {
+        if (!name.startsWith("user."))
+            continue;
+        const std::optional<QByteArray> value = whole(
+            [&](char *buffer, size_t size) { return ::fgetxattr(from, name.constData(), buffer, size); });
+        if (!value || ::fsetxattr(to, name.constData(), value->constData(), size_t(value->size()), 0) != 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace FinderLabels

@@ -24,4 +24,10 @@ void apply(FinderColor color, const QString &file);
 // again. False on any failure, a missing folder included; never throws.
 bool supportsFinderLabels(const QString &folder);
 
+// Copies every user extended attribute ("user." names: the labels above and other programs' tags) of
+// the open file `from` onto the open file `to`, as a rewritten file takes its original's place. A file
+// system without extended attributes has none to copy. Returns false with errno set when one can't be
+// listed, read or set.
+bool copyUserAttributes(int from, int to);
+
 } // namespace FinderLabels
