@@ -3,7 +3,8 @@
 #
 #   tools/sanitize.sh address   AddressSanitizer and UndefinedBehaviorSanitizer (any error fails the
 #                               run) over the model, imaging, scan and analysis tests; .ci/run runs it.
-#   tools/sanitize.sh thread    ThreadSanitizer over the scan and imaging tests, for changes to threads.
+#   tools/sanitize.sh thread    ThreadSanitizer over the scan, imaging and workspace tests, for changes
+#                               to threads.
 #
 # The address tree also builds the libFuzzer targets (tools/fuzz.sh runs them), so both share objects.
 # SORVANI_WERROR stays off here: -Werror is for the main tree only.
@@ -19,7 +20,7 @@ address)
     ;;
 thread)
     flags="-fsanitize=thread"
-    suites=(scan imaging)
+    suites=(scan imaging workspace)
     extra=()
     ;;
 *)

@@ -6,6 +6,8 @@
 
 void Desk::load(const WeddingJob &job, bool refreshRelations)
 {
+    // Every call derives the photo map afresh for now, so `refreshRelations` changes nothing yet; it
+    // matters once the derived relations of an unchanged job are reused.
     const Batch batch(*this);
 
     WeddingJob prepared = job;
