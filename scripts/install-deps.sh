@@ -19,6 +19,7 @@ packages=(
     libraw-dev                # build: in-process RAW development and embedded previews
     libraw-bin                # build and tests: dcraw_emu, the RAW decoder program run as a child
     libexiv2-dev              # build: Exif and TIFF properties
+    libssl-dev                # build: SHA-256 of delivered copies through OpenSSL's libcrypto
     nlohmann-json3-dev        # build: the job document and library JSON
     libgtest-dev              # tests: GoogleTest
     libvips-tools             # README benchmarks: vipsthumbnail in tools/bench-decode-vs-vips.sh

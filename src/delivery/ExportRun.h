@@ -4,6 +4,7 @@
 #include "delivery/OriginalFormat.h"
 #include "delivery/XMPLabelPreset.h"
 #include "model/Proposal.h"
+#include "selection/Propose.h"
 
 #include <QSet>
 #include <QString>
@@ -32,9 +33,8 @@ struct ExportOptions {
 
 // What the run asks of the rest of the program and of the machine.
 struct ExportServices {
-    // Selection.propose: the proposal of every photo; asked only, and then needed, when the job stores
-    // no plan.
-    std::function<std::map<QString, Proposal>(const WeddingJob &job)> propose;
+    // The proposal of every photo; asked only when the job stores no plan.
+    std::function<std::map<QString, Proposal>(const WeddingJob &job)> propose = &Selection::propose;
     // Called from the run's thread with the index of the file about to be copied, the number of files
     // and its source path: for the first and the last file, and otherwise at most every 0.15 s.
     std::function<void(int done, int total, const QString &current)> progress;

@@ -2,11 +2,11 @@
 
 #include "delivery/CopySteps.h"
 #include "delivery/DeliveryFiles.h"
+#include "delivery/Sha256.h"
 #include "model/CullError.h"
 #include "model/FilePath.h"
 #include "model/FileSystemError.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QScopeGuard>
 
@@ -52,13 +52,13 @@ qsizetype readBlock(int fd, char *buffer, qint64 offset, const QString &name)
 QString digestOf(int fd, const QString &name)
 {
     Block block;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     qint64 offset = 0;
     while (const qsizetype count = readBlock(fd, block.data.get(), offset, name)) {
-        hash.addData(QByteArrayView(block.data.get(), count));
+        hash.add(QByteArrayView(block.data.get(), count));
         offset += count;
     }
-    return QString::fromLatin1(hash.result().toHex());
+    return hash.hex();
 }
 
 int openForReading(const QString &path)
@@ -95,14 +95,14 @@ void writeAll(int fd, const char *data, qsizetype size, const QString &path)
 QString copyDigesting(int source, const QString &sourceName, int copy, const QString &copyName)
 {
     Block block;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     qint64 offset = 0;
     while (const qsizetype count = readBlock(source, block.data.get(), offset, sourceName)) {
-        hash.addData(QByteArrayView(block.data.get(), count));
+        hash.add(QByteArrayView(block.data.get(), count));
         writeAll(copy, block.data.get(), count, copyName);
         offset += count;
     }
-    return QString::fromLatin1(hash.result().toHex());
+    return hash.hex();
 }
 
 // Copies inside the kernel where the file systems allow it, else through a buffer.
