@@ -50,30 +50,27 @@ const QStringList notified = {
     "query",
 };
 
-// What the window may write: the draft settings, the gallery filters, the alert's error and the rescreen
-// sheet's editing state.
-const QStringList writable = {
-    "rules",
-    "selectedType",
-    "recursive",
-    "colorFilter",
-    "minimumRating",
-    "frameDirection",
-    "frameRatio",
-    "imageColor",
-    "fileFormatFilter",
-    "hideDeferredReviews",
-    "reviewTier",
-    "issueFilter",
-    "lookFilter",
-    "personFilter",
-    "unassignedPeople",
-    "filter",
-    "topic",
-    "coverageIDs",
-    "query",
-    "error",
-    "editingRules",
+// What only the controller writes; the window may write the rest (the draft settings, the gallery
+// filters, the alert's error and the rescreen sheet's editing state).
+const QStringList readOnly = {
+    "job",
+    "route",
+    "projects",
+    "importPreview",
+    "runningProject",
+    "scanningPreviews",
+    "queuedCount",
+    "queuePosition",
+    "busy",
+    "done",
+    "total",
+    "current",
+    "syncNotice",
+    "result",
+    "lastAttempt",
+    "photos",
+    "proposals",
+    "replacementNotice",
 };
 
 TEST_F(DeskTest, NewControllerStartsHomeWithTheLibrarysProjects)
@@ -120,6 +117,7 @@ TEST_F(DeskTest, NotifiedStateIsExactlyTheNotifyingProperties)
     const QMetaObject &meta = Desk::staticMetaObject;
     QStringList properties;
     QStringList setters;
+    QStringList expectedSetters;
     for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
         const QMetaProperty property = meta.property(i);
         properties.append(QString::fromLatin1(property.name()));
@@ -128,11 +126,10 @@ TEST_F(DeskTest, NotifiedStateIsExactlyTheNotifyingProperties)
         EXPECT_EQ(property.notifySignal().name(), QByteArray(property.name()) + "Changed");
         if (property.isWritable())
             setters.append(QString::fromLatin1(property.name()));
+        if (!readOnly.contains(QString::fromLatin1(property.name())))
+            expectedSetters.append(QString::fromLatin1(property.name()));
     }
     EXPECT_EQ(properties.join(u' ').toStdString(), notified.join(u' ').toStdString());
-    setters.sort();
-    QStringList expectedSetters = writable;
-    expectedSetters.sort();
     EXPECT_EQ(setters.join(u' ').toStdString(), expectedSetters.join(u' ').toStdString());
     // Each property has a signal of its own.
     QSet<QByteArray> signalNames;
