@@ -7,8 +7,6 @@ namespace Selection {
 
 void scoreAndRank(EngineState &) { }
 
-void setUpChoice(EngineState &) { }
-
 void fillSectionAndTopicMinimums(EngineState &) { }
 
 void protectWeddingCoverage(EngineState &) { }
