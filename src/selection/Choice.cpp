@@ -1,4 +1,5 @@
 #include "selection/Choose.h"
+#include "selection/DeliveryBudget.h"
 #include "selection/EnginePhases.h"
 
 #include "model/PhotoTraits.h"
@@ -101,11 +102,20 @@ void deliver(EngineState &state, const Photo &photo)
 
 } // namespace
 
+bool fillsWithSimilar(const Rules &rules)
+{
+    return rules.fillWithSimilar.value_or(false)
+        && (rules.quantity == QuantityMode::target || rules.quantity == QuantityMode::range);
+}
+
+bool readableManualKeep(const EngineState &state, const Photo &photo)
+{
+    return !photo.error && keptByDecision(state, photo.path);
+}
+
 void buildCandidatePool(EngineState &state)
 {
-    const Rules &rules = state.rules;
-    const bool fill = rules.fillWithSimilar.value_or(false)
-        && (rules.quantity == QuantityMode::target || rules.quantity == QuantityMode::range);
+    const bool fill = fillsWithSimilar(state.rules);
     state.wantedAlternates.clear();
     std::ranges::copy_if(
         state.alternateCandidates, std::back_inserter(state.wantedAlternates), &QuotaCandidate::wanted);
@@ -126,7 +136,7 @@ void startChoiceCounts(EngineState &state)
     state.momentCounts.clear();
     const bool wedding = state.type == ShootingType::wedding;
     for (const Photo &photo : job.photos) {
-        if (photo.error || !keptByDecision(state, photo.path))
+        if (!readableManualKeep(state, photo))
             continue;
         ++state.confirmedKeepCount;
         if (wedding)
@@ -209,6 +219,7 @@ void setUpChoice(EngineState &state)
 {
     buildCandidatePool(state);
     startChoiceCounts(state);
+    fixDeliveryBudget(state);
 }
 
 } // namespace Selection

@@ -13,6 +13,12 @@
 // Thread contract: works only on the state it is given.
 namespace Selection {
 
+// Whether the rules ask to fill a target or range with similar frames that nothing else wants.
+bool fillsWithSimilar(const Rules &rules);
+
+// Whether the photo is readable and the decision on it is keep: it counts as delivered from the start.
+bool readableManualKeep(const EngineState &state, const Photo &photo);
+
 // The candidate pool, right after the ranking: the leads, the companions, then the alternates that are
 // wanted or that the fill or a minimum above one could call on, each list in its order; with the wanted
 // alternates and the pool by id. A photo id occurs at most once: the ranking makes one candidate per id.

@@ -71,6 +71,7 @@ struct EngineState {
     QList<QuotaCandidate> companionCandidates;
     QList<QuotaCandidate> alternateCandidates;
     QList<QuotaCandidate> reviewCandidates;
+    QHash<QString, QList<QString>> reviewReplacements; // review photo -> the replacements its triage found
     QList<QuotaCandidate> candidatePool; // the candidates competing for the budget, in pool order
 
     // Choice within the delivery budget. Set up after the ranking; afterwards it only grows: ids are added,
