@@ -5,17 +5,11 @@
 
 namespace Selection {
 
-void scoreAndRank(EngineState &) { }
-
-void setUpChoice(EngineState &) { }
-
 void fillSectionAndTopicMinimums(EngineState &) { }
 
 void protectWeddingCoverage(EngineState &) { }
 
 void applyPreferences(EngineState &) { }
-
-void fillDeliveryBudget(EngineState &) { }
 
 std::map<QString, Proposal> writeProposals(EngineState &state)
 {
