@@ -4,7 +4,10 @@
 // technical triage of each photo against its five nearest frames in capture order, the wedding
 // coverage's sequence finders over the whole job, the burst and similar-frame grouping of its photos,
 // and the proposal engine's first three phases (setup, priority faces and candid eyes, technical-rule
-// routing) with the eye rule set to review, so that every readable photo without a decision is triaged.
+// routing) with the eye rule set to review, so that every readable photo without a decision is triaged;
+// then, on the job under its own rules, the engine's group pass (score, rank and first proposals), the
+// candidate pool, the choice counts, the delivery target and the budget fill. Each engine step copies
+// the state the steps before it left; `stateCopy` times that copy alone.
 // Reads a job document (for example one written by `make-bench-job --shoot`, target make_bench_job) and
 // prints, tab-separated, the wall-clock time of one pass of each step over the job, the best of five
 // passes after one untimed pass, then the sum:
@@ -23,6 +26,8 @@
 #include "model/CaptureOrder.h"
 #include "model/EffectiveRules.h"
 #include "model/PhotoTags.h"
+#include "selection/Choose.h"
+#include "selection/DeliveryBudget.h"
 #include "selection/EnginePhases.h"
 #include "selection/FaultChecks.h"
 #include "selection/Group.h"
@@ -140,6 +145,25 @@ int main(int argc, char **argv)
     Selection::EngineState matchedState = setUpState;
     Selection::matchPriorityFaces(matchedState);
 
+    // The later phases on the job as it stands, so that its photos compete for the budget.
+    Selection::EngineState routedState = Selection::setUp(job);
+    Selection::matchPriorityFaces(routedState);
+    Selection::routeTechnicalRules(routedState);
+    Selection::EngineState rankedState = routedState;
+    Selection::scoreAndRank(rankedState);
+    Selection::EngineState pooledState = rankedState;
+    Selection::buildCandidatePool(pooledState);
+    Selection::EngineState countedState = pooledState;
+    Selection::startChoiceCounts(countedState);
+    Selection::EngineState budgetedState = countedState;
+    Selection::fixDeliveryBudget(budgetedState);
+    const auto after = [](const Selection::EngineState &from, auto step) {
+        return [&from, step] {
+            Selection::EngineState state = from;
+            return step(state);
+        };
+    };
+
     const std::vector<Step> steps {
         { "misfireReason",
             [&] {
@@ -206,6 +230,38 @@ int main(int argc, char **argv)
                 Selection::routeTechnicalRules(state);
                 return qsizetype(state.technicalRuleProposals.size());
             } },
+        { "stateCopy",
+            after(budgetedState, [](Selection::EngineState &state) { return state.photosByID.size(); }) },
+        { "groupPass",
+            after(routedState,
+                [](Selection::EngineState &state) {
+                    Selection::scoreAndRank(state);
+                    return qsizetype(state.proposals.size());
+                }) },
+        { "candidatePool",
+            after(rankedState,
+                [](Selection::EngineState &state) {
+                    Selection::buildCandidatePool(state);
+                    return state.candidatePool.size();
+                }) },
+        { "choiceCounts",
+            after(pooledState,
+                [](Selection::EngineState &state) {
+                    Selection::startChoiceCounts(state);
+                    return state.confirmedKeepCount;
+                }) },
+        { "deliveryTarget",
+            after(countedState,
+                [](Selection::EngineState &state) {
+                    Selection::fixDeliveryBudget(state);
+                    return state.deliveryTarget;
+                }) },
+        { "fill",
+            after(budgetedState,
+                [](Selection::EngineState &state) {
+                    Selection::fillDeliveryBudget(state);
+                    return state.keptIDs.size();
+                }) },
     };
 
     qsizetype sink = 0;
