@@ -16,6 +16,13 @@
 //     misfireReason	0.90 ms
 //     ...
 //     all	12.34 ms
+//     photos	5000
+//     pool	603
+//     target	1115
+//     delivered	1115
+//
+// The last three lines are the size of the candidate pool, the delivery target and the photos delivered
+// after the fill.
 //
 // A later step appends its own line to `steps`. Exits 0 after timing, 1 with the error text when the
 // document can't be read, 2 on a usage error.
@@ -273,5 +280,10 @@ int main(int argc, char **argv)
     }
     std::printf("all\t%.2f ms\n", all);
     std::printf("photos\t%lld\n", static_cast<long long>(photos.size()));
+    Selection::EngineState filled = budgetedState;
+    Selection::fillDeliveryBudget(filled);
+    std::printf("pool\t%lld\ntarget\t%lld\ndelivered\t%lld\n",
+        static_cast<long long>(filled.candidatePool.size()), static_cast<long long>(filled.deliveryTarget),
+        static_cast<long long>(Selection::deliveredCount(filled)));
     return sink < 0 ? 1 : 0;
 }
