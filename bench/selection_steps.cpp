@@ -4,7 +4,10 @@
 // technical triage of each photo against its five nearest frames in capture order, the wedding
 // coverage's sequence finders over the whole job, the burst and similar-frame grouping of its photos,
 // and the proposal engine's first three phases (setup, priority faces and candid eyes, technical-rule
-// routing) with the eye rule set to review, so that every readable photo without a decision is triaged.
+// routing) with the eye rule set to review, so that every readable photo without a decision is triaged;
+// then, on the job under its own rules, the engine's group pass (score, rank and first proposals), the
+// candidate pool, the choice counts, the delivery target and the budget fill. Each engine step copies
+// the state the steps before it left; `stateCopy` times that copy alone.
 // Reads a job document (for example one written by `make-bench-job --shoot`, target make_bench_job) and
 // prints, tab-separated, the wall-clock time of one pass of each step over the job, the best of five
 // passes after one untimed pass, then the sum:
@@ -13,6 +16,13 @@
 //     misfireReason	0.90 ms
 //     ...
 //     all	12.34 ms
+//     photos	5000
+//     pool	603
+//     target	1115
+//     delivered	1115
+//
+// The last three lines are the size of the candidate pool, the delivery target and the photos delivered
+// after the fill.
 //
 // A later step appends its own line to `steps`. Exits 0 after timing, 1 with the error text when the
 // document can't be read, 2 on a usage error.
@@ -23,6 +33,8 @@
 #include "model/CaptureOrder.h"
 #include "model/EffectiveRules.h"
 #include "model/PhotoTags.h"
+#include "selection/Choose.h"
+#include "selection/DeliveryBudget.h"
 #include "selection/EnginePhases.h"
 #include "selection/FaultChecks.h"
 #include "selection/Group.h"
@@ -140,6 +152,25 @@ int main(int argc, char **argv)
     Selection::EngineState matchedState = setUpState;
     Selection::matchPriorityFaces(matchedState);
 
+    // The later phases on the job as it stands, so that its photos compete for the budget.
+    Selection::EngineState routedState = Selection::setUp(job);
+    Selection::matchPriorityFaces(routedState);
+    Selection::routeTechnicalRules(routedState);
+    Selection::EngineState rankedState = routedState;
+    Selection::scoreAndRank(rankedState);
+    Selection::EngineState pooledState = rankedState;
+    Selection::buildCandidatePool(pooledState);
+    Selection::EngineState countedState = pooledState;
+    Selection::startChoiceCounts(countedState);
+    Selection::EngineState budgetedState = countedState;
+    Selection::fixDeliveryBudget(budgetedState);
+    const auto after = [](const Selection::EngineState &from, auto step) {
+        return [&from, step] {
+            Selection::EngineState state = from;
+            return step(state);
+        };
+    };
+
     const std::vector<Step> steps {
         { "misfireReason",
             [&] {
@@ -206,6 +237,38 @@ int main(int argc, char **argv)
                 Selection::routeTechnicalRules(state);
                 return qsizetype(state.technicalRuleProposals.size());
             } },
+        { "stateCopy",
+            after(budgetedState, [](Selection::EngineState &state) { return state.photosByID.size(); }) },
+        { "groupPass",
+            after(routedState,
+                [](Selection::EngineState &state) {
+                    Selection::scoreAndRank(state);
+                    return qsizetype(state.proposals.size());
+                }) },
+        { "candidatePool",
+            after(rankedState,
+                [](Selection::EngineState &state) {
+                    Selection::buildCandidatePool(state);
+                    return state.candidatePool.size();
+                }) },
+        { "choiceCounts",
+            after(pooledState,
+                [](Selection::EngineState &state) {
+                    Selection::startChoiceCounts(state);
+                    return state.confirmedKeepCount;
+                }) },
+        { "deliveryTarget",
+            after(countedState,
+                [](Selection::EngineState &state) {
+                    Selection::fixDeliveryBudget(state);
+                    return state.deliveryTarget;
+                }) },
+        { "fill",
+            after(budgetedState,
+                [](Selection::EngineState &state) {
+                    Selection::fillDeliveryBudget(state);
+                    return state.keptIDs.size();
+                }) },
     };
 
     qsizetype sink = 0;
@@ -217,5 +280,10 @@ int main(int argc, char **argv)
     }
     std::printf("all\t%.2f ms\n", all);
     std::printf("photos\t%lld\n", static_cast<long long>(photos.size()));
+    Selection::EngineState filled = budgetedState;
+    Selection::fillDeliveryBudget(filled);
+    std::printf("pool\t%lld\ntarget\t%lld\ndelivered\t%lld\n",
+        static_cast<long long>(filled.candidatePool.size()), static_cast<long long>(filled.deliveryTarget),
+        static_cast<long long>(Selection::deliveredCount(filled)));
     return sink < 0 ? 1 : 0;
 }

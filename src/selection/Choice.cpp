@@ -215,6 +215,8 @@ bool requestsAdditionalFrames(const EngineState &state, const QString &id, qsize
     return minimumAsksForMore(state, id);
 }
 
+// The pool first: the natural count of the target reads it; the counts and the target come before the
+// first pass that chooses.
 void setUpChoice(EngineState &state)
 {
     buildCandidatePool(state);
