@@ -1,7 +1,73 @@
+#include "shell/FolderOpenDelegate.h"
+#include "shell/InstanceChannel.h"
+#include "shell/InstanceMessage.h"
+#include "shell/WindowLook.h"
+#include "shell/Workbench.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QTimer>
+
 #include <cstdio>
 
-int main()
+namespace {
+
+QList<QUrl> fileUrls(const QStringList &locations)
 {
-    std::puts("Sorvani: the workbench window is not built yet.");
-    return 0;
+    QList<QUrl> urls;
+    for (const QString &location : locations)
+        urls.append(QUrl::fromLocalFile(location));
+    return urls;
+}
+
+// The application: one window on the data root, fed the locations it was started on and those later
+// launches on the same data root hand over.
+class LumarethApp {
+public:
+    int run(int argc, char **argv)
+    {
+        QApplication application(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("sorvani"));
+        QApplication::setApplicationVersion(QStringLiteral(SORVANI_VERSION));
+        QGuiApplication::setDesktopFileName(QStringLiteral("sorvani"));
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/sorvani.png")));
+        applyWindowLook(application);
+
+        // What Qt leaves of the command line are locations, relative ones meant in the caller's folder.
+        const QStringList locations
+            = InstanceMessage::absoluteLocations(application.arguments().mid(1), QDir::currentPath());
+        const InstanceChannel::Claim claim = InstanceChannel::claim(InstanceChannel::socketPath(), locations);
+        if (claim.role == InstanceChannel::Role::forwarded)
+            return 0;
+        if (claim.role == InstanceChannel::Role::failed) {
+            std::fputs("sorvani: the running instance did not answer\n", stderr);
+            return 1;
+        }
+
+        Workbench window(m_folderOpenDelegate);
+        if (claim.server) {
+            QObject::connect(claim.server.get(), &InstanceServer::locationsReceived, &window,
+                [this, &window](const QList<QUrl> &urls) {
+                    m_folderOpenDelegate.open(urls);
+                    window.raiseToFront();
+                });
+        }
+        window.show();
+        // The window exists now: its view receives the start-up locations like any later ones.
+        if (!locations.isEmpty())
+            QTimer::singleShot(
+                0, &window, [this, locations] { m_folderOpenDelegate.open(fileUrls(locations)); });
+        return application.exec();
+    }
+
+private:
+    FolderOpenDelegate m_folderOpenDelegate;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return LumarethApp().run(argc, argv);
 }

@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++     # build
     pkg-config                # build: finds LibRaw and libheif; tools/bench-decode-vs-vips.sh
     ccache                    # build: test.sh and run.sh compile through it
-    qt6-base-dev              # build: Qt Core and Gui
+    qt6-base-dev              # build: Qt Core, Gui, Widgets and Network
     qt6-image-formats-plugins # tests: TIFF and WebP pictures are decoded through these plugins
     libheif-dev               # build: HEIC and HEIF decoding
     libopencv-dev             # build: OpenCV core, imgproc, objdetect and calib3d for the vision layer
@@ -22,6 +22,11 @@ packages=(
     libssl-dev                # build: SHA-256 of delivered copies through OpenSSL's libcrypto
     nlohmann-json3-dev        # build: the job document and library JSON
     libgtest-dev              # tests: GoogleTest
+    fonts-noto-cjk            # run and tests: the Chinese interface text on screen and in screen grabs
+    xvfb                      # tests and tools/screenshot.sh: the window on a real X server without a display
+    xauth                     # tests: xvfb-run authorises its clients through it
+    libxcb1-dev               # tests: the X window check reads the window's properties through xcb
+    desktop-file-utils        # tests: desktop-file-validate checks the installed desktop file
     libvips-tools             # README benchmarks: vipsthumbnail in tools/bench-decode-vs-vips.sh
     tzdata                    # tests: the named zone Asia/Shanghai that XMP dates are written in
     python3                   # tests: the delivery list is read back with Python's csv module

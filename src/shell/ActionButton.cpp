@@ -1,0 +1,118 @@
+#include "shell/ActionButton.h"
+
+#include "shell/ActionStyle.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QGraphicsDropShadowEffect>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+ActionButton::ActionButton(const QString &text, bool prominent, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_prominent(prominent)
+    , m_animation(new QVariantAnimation(this))
+{
+    setText(text);
+    setFont(ActionStyle::font());
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    m_animation->setDuration(ActionStyle::pressAnimationMs);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_press = value.toDouble();
+        update();
+    });
+    connect(this, &QAbstractButton::pressed, this, [this] { animatePress(true); });
+    connect(this, &QAbstractButton::released, this, [this] { animatePress(false); });
+    updateShadow();
+}
+
+void ActionButton::setProminent(bool prominent)
+{
+    if (prominent == m_prominent)
+        return;
+    m_prominent = prominent;
+    updateShadow();
+    update();
+}
+
+QSize ActionButton::sizeHint() const
+{
+    const QFontMetricsF metrics(font());
+    const QMarginsF padding = ActionStyle::padding();
+    const double width = metrics.horizontalAdvance(text()) + padding.left() + padding.right();
+    const double height = metrics.height() + padding.top() + padding.bottom();
+    return { int(std::ceil(width)), int(std::ceil(height)) };
+}
+
+QSize ActionButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void ActionButton::animatePress(bool down)
+{
+    m_animation->stop();
+    m_animation->setStartValue(m_press);
+    m_animation->setEndValue(down ? 1.0 : 0.0);
+    m_animation->start();
+}
+
+// The prominent look's soft shadow falls outside the button; an effect may draw there, a paint event
+// may not.
+void ActionButton::updateShadow()
+{
+    const std::optional<ActionStyle::Shadow> shadow = ActionStyle::look(m_prominent).shadow;
+    if (!shadow) {
+        setGraphicsEffect(nullptr);
+        return;
+    }
+    auto *effect = new QGraphicsDropShadowEffect(this);
+    effect->setColor(shadow->color);
+    effect->setBlurRadius(shadow->blurRadius);
+    effect->setOffset(shadow->offset);
+    setGraphicsEffect(effect);
+}
+
+void ActionButton::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::FontChange)
+        update();
+    QAbstractButton::changeEvent(event);
+}
+
+void ActionButton::paintEvent(QPaintEvent *)
+{
+    const ActionStyle::Look look = ActionStyle::look(m_prominent);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(ActionStyle::opacity(isEnabled(), m_press));
+
+    const QRectF bounds = QRectF(rect());
+    const double scale = ActionStyle::scale(m_press);
+    painter.translate(bounds.center());
+    painter.scale(scale, scale);
+    painter.translate(-bounds.center());
+
+    QPainterPath shape;
+    shape.addRoundedRect(bounds, ActionStyle::cornerRadius, ActionStyle::cornerRadius);
+    QLinearGradient fill(bounds.topLeft(), bounds.bottomLeft());
+    fill.setColorAt(0, look.fillTop);
+    fill.setColorAt(1, look.fillBottom);
+    painter.fillPath(shape, fill);
+
+    const double inset = ActionStyle::borderWidth / 2;
+    const QRectF border = bounds.adjusted(inset, inset, -inset, -inset);
+    painter.setPen(QPen(look.border, ActionStyle::borderWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(border, ActionStyle::cornerRadius - inset, ActionStyle::cornerRadius - inset);
+
+    painter.setPen(look.foreground);
+    painter.setFont(font());
+    painter.drawText(bounds, Qt::AlignCenter, text());
+}

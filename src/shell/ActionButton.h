@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QAbstractButton>
+
+class QVariantAnimation;
+
+// An action button painted in `ActionStyle`: prominent for the main action of a view, plain otherwise.
+// Holding it down shrinks it to 0.98 and dims it; both follow the press over 0.12 s. Disabled, it is drawn
+// at 0.35 opacity and still shrinks while held.
+//
+// Thread contract: main thread, as every widget.
+class ActionButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit ActionButton(const QString &text, bool prominent = false, QWidget *parent = nullptr);
+
+    bool prominent() const { return m_prominent; }
+    void setProminent(bool prominent);
+
+    // 0 released, 1 held down; in between while the press animates.
+    double pressProgress() const { return m_press; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void animatePress(bool down);
+    void updateShadow();
+
+    bool m_prominent;
+    double m_press = 0;
+    QVariantAnimation *m_animation;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+
+// The eight colours the whole window is drawn with. All but `edgeColor` are opaque sRGB colours;
+// `edgeColor` is white at low opacity, for hairlines and the border of plain buttons.
+//
+// Thread contract: plain values, made on each call; any thread.
+namespace Colors {
+
+QColor canvas(); // window background; text of prominent buttons
+QColor panel(); // sheets and raised panels
+QColor edgeColor(); // hairline borders
+QColor ink(); // primary text, the window's default foreground
+QColor muted(); // secondary text, neutral states
+QColor gold(); // the accent: highlights, the home glow, the prominent button's shadow, awaiting review
+QColor mint(); // keep and success
+QColor coral(); // exclude, failure and error
+
+} // namespace Colors

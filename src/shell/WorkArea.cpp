@@ -1,0 +1,155 @@
+#include "shell/WorkArea.h"
+
+#include "shell/Colors.h"
+#include "shell/MainView.h"
+#include "workspace/Desk.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// Behind the home page: a glow of gold at 6 % from the top-leading corner fading into the canvas.
+class HomeGlow : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QColor glow = Colors::gold();
+        glow.setAlphaF(0.06f);
+        QRadialGradient gradient(QPointF(0, 0), 560, QPointF(0, 0), 20);
+        gradient.setColorAt(0, glow);
+        gradient.setColorAt(1, Colors::canvas());
+        QPainter painter(this);
+        painter.fillRect(rect(), Colors::canvas());
+        painter.fillRect(rect(), gradient);
+    }
+};
+
+QScrollArea *scrolling(QWidget *page)
+{
+    auto *area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(page);
+    area->viewport()->setAutoFillBackground(false);
+    return area;
+}
+
+QWidget *onGlow(QScrollArea *area)
+{
+    auto *glow = new HomeGlow;
+    auto *layout = new QVBoxLayout(glow);
+    layout->setContentsMargins(0, 0, 0, 0);
+    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    area->widget()->setAutoFillBackground(false);
+    layout->addWidget(area);
+    return glow;
+}
+
+} // namespace
+
+WorkArea::WorkArea(MainView &view)
+    : QWidget(&view)
+    , m_view(view)
+    , m_desk(view.desk())
+    , m_layout(new QVBoxLayout(this))
+    , m_masthead(new QWidget)
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_masthead->setObjectName(QStringLiteral("masthead"));
+    m_layout->addWidget(m_masthead);
+
+    auto *divider = new QFrame;
+    divider->setObjectName(QStringLiteral("divider"));
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    QPalette line = divider->palette();
+    line.setColor(QPalette::Window, Colors::edgeColor());
+    divider->setPalette(line);
+    m_layout->addWidget(divider);
+
+    connect(&m_desk, &Desk::routeChanged, this, &WorkArea::route);
+    connect(&m_desk, &Desk::busyChanged, this, &WorkArea::route);
+    connect(&m_desk, &Desk::jobChanged, this, &WorkArea::route);
+    route();
+}
+
+void WorkArea::setPageFactory(PageKind kind, PageFactory factory)
+{
+    m_factories.insert(int(kind), std::move(factory));
+    if (m_routed && m_routed->kind == kind)
+        build(*m_routed);
+}
+
+void WorkArea::setMasthead(QWidget *masthead)
+{
+    m_layout->replaceWidget(m_masthead, masthead);
+    delete m_masthead;
+    m_masthead = masthead;
+}
+
+void WorkArea::route()
+{
+    const RoutedPage routed = pageFor(m_desk.route(), m_desk.busy(), m_desk.scanFinished());
+    if (m_routed && m_routed->kind == routed.kind) {
+        if (m_progressFrame && routed.maxWidth)
+            m_progressFrame->setMaximumWidth(*routed.maxWidth);
+        m_routed = routed;
+        return;
+    }
+    build(routed);
+}
+
+QWidget *WorkArea::makePage(PageKind kind)
+{
+    if (const auto factory = m_factories.constFind(int(kind)); factory != m_factories.cend())
+        return (*factory)(m_view);
+    auto *empty = new QWidget;
+    empty->setObjectName(pageName(kind));
+    return empty;
+}
+
+void WorkArea::build(const RoutedPage &routed)
+{
+    m_routed = routed;
+    delete m_container;
+    m_progressFrame = nullptr;
+    m_page = makePage(routed.kind);
+
+    switch (routed.kind) {
+    case PageKind::home:
+        m_container = onGlow(scrolling(m_page));
+        break;
+    case PageKind::library:
+    case PageKind::setup:
+        m_container = scrolling(m_page);
+        break;
+    case PageKind::progress: {
+        m_container = new QWidget;
+        auto *centring = new QHBoxLayout(m_container);
+        centring->setContentsMargins(0, 0, 0, 0);
+        m_progressFrame = new QWidget;
+        m_progressFrame->setObjectName(QStringLiteral("progress-frame"));
+        m_progressFrame->setMaximumWidth(routed.maxWidth.value_or(progressWidth));
+        auto *stack = new QVBoxLayout(m_progressFrame);
+        stack->setContentsMargins(35, 35, 35, 35);
+        stack->setSpacing(19);
+        stack->addWidget(m_page, 0, Qt::AlignLeft | Qt::AlignTop);
+        centring->addWidget(m_progressFrame);
+        break;
+    }
+    case PageKind::review:
+        m_container = m_page;
+        break;
+    }
+    m_layout->addWidget(m_container, 1);
+}

@@ -1,0 +1,189 @@
+#include "shell/ActionButton.h"
+#include "shell/ActionStyle.h"
+#include "shell/Colors.h"
+#include "shell/TextStyle.h"
+#include "shell/WindowLook.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPalette>
+#include <QStyle>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+void expectColor(const QColor &color, double red, double green, double blue, double alpha)
+{
+    EXPECT_NEAR(color.redF(), red, 0.002);
+    EXPECT_NEAR(color.greenF(), green, 0.002);
+    EXPECT_NEAR(color.blueF(), blue, 0.002);
+    EXPECT_NEAR(color.alphaF(), alpha, 0.002);
+}
+
+TEST(ColorsTest, TheEightColours)
+{
+    struct Row {
+        const char *name;
+        QColor color;
+        double red, green, blue, alpha;
+    };
+    const Row rows[] = {
+        { "canvas", Colors::canvas(), 0.059, 0.065, 0.075, 1 },
+        { "panel", Colors::panel(), 0.102, 0.111, 0.125, 1 },
+        { "edgeColor", Colors::edgeColor(), 1, 1, 1, 0.095 },
+        { "ink", Colors::ink(), 0.96, 0.95, 0.92, 1 },
+        { "muted", Colors::muted(), 0.62, 0.64, 0.68, 1 },
+        { "gold", Colors::gold(), 0.96, 0.76, 0.40, 1 },
+        { "mint", Colors::mint(), 0.43, 0.85, 0.68, 1 },
+        { "coral", Colors::coral(), 0.98, 0.49, 0.48, 1 },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        expectColor(row.color, row.red, row.green, row.blue, row.alpha);
+    }
+}
+
+TEST(WindowLookTest, FusionAndTheDarkPaletteWhateverTheDesktopTheme)
+{
+    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    const QPalette palette = QApplication::palette();
+    EXPECT_EQ(palette.color(QPalette::Window), Colors::canvas());
+    EXPECT_EQ(palette.color(QPalette::WindowText), Colors::ink());
+    EXPECT_EQ(palette.color(QPalette::Base), Colors::panel());
+    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::WindowText), Colors::muted());
+}
+
+TEST(TextStyleTest, SizesAreLogicalPixelsAndWeights)
+{
+    struct Row {
+        TextStyle style;
+        int pixels;
+        QFont::Weight weight;
+    };
+    const Row rows[] = {
+        { TextStyle::title2, 17, QFont::Normal },
+        { TextStyle::headline, 13, QFont::Bold },
+        { TextStyle::body, 13, QFont::Normal },
+        { TextStyle::callout, 12, QFont::Normal },
+        { TextStyle::subheadline, 11, QFont::Normal },
+        { TextStyle::caption, 10, QFont::Normal },
+        { TextStyle::caption2, 10, QFont::Medium },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(int(row.style));
+        const QFont font = textFont(row.style);
+        EXPECT_EQ(font.pixelSize(), row.pixels);
+        EXPECT_EQ(font.weight(), row.weight);
+    }
+}
+
+TEST(ActionStyleTest, ProminentAndPlainLooks)
+{
+    const ActionStyle::Look prominent = ActionStyle::look(true);
+    expectColor(prominent.fillTop, 0.99, 0.82, 0.48, 1);
+    expectColor(prominent.fillBottom, 0.92, 0.70, 0.32, 1);
+    expectColor(prominent.border, 1, 1, 1, 0.25);
+    EXPECT_EQ(prominent.foreground, Colors::canvas());
+    ASSERT_TRUE(prominent.shadow);
+    expectColor(prominent.shadow->color, 0.96, 0.76, 0.40, 0.22);
+    EXPECT_EQ(prominent.shadow->blurRadius, 8);
+    EXPECT_EQ(prominent.shadow->offset, QPointF(0, 3));
+
+    const ActionStyle::Look plain = ActionStyle::look(false);
+    expectColor(plain.fillTop, 1, 1, 1, 0.085);
+    expectColor(plain.fillBottom, 1, 1, 1, 0.05);
+    EXPECT_EQ(plain.border, Colors::edgeColor());
+    EXPECT_EQ(plain.foreground, Colors::ink());
+    EXPECT_FALSE(plain.shadow);
+
+    EXPECT_EQ(ActionStyle::cornerRadius, 9);
+    EXPECT_EQ(ActionStyle::padding(), QMarginsF(14, 8.5, 14, 8.5));
+    EXPECT_EQ(ActionStyle::font().pixelSize(), 13);
+    EXPECT_EQ(ActionStyle::font().weight(), QFont::DemiBold);
+    EXPECT_EQ(ActionStyle::pressAnimationMs, 120);
+}
+
+TEST(ActionStyleTest, ScaleFollowsThePressAloneAndDisabledStaysDim)
+{
+    struct Row {
+        bool enabled;
+        double pressed;
+        double scale;
+        double opacity;
+    };
+    const Row rows[] = {
+        { true, 0, 1, 1 },
+        { true, 1, 0.98, 0.82 },
+        { false, 0, 1, 0.35 },
+        { false, 1, 0.98, 0.35 },
+        { true, 0.5, 0.99, 0.91 },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.enabled << " " << row.pressed);
+        EXPECT_NEAR(ActionStyle::scale(row.pressed), row.scale, 1e-9);
+        EXPECT_NEAR(ActionStyle::opacity(row.enabled, row.pressed), row.opacity, 1e-9);
+    }
+}
+
+TEST(ActionButtonTest, SizeIsTheLabelPlusThePaddings)
+{
+    for (const QString &label : { QStringLiteral("导入"), QStringLiteral("开始扫描全部项目") }) {
+        ActionButton button(label, true);
+        const QFontMetricsF metrics(ActionStyle::font());
+        EXPECT_EQ(button.sizeHint().width(), int(std::ceil(metrics.horizontalAdvance(label) + 28)));
+        EXPECT_EQ(button.sizeHint().height(), int(std::ceil(metrics.height() + 17)));
+        EXPECT_EQ(button.minimumSizeHint(), button.sizeHint());
+    }
+}
+
+TEST(ActionButtonTest, PressAnimatesInAndOut)
+{
+    ActionButton button(QStringLiteral("保存"));
+    button.show();
+    QTest::mousePress(&button, Qt::LeftButton);
+    QTRY_COMPARE(button.pressProgress(), 1.0);
+    QTest::mouseRelease(&button, Qt::LeftButton);
+    QTRY_COMPARE(button.pressProgress(), 0.0);
+}
+
+// A prominent button shows dark text on gold; a plain one light text on an almost transparent fill.
+TEST(ActionButtonTest, PaintsItsLook)
+{
+    struct Seen {
+        QColor fill;
+        int darkest = 255;
+        int lightest = 0;
+    };
+    auto paint = [](bool prominent) {
+        QWidget window;
+        window.setAutoFillBackground(true);
+        auto *button = new ActionButton(QStringLiteral("导出已保留"), prominent, &window);
+        button->resize(button->sizeHint());
+        button->move(20, 20);
+        window.resize(button->width() + 40, button->height() + 40);
+        window.show();
+        const QImage image = window.grab(button->geometry()).toImage();
+        Seen seen { image.pixelColor(4, image.height() / 2) };
+        for (int y = 4; y < image.height() - 4; ++y)
+            for (int x = 16; x < image.width() - 16; ++x) {
+                seen.darkest = std::min(seen.darkest, image.pixelColor(x, y).lightness());
+                seen.lightest = std::max(seen.lightest, image.pixelColor(x, y).lightness());
+            }
+        return seen;
+    };
+    const Seen prominent = paint(true);
+    EXPECT_GT(prominent.fill.red(), 200);
+    EXPECT_GT(prominent.fill.green(), 150);
+    EXPECT_LT(prominent.darkest, 60); // canvas-coloured text
+    const Seen plain = paint(false);
+    EXPECT_LT(plain.fill.lightness(), 60);
+    EXPECT_GT(plain.lightest, 200); // ink-coloured text
+}
+
+} // namespace

@@ -1,0 +1,16 @@
+#include "shell/WindowLook.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+// The window's tests run offscreen unless the caller names a platform, in the program's look.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    applyWindowLook(application);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
