@@ -31,7 +31,7 @@ public:
         QApplication::setApplicationName(QStringLiteral("sorvani"));
         QApplication::setApplicationVersion(QStringLiteral(SORVANI_VERSION));
         QGuiApplication::setDesktopFileName(QStringLiteral("sorvani"));
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/sorvani.png")));
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sorvani.png")));
         applyWindowLook(application);
 
         // What Qt leaves of the command line are locations, relative ones meant in the caller's folder.

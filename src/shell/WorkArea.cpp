@@ -134,17 +134,24 @@ void WorkArea::build(const RoutedPage &routed)
         m_container = scrolling(m_page);
         break;
     case PageKind::progress: {
+        // Padded and at most its width wide, centred both ways in the whole area.
         m_container = new QWidget;
-        auto *centring = new QHBoxLayout(m_container);
-        centring->setContentsMargins(0, 0, 0, 0);
+        auto *rows = new QVBoxLayout(m_container);
+        rows->setContentsMargins(0, 0, 0, 0);
+        auto *columns = new QHBoxLayout;
         m_progressFrame = new QWidget;
         m_progressFrame->setObjectName(QStringLiteral("progress-frame"));
         m_progressFrame->setMaximumWidth(routed.maxWidth.value_or(progressWidth));
         auto *stack = new QVBoxLayout(m_progressFrame);
         stack->setContentsMargins(35, 35, 35, 35);
         stack->setSpacing(19);
-        stack->addWidget(m_page, 0, Qt::AlignLeft | Qt::AlignTop);
-        centring->addWidget(m_progressFrame);
+        stack->addWidget(m_page);
+        columns->addStretch(1);
+        columns->addWidget(m_progressFrame, 100);
+        columns->addStretch(1);
+        rows->addStretch(1);
+        rows->addLayout(columns);
+        rows->addStretch(1);
         break;
     }
     case PageKind::review:

@@ -11,7 +11,10 @@
 namespace {
 
 template <class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
-template <class T> Reply<T> reply(T *pointer) { return Reply<T>(pointer, &std::free); }
+template <class T> Reply<T> reply(T *pointer)
+{
+    return Reply<T>(pointer, &std::free);
+}
 
 } // namespace
 

@@ -32,9 +32,10 @@ public:
     // The window's pixels as the screen shows them.
     QImage grab(quint32 window);
 
-private:
+    // The raw value of a window property, empty when the window has none.
     QByteArray property(quint32 window, const char *name);
 
+private:
     xcb_connection_t *m_connection = nullptr;
     quint32 m_root = 0;
 };

@@ -1,5 +1,5 @@
-#include "ScopedEnv.h"
 #include "X11Window.h"
+#include "ScopedEnv.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,6 +39,7 @@ TEST(X11WindowTest, TheWindowAsTheDesktopSeesIt)
         EXPECT_EQ(display.wmClass(*window), QStringLiteral("sorvani.sorvani"));
         EXPECT_EQ(display.minimumSize(*window), QSize(980, 690));
         EXPECT_EQ(display.size(*window), QSize(1200, 820));
+        EXPECT_GT(display.property(*window, "_NET_WM_ICON").size(), 256 * 4); // our icon, as the window's
         // Mapped comes before painted: wait for the first frame.
         QImage image;
         QColor corner;
