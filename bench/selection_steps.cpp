@@ -4,7 +4,8 @@
 // technical triage of each photo against its five nearest frames in capture order, the wedding
 // coverage's sequence finders over the whole job, the burst and similar-frame grouping of its photos,
 // and the proposal engine's first three phases (setup, priority faces and candid eyes, technical-rule
-// routing) with the eye rule set to review, so that every readable photo without a decision is triaged.
+// routing) with the eye rule set to review, so that every readable photo without a decision is triaged,
+// and its writing phase from the state the phases before it leave.
 // Reads a job document (for example one written by `make-bench-job --shoot`, target make_bench_job) and
 // prints, tab-separated, the wall-clock time of one pass of each step over the job, the best of five
 // passes after one untimed pass, then the sum:
@@ -139,6 +140,12 @@ int main(int argc, char **argv)
     const Selection::EngineState setUpState = Selection::setUp(routedJob);
     Selection::EngineState matchedState = setUpState;
     Selection::matchPriorityFaces(matchedState);
+    // The state the writing phase starts from: every phase before it run once.
+    Selection::EngineState budgetedState = matchedState;
+    for (auto phase : { Selection::routeTechnicalRules, Selection::scoreAndRank, Selection::setUpChoice,
+             Selection::fillSectionAndTopicMinimums, Selection::protectWeddingCoverage,
+             Selection::applyPreferences, Selection::fillDeliveryBudget })
+        phase(budgetedState);
 
     const std::vector<Step> steps {
         { "misfireReason",
@@ -205,6 +212,11 @@ int main(int argc, char **argv)
                 Selection::EngineState state = matchedState;
                 Selection::routeTechnicalRules(state);
                 return qsizetype(state.technicalRuleProposals.size());
+            } },
+        { "writing",
+            [&] {
+                Selection::EngineState state = budgetedState;
+                return qsizetype(Selection::writeProposals(state).size());
             } },
     };
 
