@@ -50,8 +50,8 @@ QString leftOutReason(const EngineState &state, const QuotaCandidate &candidate)
         return alternateReason(state.rules, state.keptIDs.size());
     QString text = QStringLiteral("本组上限 ") + number(limit) + QStringLiteral(" 张，已保留 ") + number(kept)
         + QStringLiteral(" 张");
-    if (const std::optional<QString> kept = firstKeptOfGroup(state, candidate.group))
-        text += QStringLiteral(" · 可与 ") + fileName(*kept) + QStringLiteral(" 对比");
+    if (const std::optional<QString> other = firstKeptOfGroup(state, candidate.group))
+        text += QStringLiteral(" · 可与 ") + fileName(*other) + QStringLiteral(" 对比");
     return text;
 }
 
@@ -106,6 +106,7 @@ void settleCandidates(EngineState &state)
     }
 }
 
+// Each entry touches only its own photo's proposal, so the order of the walk can't show in the result.
 void applyTechnicalIssues(EngineState &state)
 {
     for (auto it = state.issuesByID.cbegin(); it != state.issuesByID.cend(); ++it)
@@ -114,7 +115,7 @@ void applyTechnicalIssues(EngineState &state)
 }
 
 // A kept photo that nobody decided, whose closed-looking eyes come with an open mouth in one of its
-// subjects, is kept for the expression; the reason says so.
+// subjects, is kept for the expression; the reason says so. Each id touches only its own proposal.
 void noteCandidExpressions(EngineState &state)
 {
     for (const QString &id : std::as_const(state.candidEyeIDs)) {
