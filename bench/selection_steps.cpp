@@ -6,8 +6,8 @@
 // and the proposal engine's first three phases (setup, priority faces and candid eyes, technical-rule
 // routing) with the eye rule set to review, so that every readable photo without a decision is triaged;
 // then, on the job under its own rules, the engine's group pass (score, rank and first proposals), the
-// candidate pool, the choice counts, the delivery target and the budget fill. Each engine step copies
-// the state the steps before it left; `stateCopy` times that copy alone.
+// candidate pool, the choice counts, the delivery target, the budget fill and the writing phase. Each
+// engine step copies the state the steps before it left; `stateCopy` times that copy alone.
 // Reads a job document (for example one written by `make-bench-job --shoot`, target make_bench_job) and
 // prints, tab-separated, the wall-clock time of one pass of each step over the job, the best of five
 // passes after one untimed pass, then the sum:
@@ -164,6 +164,11 @@ int main(int argc, char **argv)
     Selection::startChoiceCounts(countedState);
     Selection::EngineState budgetedState = countedState;
     Selection::fixDeliveryBudget(budgetedState);
+    // The state the writing phase starts from: every phase before it run once.
+    Selection::EngineState filledState = budgetedState;
+    for (auto phase : { Selection::fillSectionAndTopicMinimums, Selection::protectWeddingCoverage,
+             Selection::applyPreferences, Selection::fillDeliveryBudget })
+        phase(filledState);
     const auto after = [](const Selection::EngineState &from, auto step) {
         return [&from, step] {
             Selection::EngineState state = from;
@@ -268,6 +273,11 @@ int main(int argc, char **argv)
                 [](Selection::EngineState &state) {
                     Selection::fillDeliveryBudget(state);
                     return state.keptIDs.size();
+                }) },
+        { "writing",
+            after(filledState,
+                [](Selection::EngineState &state) {
+                    return qsizetype(Selection::writeProposals(state).size());
                 }) },
     };
 
