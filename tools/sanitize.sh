@@ -42,10 +42,11 @@ for suite in "${suites[@]}"; do targets+=("test_$suite"); done
 cmake --build "$tree" --target "${targets[@]}"
 
 # Debian's libraries are not instrumented: leaks inside them (fontconfig, Qt's plugin cache) are not
-# ours to fix, and the RAW decoder child is started from a threaded process.
+# ours to fix. Under ThreadSanitizer the test programs start the RAW decoder child as a fork
+# (tests/support/ChildProcessUnderThreadSanitizer.cpp), so no runtime option is needed for it.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export TSAN_OPTIONS="die_after_fork=0 halt_on_error=1 suppressions=$PWD/tools/tsan.supp"
+export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan.supp"
 # OpenCV's OpenMP worker pool is not instrumented either; one OpenMP thread keeps it out of the reports
 # instead of suppressing them.
 [ "$mode" = thread ] && export OMP_NUM_THREADS=1
