@@ -4,10 +4,10 @@
 // parent's memory until it calls exec. The sanitizer runtime treats every clone() as a fork and
 // resets its own state in the child; with shared memory that reset lands in the parent, which then
 // either stops on a failed internal check (clang's runtime) or silently stops watching the thread
-// that started the child (GCC's). Qt built with the sanitizer makes the same switch itself: a child
-// that gets its own copy of memory leaves the parent's state alone, and Qt's child code only talks
-// back through a pipe, as it does on systems without vfork. Thread creation (CLONE_THREAD) passes
-// through untouched.
+// that started the child (GCC's). Recent Qt makes the same switch itself when it is built with the
+// sanitizer: a child with its own copy of memory leaves the parent's state alone, and Qt's child code
+// only talks back through a pipe, as it does where vfork is not used. The parent still waits for the
+// exec (CLONE_VFORK stays); thread creation (CLONE_THREAD) passes through untouched.
 #if defined(__has_feature)
 #if __has_feature(thread_sanitizer)
 #define SV_THREAD_SANITIZER 1
