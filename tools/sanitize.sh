@@ -2,8 +2,10 @@
 # Builds a second tree with clang's sanitizers and runs tests in it. Run before landing a change:
 #
 #   tools/sanitize.sh address   AddressSanitizer and UndefinedBehaviorSanitizer (any error fails the
-#                               run) over the model, imaging, scan and analysis tests; .ci/run runs it.
+#                               run) over the model, imaging, scan and analysis tests.
 #   tools/sanitize.sh thread    ThreadSanitizer over the scan and imaging tests, for changes to threads.
+#
+# Test folders named after the mode replace its own list: .ci/run runs `address model imaging`.
 #
 # The address tree also builds the libFuzzer targets (tools/fuzz.sh runs them), so both share objects.
 # SORVANI_WERROR stays off here: -Werror is for the main tree only.
@@ -23,10 +25,11 @@ thread)
     extra=()
     ;;
 *)
-    echo "usage: $0 address|thread" >&2
+    echo "usage: $0 address|thread [SUITE ...]" >&2
     exit 2
     ;;
 esac
+[ $# -gt 1 ] && suites=("${@:2}")
 
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
