@@ -4,7 +4,9 @@
 // technical triage of each photo against its five nearest frames in capture order, the wedding
 // coverage's sequence finders over the whole job, the burst and similar-frame grouping of its photos,
 // and the proposal engine's first three phases (setup, priority faces and candid eyes, technical-rule
-// routing) with the eye rule set to review, so that every readable photo without a decision is triaged.
+// routing) with the eye rule set to review, so that every readable photo without a decision is triaged,
+// then (on from there) its wedding coverage, preference and priority-review passes and the whole engine
+// on the job as it stands.
 // Reads a job document (for example one written by `make-bench-job --shoot`, target make_bench_job) and
 // prints, tab-separated, the wall-clock time of one pass of each step over the job, the best of five
 // passes after one untimed pass, then the sum:
@@ -28,6 +30,8 @@
 #include "selection/Group.h"
 #include "selection/HighlightTreatment.h"
 #include "selection/PortraitTests.h"
+#include "selection/PriorityReview.h"
+#include "selection/Propose.h"
 #include "selection/SceneSelectionChecks.h"
 #include "selection/SharperNeighbors.h"
 #include "selection/ShootingTimeline.h"
@@ -139,6 +143,19 @@ int main(int argc, char **argv)
     const Selection::EngineState setUpState = Selection::setUp(routedJob);
     Selection::EngineState matchedState = setUpState;
     Selection::matchPriorityFaces(matchedState);
+    // The coverage, the preferences (with the bride and groom asked for more) and the priority review
+    // each start from the state the phases before them leave.
+    Selection::EngineState coverageState = matchedState;
+    for (const auto phase : { Selection::routeTechnicalRules, Selection::scoreAndRank, Selection::setUpChoice,
+             Selection::fillSectionAndTopicMinimums })
+        phase(coverageState);
+    Selection::EngineState preferencesState = coverageState;
+    Selection::protectWeddingCoverage(preferencesState);
+    preferencesState.rules.subjectPreferences
+        = std::map<Topic, DetailMode> { { Topic::bride, DetailMode::more }, { Topic::groom, DetailMode::more } };
+    Selection::EngineState reviewState = preferencesState;
+    Selection::applyPreferences(reviewState);
+    Selection::fillDeliveryBudget(reviewState);
 
     const std::vector<Step> steps {
         { "misfireReason",
@@ -206,6 +223,25 @@ int main(int argc, char **argv)
                 Selection::routeTechnicalRules(state);
                 return qsizetype(state.technicalRuleProposals.size());
             } },
+        { "weddingCoverage",
+            [&] {
+                Selection::EngineState state = coverageState;
+                Selection::protectWeddingCoverage(state);
+                return state.protectionReasons.size();
+            } },
+        { "preferences",
+            [&] {
+                Selection::EngineState state = preferencesState;
+                Selection::applyPreferences(state);
+                return state.protectionReasons.size();
+            } },
+        { "priorityReview",
+            [&] {
+                Selection::EngineState state = reviewState;
+                Selection::reviewUncoveredCoverage(state);
+                return qsizetype(state.proposals.size());
+            } },
+        { "propose", [&] { return qsizetype(Selection::propose(job).size()); } },
     };
 
     qsizetype sink = 0;

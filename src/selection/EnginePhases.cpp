@@ -7,10 +7,6 @@ namespace Selection {
 
 void fillSectionAndTopicMinimums(EngineState &) { }
 
-void protectWeddingCoverage(EngineState &) { }
-
-void applyPreferences(EngineState &) { }
-
 std::map<QString, Proposal> writeProposals(EngineState &state)
 {
     return std::move(state.proposals);
