@@ -152,7 +152,8 @@ int main(int argc, char **argv)
     Selection::EngineState preferencesState = coverageState;
     Selection::protectWeddingCoverage(preferencesState);
     preferencesState.rules.subjectPreferences
-        = std::map<Topic, DetailMode> { { Topic::bride, DetailMode::more }, { Topic::groom, DetailMode::more } };
+        = std::map<Topic, DetailMode> { { Topic::bride, DetailMode::more },
+              { Topic::groom, DetailMode::more } };
     Selection::EngineState reviewState = preferencesState;
     Selection::applyPreferences(reviewState);
     Selection::fillDeliveryBudget(reviewState);

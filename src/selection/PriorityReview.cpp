@@ -2,6 +2,7 @@
 
 #include "model/EnumText.h"
 #include "model/PhotoNames.h"
+#include "selection/WeddingCoverageProtection.h"
 
 #include <algorithm>
 
@@ -78,17 +79,6 @@ struct Marking {
             return decision != state.workingJob.decisions.end() && decision->second == ManualChoice::review;
         });
     }
-
-    QList<QuotaCandidate> open(const QList<QString> &ids) const
-    {
-        QList<QuotaCandidate> found;
-        for (const QString &id : ids) {
-            const auto candidate = openByID.constFind(id);
-            if (candidate != openByID.cend())
-                found.append(*candidate);
-        }
-        return found;
-    }
 };
 
 void markPriorityReviews(EngineState &state, const QList<QuotaCandidate> &open)
@@ -110,11 +100,12 @@ void markPriorityReviews(EngineState &state, const QList<QuotaCandidate> &open)
     }
     for (const QList<QString> &lineUp : std::as_const(state.lineUps)) {
         if (!marking.settled(lineUp))
-            marking.markBest(marking.open(lineUp), QStringLiteral("独立合影缺少可靠交付照"));
+            marking.markBest(
+                candidatesAmong(lineUp, marking.openByID), QStringLiteral("独立合影缺少可靠交付照"));
     }
     for (const WeddingSequenceCoverage &sequence : std::as_const(state.weddingSequences)) {
         if (sequence.moment && !marking.settled(sequence.photos))
-            marking.markBest(marking.open(sequence.photos),
+            marking.markBest(candidatesAmong(sequence.photos, marking.openByID),
                 QStringLiteral("核对") + rawValue(*sequence.moment) + QStringLiteral("片段"));
     }
 }

@@ -49,18 +49,6 @@ struct Coverage {
     }
 };
 
-// The ids of the unit found among `candidates`, in the unit's order.
-QList<QuotaCandidate> found(const QList<QString> &ids, const QHash<QString, QuotaCandidate> &candidates)
-{
-    QList<QuotaCandidate> result;
-    for (const QString &id : ids) {
-        const auto candidate = candidates.constFind(id);
-        if (candidate != candidates.cend())
-            result.append(*candidate);
-    }
-    return result;
-}
-
 bool hasAny(const QList<QString> &ids, const QHash<QString, QuotaCandidate> &candidates)
 {
     return std::ranges::any_of(ids, [&](const QString &id) { return candidates.contains(id); });
@@ -77,7 +65,7 @@ void protectGroup(Coverage &coverage, const QList<QString> &ids, qsizetype budge
         QuotaCandidate candidate;
     };
     QList<Keyed> keyed;
-    for (const QuotaCandidate &candidate : found(ids, state.candidateByID)) {
+    for (const QuotaCandidate &candidate : candidatesAmong(ids, state.candidateByID)) {
         const auto photo = state.photosByID.constFind(candidate.id);
         keyed.append({ photo == state.photosByID.cend() ? 0 : SceneSelection::eyes(*photo), candidate });
     }
@@ -113,7 +101,7 @@ void protectMomentSequences(Coverage &coverage)
         if (represented)
             continue;
         QList<std::pair<bool, QuotaCandidate>> keyed;
-        for (const QuotaCandidate &candidate : found(sequence.photos, coverage.wantedByID))
+        for (const QuotaCandidate &candidate : candidatesAmong(sequence.photos, coverage.wantedByID))
             keyed.append({ representsMoment(state, candidate.id, moment), candidate });
         std::ranges::stable_sort(keyed, [](const auto &x, const auto &y) {
             if (x.first != y.first)
@@ -136,7 +124,8 @@ void protectSpread(Coverage &coverage, const QList<QList<QString>> &eligible, qs
     const qsizetype n = std::min(eligible.size(), room);
     for (const qsizetype index : spreadIndices(eligible.size(), n)) {
         const QList<QString> &ids = eligible[index];
-        coverage.pick(inCandidateOrder(found(ids, candidates)), budget, prefix + coverage.label(ids));
+        coverage.pick(
+            inCandidateOrder(candidatesAmong(ids, candidates)), budget, prefix + coverage.label(ids));
     }
 }
 
@@ -186,6 +175,17 @@ void protectCeremonyCompositions(Coverage &coverage, const QList<CaptureScene> &
 }
 
 } // namespace
+
+QList<QuotaCandidate> candidatesAmong(const QList<QString> &ids, const QHash<QString, QuotaCandidate> &byID)
+{
+    QList<QuotaCandidate> result;
+    for (const QString &id : ids) {
+        const auto candidate = byID.constFind(id);
+        if (candidate != byID.cend())
+            result.append(*candidate);
+    }
+    return result;
+}
 
 QList<qsizetype> spreadIndices(qsizetype count, qsizetype picks)
 {

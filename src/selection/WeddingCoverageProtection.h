@@ -17,4 +17,7 @@ namespace Selection {
 // equal slices, in increasing order (2 of 5 -> 1, 3). Empty unless 0 < picks <= count.
 QList<qsizetype> spreadIndices(qsizetype count, qsizetype picks);
 
+// The candidates of a unit of photo ids: those of `byID` whose id the unit holds, in the unit's order.
+QList<QuotaCandidate> candidatesAmong(const QList<QString> &ids, const QHash<QString, QuotaCandidate> &byID);
+
 } // namespace Selection

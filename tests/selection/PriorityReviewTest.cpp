@@ -150,4 +150,18 @@ TEST(PriorityReview, AMomentMarkMakesLineUpsHoldingThePhotoSkip)
         QStringLiteral("优先复核 · 誓词缺少可靠交付照 · ") + notes);
 }
 
+TEST(PriorityReview, RunsAtTheEndOfTheDeliveryPhase)
+{
+    // The fill delivers the lead IMG_0002.JPG; the review photo that names it as its replacement follows.
+    EngineFixture fixture;
+    fixture.add(shot(id("a/r1.jpg"), 0), std::nullopt);
+    fixture.add(shot(id("a/IMG_0002.JPG"), 1));
+    EngineState state = fixture.state(10, 10);
+    state.reviewCandidates = { review(id("a/r1.jpg")) };
+    state.reviewReplacements = { { id("a/r1.jpg"), { id("a/IMG_0002.JPG") } } };
+    Selection::fillDeliveryBudget(state);
+    ASSERT_TRUE(state.proposals.contains(id("a/r1.jpg")));
+    EXPECT_EQ(state.proposals.at(id("a/r1.jpg")).comparisonReference, id("a/IMG_0002.JPG"));
+}
+
 } // namespace

@@ -109,11 +109,14 @@ TEST(WeddingCoverageProtection, ALineUpGetsItsBestEyesWithinTheLineUpBudget)
         (QHash<QString, QString> {
             { QStringLiteral("g/A2.jpg"), QStringLiteral("合影代表 · 14:03:07–14:03:12 · 共 6 张") } }));
 
-    // With a limit of 3 the ceiling is the delivered count: nothing before the small formal line-ups.
-    state = twoLineUps().state(10, 3);
-    protectWeddingCoverage(state);
-    EXPECT_TRUE(state.protectionReasons.isEmpty());
-    EXPECT_TRUE(state.chosenIDs.isEmpty());
+    // With a limit of 3 the ceiling is the delivered count: nothing before the small formal line-ups;
+    // with a target of 0 nothing at all.
+    for (const auto &[target, limit] : { std::pair<qsizetype, qsizetype> { 10, 3 }, { 0, 10 }, { 0, 0 } }) {
+        state = twoLineUps().state(target, limit);
+        protectWeddingCoverage(state);
+        EXPECT_TRUE(state.protectionReasons.isEmpty()) << target << " " << limit;
+        EXPECT_TRUE(state.chosenIDs.isEmpty()) << target << " " << limit;
+    }
 }
 
 TEST(WeddingCoverageProtection, ACoveredLineUpIsLeftAlone)
@@ -213,8 +216,8 @@ TEST(WeddingCoverageProtection, CeremonyCompositionsFromATargetOf25)
     EngineState state = ceremonyBurst(25);
     protectWeddingCoverage(state);
     EXPECT_EQ(state.protectionReasons,
-        (QHash<QString, QString> {
-            { QStringLiteral("c/b1.jpg"), QStringLiteral("仪式连拍前后构图不同 · 00:01:40–00:01:41 · 共 3 张") } }));
+        (QHash<QString, QString> { { QStringLiteral("c/b1.jpg"),
+            QStringLiteral("仪式连拍前后构图不同 · 00:01:40–00:01:41 · 共 3 张") } }));
 
     state = ceremonyBurst(24);
     protectWeddingCoverage(state);
