@@ -6,8 +6,9 @@
 // and the proposal engine's first three phases (setup, priority faces and candid eyes, technical-rule
 // routing) with the eye rule set to review, so that every readable photo without a decision is triaged;
 // then, on the job under its own rules, the engine's group pass (score, rank and first proposals), the
-// candidate pool, the choice counts, the delivery target, the budget fill and the writing phase. Each
-// engine step copies the state the steps before it left; `stateCopy` times that copy alone.
+// candidate pool, the choice counts, the delivery target, the wedding coverage, the preferences (with the
+// bride and groom asked for more), the budget fill, the priority review, the writing phase and the whole
+// engine. Each engine step copies the state the steps before it left; `stateCopy` times that copy alone.
 // Reads a job document (for example one written by `make-bench-job --shoot`, target make_bench_job) and
 // prints, tab-separated, the wall-clock time of one pass of each step over the job, the best of five
 // passes after one untimed pass, then the sum:
@@ -40,6 +41,8 @@
 #include "selection/Group.h"
 #include "selection/HighlightTreatment.h"
 #include "selection/PortraitTests.h"
+#include "selection/PriorityReview.h"
+#include "selection/Propose.h"
 #include "selection/SceneSelectionChecks.h"
 #include "selection/SharperNeighbors.h"
 #include "selection/ShootingTimeline.h"
@@ -151,7 +154,6 @@ int main(int argc, char **argv)
     const Selection::EngineState setUpState = Selection::setUp(routedJob);
     Selection::EngineState matchedState = setUpState;
     Selection::matchPriorityFaces(matchedState);
-
     // The later phases on the job as it stands, so that its photos compete for the budget.
     Selection::EngineState routedState = Selection::setUp(job);
     Selection::matchPriorityFaces(routedState);
@@ -164,11 +166,17 @@ int main(int argc, char **argv)
     Selection::startChoiceCounts(countedState);
     Selection::EngineState budgetedState = countedState;
     Selection::fixDeliveryBudget(budgetedState);
+    Selection::EngineState minimumsState = budgetedState;
+    Selection::fillSectionAndTopicMinimums(minimumsState);
+    Selection::EngineState coveredState = minimumsState;
+    Selection::protectWeddingCoverage(coveredState);
+    coveredState.rules.subjectPreferences
+        = std::map<Topic, DetailMode> { { Topic::bride, DetailMode::more }, { Topic::groom, DetailMode::more } };
+    Selection::EngineState preferredState = coveredState;
+    Selection::applyPreferences(preferredState);
     // The state the writing phase starts from: every phase before it run once.
-    Selection::EngineState filledState = budgetedState;
-    for (auto phase : { Selection::fillSectionAndTopicMinimums, Selection::protectWeddingCoverage,
-             Selection::applyPreferences, Selection::fillDeliveryBudget })
-        phase(filledState);
+    Selection::EngineState filledState = preferredState;
+    Selection::fillDeliveryBudget(filledState);
     const auto after = [](const Selection::EngineState &from, auto step) {
         return [&from, step] {
             Selection::EngineState state = from;
@@ -268,17 +276,36 @@ int main(int argc, char **argv)
                     Selection::fixDeliveryBudget(state);
                     return state.deliveryTarget;
                 }) },
+        { "weddingCoverage",
+            after(minimumsState,
+                [](Selection::EngineState &state) {
+                    Selection::protectWeddingCoverage(state);
+                    return state.protectionReasons.size();
+                }) },
+        { "preferences",
+            after(coveredState,
+                [](Selection::EngineState &state) {
+                    Selection::applyPreferences(state);
+                    return state.protectionReasons.size();
+                }) },
         { "fill",
-            after(budgetedState,
+            after(preferredState,
                 [](Selection::EngineState &state) {
                     Selection::fillDeliveryBudget(state);
                     return state.keptIDs.size();
+                }) },
+        { "priorityReview",
+            after(filledState,
+                [](Selection::EngineState &state) {
+                    Selection::reviewUncoveredCoverage(state);
+                    return qsizetype(state.proposals.size());
                 }) },
         { "writing",
             after(filledState,
                 [](Selection::EngineState &state) {
                     return qsizetype(Selection::writeProposals(state).size());
                 }) },
+        { "propose", [&] { return qsizetype(Selection::propose(job).size()); } },
     };
 
     qsizetype sink = 0;

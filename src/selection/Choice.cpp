@@ -12,14 +12,14 @@
 
 namespace Selection {
 
-namespace {
-
 bool keptByDecision(const EngineState &state, const QString &id)
 {
     const auto &decisions = state.workingJob.decisions;
     const auto it = decisions.find(id);
     return it != decisions.end() && it->second == ManualChoice::keep;
 }
+
+namespace {
 
 template <class Key> bool aboveOne(const std::optional<std::map<Key, int>> &minimums, Key key)
 {

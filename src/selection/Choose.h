@@ -16,6 +16,9 @@ namespace Selection {
 // Whether the rules ask to fill a target or range with similar frames that nothing else wants.
 bool fillsWithSimilar(const Rules &rules);
 
+// Whether the decision on the id is keep (the photographer's or a routed one), whatever its photo.
+bool keptByDecision(const EngineState &state, const QString &id);
+
 // Whether the photo is readable and the decision on it is keep: it counts as delivered from the start.
 bool readableManualKeep(const EngineState &state, const Photo &photo);
 
