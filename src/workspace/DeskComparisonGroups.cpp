@@ -82,7 +82,8 @@ void Desk::rebuildComparisonGroups(const WeddingJob &job)
         grouped.reserve(groupByID.size());
         for (auto it = groupByID.cbegin(); it != groupByID.cend(); ++it)
             grouped.insert(it.key(), it.value().id);
-        neighborLinks = NeighborComparison::links(orderedPhotoIDs, m_photos, grouped, angleIndex, sceneByPhoto);
+        neighborLinks
+            = NeighborComparison::links(orderedPhotoIDs, m_photos, grouped, angleIndex, sceneByPhoto);
         neighborLinks += NeighborComparison::repeatedViews(orderedPhotoIDs, m_photos);
         if (job.plan && !job.plan->empty()) {
             for (const QString &id : std::as_const(orderedPhotoIDs)) {
@@ -154,8 +155,8 @@ QList<QList<QString>> Desk::retainedComparisonGroups(const QList<QString> &match
     };
     QList<QList<QString>> pairs;
     for (const NeighborComparison::Pair &pair : neighborLinks) {
-        if (among.contains(pair.first) && among.contains(pair.second) && kept(pair.first)
-            && kept(pair.second) && !(confirmed(pair.first) && confirmed(pair.second)))
+        if (among.contains(pair.first) && among.contains(pair.second) && kept(pair.first) && kept(pair.second)
+            && !(confirmed(pair.first) && confirmed(pair.second)))
             pairs.append({ pair.first, pair.second });
     }
     return NeighborComparison::clusters(pairs, orderedPhotoIDs);

@@ -80,7 +80,8 @@ QList<PhotoGroup> Desk::unkeptPortraitGroups() const
         for (const QString &id : group.photos) {
             keepsOne = keepsOne || statusByID.value(id, GalleryStatus::exclude) == GalleryStatus::keep;
             const auto decision = m_job->decisions.find(id);
-            const bool excluded = decision != m_job->decisions.end() && decision->second == ManualChoice::exclude;
+            const bool excluded
+                = decision != m_job->decisions.end() && decision->second == ManualChoice::exclude;
             // A photo the job no longer holds is not known to be unreadable.
             const auto photo = m_photos.constFind(id);
             const bool unreadable = photo != m_photos.cend() && photo->error;

@@ -44,11 +44,21 @@ TEST_F(DeskTest, SimilarFrameGroupsComeFromJobGroupsAndPairsAcrossCaptures)
         addReference(job, id(6), id(7));
     };
     const QList<Case> cases {
-        { "group inside one burst run", [](WeddingJob &job) { addGroup(job, ids({ 1, 2 })); }, {}, 0 },
-        { "group with a photo outside the run", [](WeddingJob &job) { addGroup(job, ids({ 1, 2, 5 })); },
+        { "group inside one burst run",
+            [](WeddingJob &job) {
+                addGroup(job, ids({ 1, 2 }));
+            },
+            {}, 0 },
+        { "group with a photo outside the run",
+            [](WeddingJob &job) {
+                addGroup(job, ids({ 1, 2, 5 }));
+            },
             { ids({ 1, 2, 5 }) }, 0 },
         { "group of one photo", [](WeddingJob &job) { addGroup(job, ids({ 5 })); }, {}, 0 },
-        { "group of one known photo", [](WeddingJob &job) { addGroup(job, { id(5), QStringLiteral("gone.jpg") }); },
+        { "group of one known photo",
+            [](WeddingJob &job) {
+                addGroup(job, { id(5), QStringLiteral("gone.jpg") });
+            },
             {}, 0 },
         { "pair joins two groups",
             [](WeddingJob &job) {
@@ -58,8 +68,8 @@ TEST_F(DeskTest, SimilarFrameGroupsComeFromJobGroupsAndPairsAcrossCaptures)
             },
             { ids({ 1, 3, 5, 6 }) }, 1 },
         { "pair inside one run", [](WeddingJob &job) { addReference(job, id(2), id(1)); }, {}, 1 },
-        { "reference to an unknown photo", [](WeddingJob &job) { addReference(job, id(5), QStringLiteral("x")); },
-            {}, 0 },
+        { "reference to an unknown photo",
+            [](WeddingJob &job) { addReference(job, id(5), QStringLiteral("x")); }, {}, 0 },
         { "gate open", closedGate, { ids({ 1, 5 }), ids({ 6, 7 }) }, 1 },
         { "portrait passes the gate",
             [&](WeddingJob &job) {

@@ -184,16 +184,16 @@ TEST_F(DeskTest, RelationsAreReusedOnlyWhileWhatTheyDeriveFromHolds)
     };
     const auto none = [](WeddingJob &) {};
     const QList<Case> cases {
-        { "a decision", none, [](WeddingJob &job) { job.decisions[id(1)] = ManualChoice::keep; }, false, false,
-            false },
+        { "a decision", none, [](WeddingJob &job) { job.decisions[id(1)] = ManualChoice::keep; }, false,
+            false, false },
         { "refresh forced", none, none, true, false, true },
         { "another project", none, [](WeddingJob &job) { job.id = QUuid::createUuid(); } },
         { "no project open", none, none, false, true, true },
         { "finished", none, [](WeddingJob &job) { job.finished = false; } },
         { "photo count", none, [](WeddingJob &job) { job.photos.removeLast(); } },
         { "first topic revision", none, [](WeddingJob &job) { job.photos[0].topicRevision = 11; } },
-        { "other topic revision", none, [](WeddingJob &job) { job.photos[1].topicRevision = 11; }, false, false,
-            false },
+        { "other topic revision", none, [](WeddingJob &job) { job.photos[1].topicRevision = 11; }, false,
+            false, false },
         { "no revision on either", [](WeddingJob &job) { job.photos[0].topicRevision.reset(); }, none, false,
             false, false },
         { "no photos on either", [](WeddingJob &job) { job.photos.clear(); }, none, false, false, false },
@@ -202,7 +202,9 @@ TEST_F(DeskTest, RelationsAreReusedOnlyWhileWhatTheyDeriveFromHolds)
         { "type", none, [](WeddingJob &job) { job.shootingType = ShootingType::portrait; } },
         { "manual topics absent to empty", none, [](WeddingJob &job) { job.manualTopics.emplace(); } },
         { "suggested topics", none,
-            [](WeddingJob &job) { job.suggestedTopics = std::map<QString, QList<Topic>> { { id(1), {} } }; } },
+            [](WeddingJob &job) {
+                job.suggestedTopics = std::map<QString, QList<Topic>> { { id(1), {} } };
+            } },
         { "still overrides", none, [](WeddingJob &job) { job.stillOverrides.emplace(); } },
         { "equal still overrides", [](WeddingJob &job) { job.stillOverrides.emplace(); }, none, false, false,
             false },
@@ -293,8 +295,8 @@ TEST_F(DeskTest, SameProjectClearsATopicFilterTheNewTypeDoesNotList)
     Desk desk(probe.services());
     desk.load(job, true);
     job.shootingType = type;
-    for (const auto &[kept, topic] : { std::pair(true, Topic::untagged), std::pair(true, themes(type).first()),
-             std::pair(false, foreign) }) {
+    for (const auto &[kept, topic] : { std::pair(true, Topic::untagged),
+             std::pair(true, themes(type).first()), std::pair(false, foreign) }) {
         desk.setTopic(topic);
         desk.setMinimumRating(2);
         desk.load(job, false);
