@@ -23,14 +23,6 @@ void addReference(WeddingJob &job, const QString &from, const QString &to)
     (*job.plan)[from].comparisonReference = to;
 }
 
-QList<QList<QString>> photoLists(const QList<PhotoGroup> &groups)
-{
-    QList<QList<QString>> lists;
-    for (const PhotoGroup &group : groups)
-        lists.append(group.photos);
-    return lists;
-}
-
 TEST_F(DeskTest, SimilarFrameGroupsComeFromJobGroupsAndPairsAcrossCaptures)
 {
     struct Case {
@@ -116,7 +108,7 @@ TEST_F(DeskTest, SimilarFrameGroupsComeFromJobGroupsAndPairsAcrossCaptures)
         row.shape(job);
         Desk desk(probe.services());
         desk.load(job, true);
-        EXPECT_EQ(photoLists(desk.visualGroups), row.expected);
+        EXPECT_EQ(photoLists(desk.visualGroups, &PhotoGroup::photos), row.expected);
         EXPECT_EQ(desk.neighborLinks.size(), row.links);
         QSet<QString> members;
         for (const PhotoGroup &group : desk.visualGroups) {
@@ -175,7 +167,7 @@ TEST_F(DeskTest, SameAngleGroupsAddWhatTheJobGroupsLeave)
             addGroup(shaped, group);
         Desk desk(probe.services());
         desk.load(shaped, true);
-        EXPECT_EQ(photoLists(desk.visualGroups), row.expected);
+        EXPECT_EQ(photoLists(desk.visualGroups, &PhotoGroup::photos), row.expected);
     }
 }
 

@@ -7,14 +7,6 @@
 
 namespace {
 
-QList<QList<QString>> sectionPhotos(const QList<BurstSection> &sections)
-{
-    QList<QList<QString>> lists;
-    for (const BurstSection &section : sections)
-        lists.append(section.photoIDs);
-    return lists;
-}
-
 TEST_F(DeskTest, BurstSectionsPutTheKeptMatchesFirst)
 {
     // Runs 1-2 and 3-4; similar-frame groups [1, 2, 3], [5, 6, 7, 8] and [9, 10].
@@ -46,7 +38,8 @@ TEST_F(DeskTest, BurstSectionsPutTheKeptMatchesFirst)
 
     // A kept photo the filter doesn't match is kept but not shown.
     const QList<BurstSection> narrow = desk.burstSections(ids({ 9, 5, 10, 1 }));
-    EXPECT_EQ(sectionPhotos(narrow), (QList<QList<QString>> { ids({ 1 }), ids({ 5 }), ids({ 10, 9 }) }));
+    EXPECT_EQ(photoLists(narrow, &BurstSection::photoIDs),
+        (QList<QList<QString>> { ids({ 1 }), ids({ 5 }), ids({ 10, 9 }) }));
     EXPECT_EQ(narrow[1].keptIDs, ids({ 6, 8 }));
     EXPECT_TRUE(narrow[0].keptIDs.isEmpty());
 }

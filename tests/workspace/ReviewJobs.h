@@ -53,3 +53,12 @@ inline QList<QString> ids(std::initializer_list<int> numbers)
         result.append(id(n));
     return result;
 }
+
+// The photo lists of groups or sections, to compare them at once.
+template <class Item> QList<QList<QString>> photoLists(const QList<Item> &items, QList<QString> Item::*photos)
+{
+    QList<QList<QString>> lists;
+    for (const Item &item : items)
+        lists.append(item.*photos);
+    return lists;
+}
