@@ -45,6 +45,10 @@ QList<QString> distinctOrderedIDs(const WeddingJob &job)
 
 } // namespace
 
+// Applies a job in one main-thread turn: the change signals are held until the whole derived state is
+// consistent. The relations (scenes, runs, sequences, capture order, photo map, tags and comparison
+// groups) are derived again only for another project, on request, or when the job changed what they are
+// derived from; statuses, counts and review clusters follow every call, and the memos are dropped.
 void Desk::load(const WeddingJob &job, bool refreshRelations)
 {
     const Batch batch(*this);
