@@ -5,8 +5,6 @@
 
 namespace Selection {
 
-void fillSectionAndTopicMinimums(EngineState &) { }
-
 void protectWeddingCoverage(EngineState &) { }
 
 void applyPreferences(EngineState &) { }
