@@ -4,7 +4,9 @@
 // technical triage of each photo against its five nearest frames in capture order, the wedding
 // coverage's sequence finders over the whole job, the burst and similar-frame grouping of its photos,
 // and the proposal engine's first three phases (setup, priority faces and candid eyes, technical-rule
-// routing) with the eye rule set to review, so that every readable photo without a decision is triaged.
+// routing) with the eye rule set to review, so that every readable photo without a decision is triaged,
+// then, under moment, section and topic minimums, its same-angle and similar-frame exclusions, its
+// minimums and the whole engine.
 // Reads a job document (for example one written by `make-bench-job --shoot`, target make_bench_job) and
 // prints, tab-separated, the wall-clock time of one pass of each step over the job, the best of five
 // passes after one untimed pass, then the sum:
@@ -22,15 +24,22 @@
 #include "grouping/CaptureScenes.h"
 #include "model/CaptureOrder.h"
 #include "model/EffectiveRules.h"
+#include "model/EnumText.h"
 #include "model/PhotoTags.h"
+#include "selection/Choose.h"
+#include "selection/DeliveryBudget.h"
 #include "selection/EnginePhases.h"
 #include "selection/FaultChecks.h"
 #include "selection/Group.h"
 #include "selection/HighlightTreatment.h"
+#include "selection/MomentMinimums.h"
 #include "selection/PortraitTests.h"
+#include "selection/Propose.h"
+#include "selection/SameAngleExclusion.h"
 #include "selection/SceneSelectionChecks.h"
 #include "selection/SharperNeighbors.h"
 #include "selection/ShootingTimeline.h"
+#include "selection/SimilarFrameExclusion.h"
 #include "selection/StableBackgroundBands.h"
 #include "selection/TechnicalTriage.h"
 #include "selection/WeddingCeremonyCoverage.h"
@@ -140,6 +149,28 @@ int main(int argc, char **argv)
     Selection::EngineState matchedState = setUpState;
     Selection::matchPriorityFaces(matchedState);
 
+    // The exclusions and minimums, on the job asking for three photos of every moment, thirty of the
+    // ceremony and forty of the bride; each starts from the state the steps before it left.
+    WeddingJob quotaJob = job;
+    quotaJob.rules.momentMinimums.emplace();
+    for (WeddingMoment moment : allCases<WeddingMoment>())
+        quotaJob.rules.momentMinimums->insert_or_assign(moment, 3);
+    quotaJob.rules.sectionMinimums = std::map<WeddingSection, int> { { WeddingSection::ceremony, 30 } };
+    quotaJob.rules.topicMinimums = std::map<Topic, int> { { Topic::bride, 40 } };
+    Selection::EngineState pooled = Selection::setUp(quotaJob);
+    Selection::matchPriorityFaces(pooled);
+    Selection::routeTechnicalRules(pooled);
+    Selection::scoreAndRank(pooled);
+    Selection::buildCandidatePool(pooled);
+    Selection::EngineState angled = pooled;
+    Selection::excludeSameAngles(angled);
+    Selection::EngineState counted = angled;
+    Selection::excludeSimilarFrames(counted);
+    Selection::startChoiceCounts(counted);
+    Selection::fixDeliveryBudget(counted);
+    Selection::EngineState momentsFilled = counted;
+    Selection::fillMomentMinimums(momentsFilled);
+
     const std::vector<Step> steps {
         { "misfireReason",
             [&] {
@@ -206,6 +237,31 @@ int main(int argc, char **argv)
                 Selection::routeTechnicalRules(state);
                 return qsizetype(state.technicalRuleProposals.size());
             } },
+        { "sameAngle",
+            [&] {
+                Selection::EngineState state = pooled;
+                Selection::excludeSameAngles(state);
+                return state.angleExcluded.size();
+            } },
+        { "similarFrames",
+            [&] {
+                Selection::EngineState state = angled;
+                Selection::excludeSimilarFrames(state);
+                return state.sameFrameOf.size();
+            } },
+        { "momentMinimums",
+            [&] {
+                Selection::EngineState state = counted;
+                Selection::fillMomentMinimums(state);
+                return state.momentPicks.size();
+            } },
+        { "sectionAndTopicMinimums",
+            [&] {
+                Selection::EngineState state = momentsFilled;
+                Selection::fillSectionAndTopicMinimums(state);
+                return state.protectionReasons.size();
+            } },
+        { "proposeWithMinimums", [&] { return qsizetype(Selection::propose(quotaJob).size()); } },
     };
 
     qsizetype sink = 0;
