@@ -1,4 +1,5 @@
 #include "../grouping/SimilarityFixtures.h"
+#include "CandidateOrderTable.h"
 #include "SelectionFixtures.h"
 
 #include "selection/Choose.h"
@@ -181,104 +182,70 @@ TEST(SameAngleExclusion, EachCameraPositionHasItsOwnLimit)
     EXPECT_EQ(excluded, expected);
 }
 
-// The same-angle order, key by key: each row makes y win by one key while every later key favours x.
+// The same-angle order, key by key.
 TEST(SameAngleExclusion, OrderKeyByKey)
 {
-    const QString xID = QStringLiteral("p/x.jpg"), yID = QStringLiteral("p/y.jpg");
-    WeddingJob job;
-    job.photos = { photoWith({}, xID), photoWith({}, yID) };
-    job.groups = { PhotoGroup { .photos = { xID } }, PhotoGroup { .photos = { yID } } };
-    struct Case {
-        const char *name;
-        std::function<void(EngineState &, QuotaCandidate &, QuotaCandidate &)> change;
-        bool yFirst;
-    };
-    const auto openEyes = [](EngineState &state, const QString &id) {
-        state.photosByID[id].faces = { openFace(0.4, 0.4, 0.2, 0.25) };
-    };
+    using CandidateOrder::openEyes;
     const auto people = [](EngineState &state) { state.portraitGroups = { 0, 1 }; };
-    const Case cases[] = {
-        { "ties fall to the id", [](auto &, auto &, auto &) {}, false },
-        { "the earlier group before the id",
-            [](auto &, auto &x, auto &y) {
-                x.group = 1;
-                y.group = 0;
-            },
-            true },
-        { "priority before the group",
-            [](auto &, auto &x, auto &y) {
-                x.group = 0;
-                y.group = 1;
-                y.priority = 2;
-            },
-            true },
-        { "local score before the priority",
-            [](EngineState &s, auto &x, auto &y) {
-                x.priority = 5;
-                s.localScores[y.id] = 1;
-            },
-            true },
-        { "wanted before the local score",
-            [](EngineState &s, auto &x, auto &y) {
-                s.localScores[x.id] = 5;
-                y.wanted = true;
-            },
-            true },
-        { "subjects' eyes in people groups before wanted",
-            [&](EngineState &s, auto &x, auto &y) {
-                people(s);
-                x.wanted = true;
-                openEyes(s, y.id);
-            },
-            true },
-        { "eyes only when both are people groups",
-            [&](EngineState &s, auto &x, auto &y) {
-                s.portraitGroups = { 1 };
-                x.wanted = true;
-                openEyes(s, y.id);
-            },
-            false },
-        { "eyes not under an ignored eye rule",
-            [&](EngineState &s, auto &x, auto &y) {
-                people(s);
-                s.rules.technicalRules = QualityRules { .eyes = QualityMode::ignore };
-                x.wanted = true;
-                openEyes(s, y.id);
-            },
-            false },
-        { "priority faces' eyes before all subjects' eyes",
-            [&](EngineState &s, auto &x, auto &y) {
-                people(s);
-                openEyes(s, x.id);
-                openEyes(s, y.id);
-                s.photosByID[x.id].faces.append(openFace(0.1, 0.1, 0.2, 0.25));
-                s.priorityFacesByID[y.id] = s.photosByID[y.id].faces;
-                s.priorityRefCount[y.id] = 1;
-            },
-            true },
-        { "without a photo: the priority alone",
-            [](EngineState &s, auto &x, auto &y) {
-                s.photosByID.remove(y.id);
-                x.wanted = true;
-                s.localScores[x.id] = 5;
-                y.priority = 1;
-            },
-            true },
-        { "without a photo: then the group",
-            [](EngineState &s, auto &x, auto &) {
-                s.photosByID.remove(x.id);
-                x.wanted = true;
-                x.group = 1;
-            },
-            true },
-    };
-    for (const Case &c : cases) {
-        EngineState state = Selection::setUp(job);
-        QuotaCandidate x { .id = xID }, y { .id = yID };
-        c.change(state, x, y);
-        EXPECT_EQ(Selection::sameAngleBefore(state, y, x), c.yFirst) << c.name;
-        EXPECT_EQ(Selection::sameAngleBefore(state, x, y), !c.yFirst) << c.name;
-    }
+    CandidateOrder::expectOrder(Selection::sameAngleBefore,
+        CandidateOrder::lastKeys()
+            + QList<CandidateOrder::Row> {
+                { "local score before the priority",
+                    [](EngineState &s, auto &x, auto &y) {
+                        x.priority = 5;
+                        s.localScores[y.id] = 1;
+                    },
+                    true },
+                { "wanted before the local score",
+                    [](EngineState &s, auto &x, auto &y) {
+                        s.localScores[x.id] = 5;
+                        y.wanted = true;
+                    },
+                    true },
+                { "subjects' eyes in people groups before wanted",
+                    [&](EngineState &s, auto &x, auto &y) {
+                        people(s);
+                        x.wanted = true;
+                        openEyes(s, y.id);
+                    },
+                    true },
+                { "eyes only when both are people groups",
+                    [&](EngineState &s, auto &x, auto &y) {
+                        s.portraitGroups = { 1 };
+                        x.wanted = true;
+                        openEyes(s, y.id);
+                    },
+                    false },
+                { "eyes not under an ignored eye rule",
+                    [&](EngineState &s, auto &x, auto &y) {
+                        people(s);
+                        s.rules.technicalRules = QualityRules { .eyes = QualityMode::ignore };
+                        x.wanted = true;
+                        openEyes(s, y.id);
+                    },
+                    false },
+                { "priority faces' eyes before all subjects' eyes",
+                    [&](EngineState &s, auto &x, auto &y) {
+                        people(s);
+                        CandidateOrder::yPriorityEyes(s, x.id, y.id);
+                    },
+                    true },
+                { "without a photo: the priority alone",
+                    [](EngineState &s, auto &x, auto &y) {
+                        s.photosByID.remove(y.id);
+                        x.wanted = true;
+                        s.localScores[x.id] = 5;
+                        y.priority = 1;
+                    },
+                    true },
+                { "without a photo: then the group",
+                    [](EngineState &s, auto &x, auto &) {
+                        s.photosByID.remove(x.id);
+                        x.wanted = true;
+                        x.group = 1;
+                    },
+                    true },
+            });
 }
 
 TEST(SameAngleExclusion, TheChoiceSetUpExcludesBeforeTheMomentMinimumsChoose)
