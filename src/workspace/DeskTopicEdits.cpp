@@ -1,6 +1,5 @@
 #include "workspace/Desk.h"
 
-#include "model/CaptureOrder.h"
 #include "model/EffectiveRules.h"
 #include "model/PhotoTags.h"
 #include "model/ShootingTypeThemes.h"
@@ -68,7 +67,8 @@ void Desk::assignPerson(const QSet<QString> &ids, std::optional<QUuid> to)
         }
     }
 
-    const QList<QString> captureOrder = orderedIDs(job);
+    // The open job's capture order, each id once.
+    const QList<QString> &captureOrder = orderedPhotoIDs;
     const auto target = to ? withID(*to) : groups.end();
     if (target != groups.end()) {
         const QSet<QString> members(target->photos.cbegin(), target->photos.cend());
