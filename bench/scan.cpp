@@ -3,8 +3,8 @@
 // The data root is LUMARETH_WORKSPACE (the previews go there); the job is a `general` job unless --type
 // names another shooting type by its stored text. Saves go through the project library
 // (`ProjectLibrary::importProjects`), so the scanned project lands in the data root's library. The
-// photos are grouped with the selection's burst and similar-frame grouping, as the application does;
-// proposing is still an empty stand-in. Prints the project id, its job file and photos per second for the
+// photos are grouped with the selection's burst and similar-frame grouping and proposed by the selection's
+// proposal engine, as the application does. Prints the project id, its job file and photos per second for the
 // reading phase and for the whole scan.
 
 #include "scan/Scan.h"
@@ -21,6 +21,7 @@
 #include "scan/Enumerate.h"
 #include "scan/Read.h"
 #include "selection/Group.h"
+#include "selection/Propose.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,7 +99,7 @@ int main(int argc, char **argv)
     environment.services.enumerate = &Intake::enumerate;
     environment.services.importProjects = &ProjectLibrary::importProjects;
     environment.services.group = &Selection::group;
-    environment.services.propose = [](const WeddingJob &) { return std::map<QString, Proposal> {}; };
+    environment.services.propose = &Selection::propose;
     environment.services.suggest = [](const WeddingJob &scanned, const std::function<bool()> &cancelled) {
         return PortraitGrouping::suggest(scanned, cancelled);
     };

@@ -3,6 +3,7 @@
 #include "model/PlainTextOrder.h"
 #include "selection/Choose.h"
 #include "selection/EnginePhases.h"
+#include "selection/PriorityReview.h"
 
 #include <algorithm>
 #include <map>
@@ -151,6 +152,7 @@ void fillDeliveryBudget(EngineState &state)
 {
     fillToTarget(state);
     fixKeptIDs(state);
+    reviewUncoveredCoverage(state);
 }
 
 } // namespace Selection

@@ -10,6 +10,7 @@
 #include "model/WeddingJob.h"
 #include "model/WeddingMoment.h"
 #include "selection/HighlightTreatment.h"
+#include "selection/WeddingSequences.h"
 
 #include <QHash>
 #include <QList>
@@ -89,9 +90,18 @@ struct EngineState {
     QHash<QString, QString> sameFrameOf; // photo -> the preferred or delivered photo whose frame it repeats
     bool checkSameFrame = false; // whether a wedding choice compares with the frames already delivered
 
+    // Moment minimums (weddings): each moment's pool candidates, best first for that moment; read again by
+    // the section minimums. A moment without candidates has no entry.
+    std::map<WeddingMoment, QList<QuotaCandidate>> candidatesByMoment;
+
     QHash<QString, WeddingMoment> momentPicks; // photos chosen to fill a moment minimum
     QHash<QString, QString> protectionReasons; // reason of a photo chosen to fill a quota
     QSet<QString> keptIDs;
+
+    // Wedding coverage: the shooting sequences and group line-ups it protected, in capture order, which
+    // the priority review reads again; both empty when the coverage did not run.
+    QList<WeddingSequenceCoverage> weddingSequences;
+    QList<QList<QString>> lineUps;
 };
 
 } // namespace Selection

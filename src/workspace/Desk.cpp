@@ -6,6 +6,7 @@ Desk::Desk(DeskServices services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
 {
+    relayGalleryChanges();
     refreshProjects();
     // Flushed at once: a call queued now would never run once the event loop has ended.
     if (QCoreApplication *application = QCoreApplication::instance()) {

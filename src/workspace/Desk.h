@@ -3,6 +3,7 @@
 #include "delivery/DeliveryAttempt.h"
 #include "grouping/CaptureScenes.h"
 #include "grouping/NeighborComparison.h"
+#include "grouping/PhotoComparison.h"
 #include "grouping/ReviewCluster.h"
 #include "library/ProjectSummary.h"
 #include "model/FinderColor.h"
@@ -19,6 +20,7 @@
 #include "model/TechnicalIssue.h"
 #include "model/Topic.h"
 #include "model/WeddingJob.h"
+#include "model/WeddingMoment.h"
 #include "selection/MomentCoverage.h"
 #include "selection/WeddingSequences.h"
 #include "workspace/DeskRoute.h"
@@ -26,6 +28,7 @@
 #include "workspace/GalleryFilter.h"
 #include "workspace/ImportPreview.h"
 #include "workspace/ReviewEditSnapshot.h"
+#include "workspace/ReviewSections.h"
 #include "workspace/SaveQueue.h"
 
 #include <QFuture>
@@ -71,6 +74,8 @@ public:
     using Facet = ::Facet;
     using PhotoMap = QHash<QString, Photo>;
     using ProposalMap = std::map<QString, Proposal>;
+    using BurstSection = ::BurstSection;
+    using SceneSection = ::SceneSection;
 
 private:
     Q_PROPERTY(std::optional<WeddingJob> job READ job NOTIFY jobChanged)
@@ -124,6 +129,22 @@ private:
     Q_PROPERTY(std::optional<QSet<QString>> coverageIDs READ coverageIDs WRITE setCoverageIDs NOTIFY
             coverageIDsChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+
+    // Coverage of the open job, filled on first read after each applied job; one signal ends every
+    // applied job.
+    Q_PROPERTY(QList<MomentCoverage> moments READ moments NOTIFY coverageChanged)
+    Q_PROPERTY(QList<QString> sectionShortfalls READ sectionShortfalls NOTIFY coverageChanged)
+    Q_PROPERTY(QList<PhotoGroup> unkeptPortraitGroups READ unkeptPortraitGroups NOTIFY coverageChanged)
+
+    // The gallery's queries, which views redraw from all the time; one signal follows every applied job
+    // and every change of a gallery filter.
+    Q_PROPERTY(FacetCounts facets READ facets NOTIFY galleryChanged)
+    Q_PROPERTY(QList<QString> galleryIDs READ galleryIDs NOTIFY galleryChanged)
+    Q_PROPERTY(QList<QString> statusIDs READ statusIDs NOTIFY galleryChanged)
+    Q_PROPERTY(GalleryFilterKey galleryKey READ galleryKey NOTIFY galleryChanged)
+    Q_PROPERTY(QList<Topic> themes READ themes NOTIFY galleryChanged)
+    Q_PROPERTY(QList<Topic> recognizedTopics READ recognizedTopics NOTIFY galleryChanged)
+    Q_PROPERTY(bool overCap READ overCap NOTIFY galleryChanged)
 
 public:
     // Starts on the home route with no project open and every property at its initial value, reads the
@@ -237,6 +258,89 @@ public:
     // Re-reads the project list; a failure leaves the list as it was.
     void refreshProjects();
 
+    // Review queries over the applied job. Read-only; the coverage properties keep their result until
+    // the next applied job.
+    //
+    // The similar-frame sections of `matching` (photo ids, as a rule a gallery filter's matches), in the
+    // order of `visualGroups`; ids outside every similar-frame group are dropped.
+    QList<BurstSection> burstSections(const QList<QString> &matching) const;
+    // The capture-scene sections of `matching`, in the order of `shootingScenes`.
+    QList<SceneSection> sceneSections(const QList<QString> &matching) const;
+    // The moments of a wedding and how they are covered; empty without a job.
+    QList<MomentCoverage> moments() const;
+    // The sections of the day that keep fewer photos than the rules ask ("婚礼仪式 2 张"); empty without
+    // a job.
+    QList<QString> sectionShortfalls() const;
+    // The job's groups of two or more photos, at least two of them formal group portraits, that keep no
+    // photo although one of them is still available (neither excluded by the photographer nor unreadable).
+    QList<PhotoGroup> unkeptPortraitGroups() const;
+    // The neighbour pairs among `matching` whose two photos are both kept and not both confirmed by the
+    // photographer, joined into clusters in capture order.
+    QList<QList<QString>> retainedComparisonGroups(const QList<QString> &matching) const;
+    // Gallery queries. A query is one pass over the ids; `facets` and `statusIDs` keep their last result
+    // until a filter changes or the next applied job.
+    //
+    // The current filters as one value; the review tier and hiding deferred reviews count only under
+    // the review status.
+    GalleryFilterKey galleryKey() const;
+    // The ids of `ids` (in their order) that pass every filter of `key`, and, when `countFacets`, next
+    // to each facet value the number of photos it would leave with every other filter applied.
+    FacetCounts galleryResults(const GalleryFilterKey &key, const QList<QString> &ids, bool countFacets) const;
+    // `galleryResults` of the current filters over `statusIDs`, computed again only for another key.
+    const FacetCounts &facets();
+    // How many photos each status button stands for.
+    int count(GalleryStatus status) const;
+    // The ids of the current status in capture order; under review the engine's urgent doubts first.
+    const QList<QString> &statusIDs();
+    // The ids the gallery lays out: the matches, under similar section by section.
+    QList<QString> galleryIDs();
+    // Puts every gallery filter but the status back to its cleared value.
+    void clearGalleryFilters();
+    // Shows every photo of the moment's shooting sequences, whatever its status.
+    void viewWeddingCandidates(WeddingMoment moment);
+    // The topics of the open job's shooting type (the general type's without a job).
+    QList<Topic> themes() const;
+    // The `themes` that at least one photo of the project carries.
+    QList<Topic> recognizedTopics() const;
+    // Whether more photos are kept than the rules' cap allows.
+    bool overCap() const;
+    // How many times `facets` computed rather than reused its result.
+    int galleryQueries = 0;
+
+    // Questions about one photo.
+    //
+    // The photos to compare it with: its run or similar-frame group under those statuses, else its
+    // comparison group of two or more, its run, its similar-frame group, or itself alone.
+    QList<QString> comparisonPhotos(const QString &id) const;
+    // The kept photos among `comparisonPhotos` it could take the place of, itself excepted.
+    QList<QString> replacementOptions(const QString &id) const;
+    // The side-by-side comparison that explains a readable photo's review, each call with a new id;
+    // absent for any other photo.
+    std::optional<PhotoComparison> reviewComparison(const QString &id, const QList<QString> &queue) const;
+    // The first review cluster of two or more photos that lists the photo.
+    std::optional<ReviewCluster> reviewGroup(const QString &containing) const;
+    // The photo's comparison group.
+    std::optional<PhotoGroup> group(const QString &id) const;
+    // The name shown and the stem delivered, with the photographer's new stem when there is one.
+    QString displayName(const Photo &photo) const;
+    QString nameStem(const Photo &photo) const;
+    // The photo's scan preview in the project's preview folder, whether or not the file exists; none
+    // without a project or for a name that is not a plain file name.
+    std::optional<QUrl> preview(const Photo &photo) const;
+
+    // Describing photos. Both re-apply, summarise and save the job with every change signal held until
+    // they return; neither records an undo step nor waits for an idle workspace.
+    //
+    // Sets the topics of the readable photos among `ids`: with `replace`, the shooting type's theme
+    // topics give way to `topics`, otherwise `topics` are added.
+    void tag(const QSet<QString> &ids, const QSet<Topic> &topics, bool replace);
+    // Moves photos of a portrait job into the people group `to`, or a new one without it, out of the
+    // group the gallery is filtered on.
+    void assignPerson(const QSet<QString> &ids, std::optional<QUuid> to);
+
+    // How many applied jobs rebuilt the relations (scenes, runs, groups, tags) rather than reusing them.
+    int relationRebuilds = 0;
+
     // Plain stored state (not notified), written by the controller only.
     QList<ReviewCluster> reviewClusters;
     QHash<QString, ReviewTier> reviewTierByID;
@@ -263,9 +367,9 @@ public:
     std::map<GalleryStatus, QList<QString>> idsByStatus;
     FacetCounts cachedGallery;
     std::optional<GalleryFilterKey> lastGalleryFilter;
-    std::optional<QList<MomentCoverage>> cachedMoments;
-    std::optional<QList<QString>> cachedShortfalls;
-    std::optional<QList<PhotoGroup>> cachedUnkeptPortraitGroups;
+    mutable std::optional<QList<MomentCoverage>> cachedMoments;
+    mutable std::optional<QList<QString>> cachedShortfalls;
+    mutable std::optional<QList<PhotoGroup>> cachedUnkeptPortraitGroups;
     QList<ReviewEditSnapshot> recentEdits; // the undo stack, oldest first
     std::optional<QFuture<WeddingJob>> scanTask;
     std::optional<WeddingJob> pendingSave; // the newest job not yet known to be written
@@ -313,6 +417,8 @@ signals:
     void topicChanged();
     void coverageIDsChanged();
     void queryChanged();
+    void coverageChanged();
+    void galleryChanged();
 
 private:
     using Signal = void (Desk::*)();
@@ -344,6 +450,17 @@ private:
     std::optional<QString> flush();
     void finishSave(quint64 generation, const std::exception_ptr &failure);
     void closeJob();
+    // Every filter change is a change of the gallery's queries.
+    void relayGalleryChanges();
+    void finishDescriptionEdit(const WeddingJob &job);
+
+    // Applying a job: the scene relations, the comparison groups, and the capture-span test they share.
+    void rebuildSceneRelations(const WeddingJob &job);
+    void rebuildPhotoRelations(const WeddingJob &job);
+    void rebuildComparisonGroups(const WeddingJob &job);
+    void resetProjectState(const QUuid &id);
+    // Whether the photos don't all lie in the burst run of the first one (or it has none).
+    bool spansMultipleCaptures(const QList<QString> &ids) const;
 
     DeskServices m_services;
     int m_batchDepth = 0;

@@ -50,6 +50,24 @@ const QStringList notified = {
     "query",
 };
 
+// Read-only coverage of the applied job, which share one signal that ends every applied job.
+const QStringList derived = {
+    "moments",
+    "sectionShortfalls",
+    "unkeptPortraitGroups",
+};
+
+// The gallery's queries, which share one signal.
+const QStringList gallery = {
+    "facets",
+    "galleryIDs",
+    "statusIDs",
+    "galleryKey",
+    "themes",
+    "recognizedTopics",
+    "overCap",
+};
+
 // What only the controller writes; the window may write the rest (the draft settings, the gallery
 // filters, the alert's error and the rescreen sheet's editing state).
 const QStringList readOnly = {
@@ -71,6 +89,9 @@ const QStringList readOnly = {
     "photos",
     "proposals",
     "replacementNotice",
+    "moments",
+    "sectionShortfalls",
+    "unkeptPortraitGroups",
 };
 
 TEST_F(DeskTest, NewControllerStartsHomeWithTheLibrarysProjects)
@@ -123,21 +144,25 @@ TEST_F(DeskTest, NotifiedStateIsExactlyTheNotifyingProperties)
         properties.append(QString::fromLatin1(property.name()));
         EXPECT_TRUE(property.isReadable()) << property.name();
         ASSERT_TRUE(property.hasNotifySignal()) << property.name();
-        EXPECT_EQ(property.notifySignal().name(), QByteArray(property.name()) + "Changed");
+        const QString name = QString::fromLatin1(property.name());
+        const QByteArray signal = derived.contains(name) ? QByteArray("coverageChanged")
+            : gallery.contains(name)                     ? QByteArray("galleryChanged")
+                                                         : QByteArray(property.name()) + "Changed";
+        EXPECT_EQ(property.notifySignal().name(), signal);
         if (property.isWritable())
             setters.append(QString::fromLatin1(property.name()));
-        if (!readOnly.contains(QString::fromLatin1(property.name())))
+        if (!readOnly.contains(name) && !gallery.contains(name))
             expectedSetters.append(QString::fromLatin1(property.name()));
     }
-    EXPECT_EQ(properties.join(u' ').toStdString(), notified.join(u' ').toStdString());
+    EXPECT_EQ(properties.join(u' ').toStdString(), (notified + derived + gallery).join(u' ').toStdString());
     EXPECT_EQ(setters.join(u' ').toStdString(), expectedSetters.join(u' ').toStdString());
-    // Each property has a signal of its own.
+    // Each stored property has a signal of its own.
     QSet<QByteArray> signalNames;
     for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
         if (meta.method(i).methodType() == QMetaMethod::Signal)
             signalNames.insert(meta.method(i).name());
     }
-    EXPECT_EQ(signalNames.size(), 39);
+    EXPECT_EQ(signalNames.size(), 40 + 1); // the gallery's one signal
     // The plain state is no property.
     for (const char *plain : { "pendingSave", "saveGeneration", "backRoutes", "statusByID", "recentEdits" })
         EXPECT_EQ(meta.indexOfProperty(plain), -1) << plain;
