@@ -2,9 +2,11 @@
 # Builds a second tree with clang's sanitizers and runs tests in it. Run before landing a change:
 #
 #   tools/sanitize.sh address   AddressSanitizer and UndefinedBehaviorSanitizer (any error fails the
-#                               run) over the model, imaging, scan and analysis tests; .ci/run runs it.
+#                               run) over the model, imaging, scan and analysis tests.
 #   tools/sanitize.sh thread    ThreadSanitizer over the scan, imaging and workspace tests, for changes
 #                               to threads.
+#
+# Test folders named after the mode replace its own list: .ci/run runs `address model imaging`.
 #
 # The address tree also builds the libFuzzer targets (tools/fuzz.sh runs them), so both share objects.
 # SORVANI_WERROR stays off here: -Werror is for the main tree only.
@@ -24,10 +26,11 @@ thread)
     extra=()
     ;;
 *)
-    echo "usage: $0 address|thread" >&2
+    echo "usage: $0 address|thread [SUITE ...]" >&2
     exit 2
     ;;
 esac
+[ $# -gt 1 ] && suites=("${@:2}")
 
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
@@ -43,10 +46,11 @@ for suite in "${suites[@]}"; do targets+=("test_$suite"); done
 cmake --build "$tree" --target "${targets[@]}"
 
 # Debian's libraries are not instrumented: leaks inside them (fontconfig, Qt's plugin cache) are not
-# ours to fix, and the RAW decoder child is started from a threaded process.
+# ours to fix. Under ThreadSanitizer the test programs start the RAW decoder child as a fork
+# (tests/support/ChildProcessUnderThreadSanitizer.cpp), so no runtime option is needed for it.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export TSAN_OPTIONS="die_after_fork=0 halt_on_error=1 suppressions=$PWD/tools/tsan.supp"
+export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan.supp"
 # OpenCV's OpenMP worker pool is not instrumented either; one OpenMP thread keeps it out of the reports
 # instead of suppressing them.
 [ "$mode" = thread ] && export OMP_NUM_THREADS=1

@@ -33,7 +33,11 @@ bool SceneSelection::candidEyeContext(const Photo &photo, const QList<Topic> &ta
     const QList<Face> faces = subjects(photo);
     if (faces.size() != 1)
         return false;
-    const Face &face = faces.front();
+    return closedWithOpenMouth(faces.front(), photo);
+}
+
+bool SceneSelection::closedWithOpenMouth(const Face &face, const Photo &photo)
+{
     return eyeState(face, photo) == Face::EyeState::closed && face.mouthOpening
         && *face.mouthOpening >= leastCandidMouthOpening;
 }

@@ -2,6 +2,8 @@
 
 #include "model/Topic.h"
 
+struct Face;
+
 #include <QList>
 
 struct Photo;
@@ -16,5 +18,9 @@ namespace SceneSelection {
 // where people close their eyes; in a photo of a speaker, an audience or the pick-up only when its one
 // subject has closed eyes and a mouth opened at least 0.25.
 bool candidEyeContext(const Photo &photo, const QList<Topic> &tags);
+
+// Whether the face reads closed in the photo while its mouth is opened at least 0.25: a laugh or a word
+// rather than a blink.
+bool closedWithOpenMouth(const Face &face, const Photo &photo);
 
 } // namespace SceneSelection

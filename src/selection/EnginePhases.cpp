@@ -5,23 +5,6 @@
 
 namespace Selection {
 
-void scoreAndRank(EngineState &) { }
-
-void setUpChoice(EngineState &) { }
-
-void fillSectionAndTopicMinimums(EngineState &) { }
-
-void protectWeddingCoverage(EngineState &) { }
-
-void applyPreferences(EngineState &) { }
-
-void fillDeliveryBudget(EngineState &) { }
-
-std::map<QString, Proposal> writeProposals(EngineState &state)
-{
-    return std::move(state.proposals);
-}
-
 std::map<QString, Proposal> propose(const WeddingJob &job, const std::function<void(EnginePhase)> &observe)
 {
     const auto enter = [&](EnginePhase phase) {

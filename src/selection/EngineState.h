@@ -10,6 +10,7 @@
 #include "model/WeddingJob.h"
 #include "model/WeddingMoment.h"
 #include "selection/HighlightTreatment.h"
+#include "selection/WeddingSequences.h"
 
 #include <QHash>
 #include <QList>
@@ -71,11 +72,36 @@ struct EngineState {
     QList<QuotaCandidate> companionCandidates;
     QList<QuotaCandidate> alternateCandidates;
     QList<QuotaCandidate> reviewCandidates;
+    QHash<QString, QList<QString>> reviewReplacements; // review photo -> the replacements its triage found
     QList<QuotaCandidate> candidatePool; // the candidates competing for the budget, in pool order
+
+    // Choice within the delivery budget. Set up after the ranking; afterwards it only grows: ids are added,
+    // counts rise, photos are appended. The hashes are for look-ups: a pass that walks one sorts it first.
+    QList<QuotaCandidate> wantedAlternates; // the alternates the ranking wants delivered, in their order
+    QHash<QString, QuotaCandidate> candidateByID; // the pool by photo id
+    qsizetype confirmedKeepCount = 0; // readable photos whose decision is keep
+    qsizetype deliveryTarget = 0; // how many photos the fill aims at
+    qsizetype deliveryLimit = 0; // how many photos may be delivered at most
     QSet<QString> chosenIDs;
+    QList<qsizetype> groupCounts; // kept photos per group index: manual keeps, then chosen ones
+    QList<Photo> deliveredPhotos; // weddings: readable manual keeps, then chosen photos, in that order
+    std::map<WeddingMoment, int> momentCounts; // weddings: delivered photos per moment
+    QHash<QString, int> angleExcluded; // photo set aside by the same-angle pass -> the limit that did so
+    QHash<QString, QString> sameFrameOf; // photo -> the preferred or delivered photo whose frame it repeats
+    bool checkSameFrame = false; // whether a wedding choice compares with the frames already delivered
+
+    // Moment minimums (weddings): each moment's pool candidates, best first for that moment; read again by
+    // the section minimums. A moment without candidates has no entry.
+    std::map<WeddingMoment, QList<QuotaCandidate>> candidatesByMoment;
+
     QHash<QString, WeddingMoment> momentPicks; // photos chosen to fill a moment minimum
     QHash<QString, QString> protectionReasons; // reason of a photo chosen to fill a quota
     QSet<QString> keptIDs;
+
+    // Wedding coverage: the shooting sequences and group line-ups it protected, in capture order, which
+    // the priority review reads again; both empty when the coverage did not run.
+    QList<WeddingSequenceCoverage> weddingSequences;
+    QList<QList<QString>> lineUps;
 };
 
 } // namespace Selection

@@ -41,8 +41,9 @@ bool lineupFace(const Face &face)
     return face.h >= leastLineupHeight && (!face.yaw || facingForward(*face.yaw));
 }
 
-// Three or four subjects posed as a formal group, every one with a known head turn facing forward.
-bool smallFormalLineup(const Photo &photo)
+} // namespace
+
+bool WeddingGroupCoverage::smallFormalLineup(const Photo &photo)
 {
     const QList<Face> people = SceneSelection::subjects(photo);
     if (people.size() < fewestSmallSubjects || people.size() > mostSmallSubjects
@@ -51,6 +52,8 @@ bool smallFormalLineup(const Photo &photo)
     return std::all_of(people.cbegin(), people.cend(),
         [](const Face &face) { return face.yaw && facingForward(*face.yaw); });
 }
+
+namespace {
 
 bool groupPortrait(const Photo &photo)
 {
@@ -66,7 +69,7 @@ bool groupPortrait(const Photo &photo)
     }
     if (count >= leastLargeGroup)
         return highest - lowest <= greatestLargeGroupSpread;
-    return smallFormalLineup(photo);
+    return WeddingGroupCoverage::smallFormalLineup(photo);
 }
 
 // Whether `later`, of the same camera roll, shows the line-up that opened its run with `first`.
@@ -77,8 +80,8 @@ bool sameLineup(const Photo &first, const Photo &later)
     const double seconds = *later.captured - *first.captured;
     if (seconds > greatestRunTime)
         return false;
-    const bool smallFirst = smallFormalLineup(first);
-    const bool smallLater = smallFormalLineup(later);
+    const bool smallFirst = WeddingGroupCoverage::smallFormalLineup(first);
+    const bool smallLater = WeddingGroupCoverage::smallFormalLineup(later);
     if (smallFirst || smallLater)
         return smallFirst && smallLater && SceneSelection::portraitMatch(first, later, seconds);
     return std::abs(first.faces.size() - later.faces.size()) <= greatestFaceCountDifference

@@ -26,4 +26,8 @@ namespace WeddingGroupCoverage {
 // One pass over the photos, one comparison per candidate with its run's first frame, one sort.
 QList<QList<QString>> sequences(const QList<Photo> &photos);
 
+// Whether the photo is a small formal line-up: three or four subjects standing as a formal
+// group, each with a known head turn below 0.68.
+bool smallFormalLineup(const Photo &photo);
+
 } // namespace WeddingGroupCoverage

@@ -26,6 +26,7 @@
 #include "workspace/GalleryFilter.h"
 #include "workspace/ImportPreview.h"
 #include "workspace/ReviewEditSnapshot.h"
+#include "workspace/ReviewSections.h"
 #include "workspace/SaveQueue.h"
 
 #include <QFuture>
@@ -71,6 +72,8 @@ public:
     using Facet = ::Facet;
     using PhotoMap = QHash<QString, Photo>;
     using ProposalMap = std::map<QString, Proposal>;
+    using BurstSection = ::BurstSection;
+    using SceneSection = ::SceneSection;
 
 private:
     Q_PROPERTY(std::optional<WeddingJob> job READ job NOTIFY jobChanged)
@@ -124,6 +127,12 @@ private:
     Q_PROPERTY(std::optional<QSet<QString>> coverageIDs READ coverageIDs WRITE setCoverageIDs NOTIFY
             coverageIDsChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+
+    // Coverage of the open job, filled on first read after each applied job; one signal ends every
+    // applied job.
+    Q_PROPERTY(QList<MomentCoverage> moments READ moments NOTIFY coverageChanged)
+    Q_PROPERTY(QList<QString> sectionShortfalls READ sectionShortfalls NOTIFY coverageChanged)
+    Q_PROPERTY(QList<PhotoGroup> unkeptPortraitGroups READ unkeptPortraitGroups NOTIFY coverageChanged)
 
 public:
     // Starts on the home route with no project open and every property at its initial value, reads the
@@ -237,6 +246,28 @@ public:
     // Re-reads the project list; a failure leaves the list as it was.
     void refreshProjects();
 
+    // Review queries over the applied job. Read-only; the coverage properties keep their result until
+    // the next applied job.
+    //
+    // The similar-frame sections of `matching` (photo ids, as a rule a gallery filter's matches), in the
+    // order of `visualGroups`; ids outside every similar-frame group are dropped.
+    QList<BurstSection> burstSections(const QList<QString> &matching) const;
+    // The capture-scene sections of `matching`, in the order of `shootingScenes`.
+    QList<SceneSection> sceneSections(const QList<QString> &matching) const;
+    // The moments of a wedding and how they are covered; empty without a job.
+    QList<MomentCoverage> moments() const;
+    // The sections of the day that keep fewer photos than the rules ask ("婚礼仪式 2 张"); empty without
+    // a job.
+    QList<QString> sectionShortfalls() const;
+    // The job's groups of two or more photos, at least two of them formal group portraits, that keep no
+    // photo although one of them is still available (neither excluded by the photographer nor unreadable).
+    QList<PhotoGroup> unkeptPortraitGroups() const;
+    // The neighbour pairs among `matching` whose two photos are both kept and not both confirmed by the
+    // photographer, joined into clusters in capture order.
+    QList<QList<QString>> retainedComparisonGroups(const QList<QString> &matching) const;
+    // How many applied jobs rebuilt the relations (scenes, runs, groups, tags) rather than reusing them.
+    int relationRebuilds = 0;
+
     // ---- Import and the scan queue ----
     // Prepares draft projects of the chosen locations in the background and publishes them as
     // `importPreview`; with a preset type (given, or the typed library page's) every new draft takes that
@@ -290,9 +321,9 @@ public:
     std::map<GalleryStatus, QList<QString>> idsByStatus;
     FacetCounts cachedGallery;
     std::optional<GalleryFilterKey> lastGalleryFilter;
-    std::optional<QList<MomentCoverage>> cachedMoments;
-    std::optional<QList<QString>> cachedShortfalls;
-    std::optional<QList<PhotoGroup>> cachedUnkeptPortraitGroups;
+    mutable std::optional<QList<MomentCoverage>> cachedMoments;
+    mutable std::optional<QList<QString>> cachedShortfalls;
+    mutable std::optional<QList<PhotoGroup>> cachedUnkeptPortraitGroups;
     QList<ReviewEditSnapshot> recentEdits; // the undo stack, oldest first
     std::optional<QFuture<WeddingJob>> scanTask;
     std::optional<WeddingJob> pendingSave; // the newest job not yet known to be written
@@ -340,6 +371,7 @@ signals:
     void topicChanged();
     void coverageIDsChanged();
     void queryChanged();
+    void coverageChanged();
 
 private:
     using Signal = void (Desk::*)();
@@ -371,6 +403,14 @@ private:
     std::optional<QString> flush();
     void finishSave(quint64 generation, const std::exception_ptr &failure);
     void closeJob();
+
+    // Applying a job: the scene relations, the comparison groups, and the capture-span test they share.
+    void rebuildSceneRelations(const WeddingJob &job);
+    void rebuildPhotoRelations(const WeddingJob &job);
+    void rebuildComparisonGroups(const WeddingJob &job);
+    void resetProjectState(const QUuid &id);
+    // Whether the photos don't all lie in the burst run of the first one (or it has none).
+    bool spansMultipleCaptures(const QList<QString> &ids) const;
 
     // ---- Import and the scan queue ----
     struct QueueRun;

@@ -2,6 +2,7 @@
 
 #include "model/Topic.h"
 #include "selection/EnginePhases.h"
+#include "selection/GroupRanking.h"
 #include "selection/Propose.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,59 @@ TEST(ProposeFrame, RecordsNamingMissingPhotosAndRepeatedPathsAreHarmless)
     Selection::matchPriorityFaces(state);
     Selection::routeTechnicalRules(state);
     EXPECT_EQ(state.technicalRuleProposals.size(), 1); // the first record's closed eyes, routed once
+}
+
+TEST(ProposeFrame, EveryGroupedPhotoGetsOneProposalAndTheUnreadableOneItsError)
+{
+    WeddingJob job;
+    Photo broken = photoWith({}, id("day/broken.jpg"));
+    broken.error = id("无法读取原片");
+    job.photos = { broken, photoWith({}, id("day/B.jpg")), photoWith({}, id("day/C.jpg")),
+        photoWith({}, id("day/loose.jpg")) };
+    job.photos[1].sharpness = 40;
+    job.groups = { PhotoGroup { .photos = { id("day/broken.jpg") } },
+        PhotoGroup { .photos = { id("day/B.jpg"), id("gone.jpg"), id("day/C.jpg") } } };
+    const auto result = Selection::propose(job);
+
+    EXPECT_EQ(result.size(), 3); // nothing for the loose photo or the id without a photo
+    EXPECT_EQ(result.at(id("day/broken.jpg")),
+        (Proposal { .state = ProposalState::technical,
+            .reason = id("无法读取原片"),
+            .technicalIssues = QList { TechnicalIssue::unreadable } }));
+    EXPECT_TRUE(result.contains(id("day/B.jpg")));
+    EXPECT_TRUE(result.contains(id("day/C.jpg")));
+    EXPECT_EQ(std::ranges::count_if(result, [](const auto &entry) { return entry.second.main; }), 1);
+}
+
+TEST(ProposeFrame, PhotoInTwoGroupsEndsWithTheLaterGroupsProposal)
+{
+    WeddingJob job;
+    job.photos = { photoWith({}, id("day/A.jpg")), photoWith({}, id("day/B.jpg")) };
+    job.photos[1].sharpness = 40;
+    for (Photo &photo : job.photos)
+        photo.blocks = uniformBlocks(100, 100, 100);
+    job.groups = { PhotoGroup { .photos = { id("day/A.jpg"), id("day/B.jpg") } } };
+    ASSERT_NE(Selection::propose(job).at(id("day/A.jpg")).state, ProposalState::keep);
+
+    job.groups.append(PhotoGroup { .photos = { id("day/A.jpg") } });
+    const Proposal alone = Selection::propose(job).at(id("day/A.jpg"));
+    EXPECT_EQ(alone.state, ProposalState::keep);
+    EXPECT_EQ(alone.reason, Selection::distinctFrameReason(ShootingType::wedding, job.photos[0]));
+}
+
+TEST(ProposeFrame, RoutedPhotosEndWithTheirOwnProposalWholeWithOrWithoutGroups)
+{
+    WeddingJob job = busyJob();
+    EngineState state = Selection::setUp(job);
+    Selection::matchPriorityFaces(state);
+    Selection::routeTechnicalRules(state);
+    ASSERT_EQ(state.technicalRuleProposals.size(), 1);
+    const auto &[routedID, routed] = *state.technicalRuleProposals.begin();
+    ASSERT_TRUE(routed.technicalIssues.has_value());
+
+    EXPECT_EQ(Selection::propose(job).at(routedID), routed);
+    job.groups.clear();
+    EXPECT_EQ(Selection::propose(job), state.technicalRuleProposals);
 }
 
 TEST(EngineSetup, WorksOnItsOwnCopyWithEyeSettingsAppliedAndSceneryBandsDropped)

@@ -50,6 +50,13 @@ const QStringList notified = {
     "query",
 };
 
+// Read-only coverage of the applied job, which share one signal that ends every applied job.
+const QStringList derived = {
+    "moments",
+    "sectionShortfalls",
+    "unkeptPortraitGroups",
+};
+
 // What only the controller writes; the window may write the rest (the draft settings, the gallery
 // filters, the alert's error and the rescreen sheet's editing state).
 const QStringList readOnly = {
@@ -71,6 +78,9 @@ const QStringList readOnly = {
     "photos",
     "proposals",
     "replacementNotice",
+    "moments",
+    "sectionShortfalls",
+    "unkeptPortraitGroups",
 };
 
 TEST_F(DeskTest, NewControllerStartsHomeWithTheLibrarysProjects)
@@ -123,21 +133,24 @@ TEST_F(DeskTest, NotifiedStateIsExactlyTheNotifyingProperties)
         properties.append(QString::fromLatin1(property.name()));
         EXPECT_TRUE(property.isReadable()) << property.name();
         ASSERT_TRUE(property.hasNotifySignal()) << property.name();
-        EXPECT_EQ(property.notifySignal().name(), QByteArray(property.name()) + "Changed");
+        const QByteArray signal = derived.contains(QString::fromLatin1(property.name()))
+            ? QByteArray("coverageChanged")
+            : QByteArray(property.name()) + "Changed";
+        EXPECT_EQ(property.notifySignal().name(), signal);
         if (property.isWritable())
             setters.append(QString::fromLatin1(property.name()));
         if (!readOnly.contains(QString::fromLatin1(property.name())))
             expectedSetters.append(QString::fromLatin1(property.name()));
     }
-    EXPECT_EQ(properties.join(u' ').toStdString(), notified.join(u' ').toStdString());
+    EXPECT_EQ(properties.join(u' ').toStdString(), (notified + derived).join(u' ').toStdString());
     EXPECT_EQ(setters.join(u' ').toStdString(), expectedSetters.join(u' ').toStdString());
-    // Each property has a signal of its own.
+    // Each stored property has a signal of its own.
     QSet<QByteArray> signalNames;
     for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
         if (meta.method(i).methodType() == QMetaMethod::Signal)
             signalNames.insert(meta.method(i).name());
     }
-    EXPECT_EQ(signalNames.size(), 39);
+    EXPECT_EQ(signalNames.size(), 40);
     // The plain state is no property.
     for (const char *plain : { "pendingSave", "saveGeneration", "backRoutes", "statusByID", "recentEdits" })
         EXPECT_EQ(meta.indexOfProperty(plain), -1) << plain;

@@ -115,8 +115,9 @@ TEST(ImportAndScan, AShootIsImportedScannedAndReopened)
     EXPECT_EQ(scanned.plan->size(), scanned.photos.size());
     const QDir previews(dir.path() + QStringLiteral("/data/") + uuidText(scanned.id));
     for (const Photo &photo : scanned.photos) {
-        if (!photo.error)
+        if (!photo.error) {
             EXPECT_TRUE(previews.exists(photo.preview)) << qPrintable(photo.path);
+        }
     }
     const auto photo = [&](const QString &path) {
         const auto found = std::find_if(scanned.photos.begin(), scanned.photos.end(),

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -48,6 +49,15 @@ std::unique_ptr<LibRaw> openRaw(const QString &path)
     return raw;
 }
 
+// The stored preview in memory. A JPEG preview without an Exif block gets one from LibRaw, dated through
+// localtime(), whose result lives in one buffer for the whole process: one thread at a time.
+Processed memThumb(LibRaw &raw, int &error)
+{
+    static std::mutex localTime;
+    const std::lock_guard lock(localTime);
+    return Processed(raw.dcraw_make_mem_thumb(&error));
+}
+
 QImage bitmapOf(const libraw_processed_image_t &processed)
 {
     if (processed.type != LIBRAW_IMAGE_BITMAP || processed.colors != 3 || processed.bits != 8)
@@ -87,7 +97,7 @@ std::optional<EmbeddedPreview> embeddedPreview(const QString &path)
         if (!raw || raw->unpack_thumb() != LIBRAW_SUCCESS)
             return std::nullopt;
         int error = 0;
-        const Processed thumb(raw->dcraw_make_mem_thumb(&error));
+        const Processed thumb = memThumb(*raw, error);
         if (!thumb || error != LIBRAW_SUCCESS)
             return std::nullopt;
         EmbeddedPreview preview;
