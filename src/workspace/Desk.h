@@ -414,6 +414,8 @@ private:
 
     // ---- Import and the scan queue ----
     struct QueueRun;
+    // Leaves the draft; a failure goes to `error` as its description and gives false.
+    bool tryLeaveDraft();
     void finishInstall(const QList<QUrl> &urls, bool splitParent, bool portraitLooks,
         const QList<ProjectSummary> &existing, const std::optional<ProjectIntake::Prepared> &prepared,
         bool canSplit, const std::exception_ptr &failure);

@@ -44,12 +44,8 @@ void Desk::install(
 {
     if (m_busy)
         return;
-    try {
-        leaveDraft();
-    } catch (...) {
-        setError(errorDescription(std::current_exception()));
+    if (!tryLeaveDraft())
         return;
-    }
     const QList<ProjectSummary> existing = m_projects;
     if (!presetType && m_route.kind == DeskRoute::Kind::library)
         presetType = m_route.libraryType;
@@ -84,6 +80,17 @@ void Desk::install(
             desk.finishInstall(urls, splitParent, portraitLooks, existing, prepared, split, failure);
         });
     });
+}
+
+bool Desk::tryLeaveDraft()
+{
+    try {
+        leaveDraft();
+        return true;
+    } catch (...) {
+        setError(errorDescription(std::current_exception()));
+        return false;
+    }
 }
 
 void Desk::finishInstall(const QList<QUrl> &urls, bool splitParent, bool portraitLooks,

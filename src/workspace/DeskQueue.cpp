@@ -63,12 +63,8 @@ void Desk::run(const QList<QUuid> &ids)
 {
     if (m_busy || ids.isEmpty())
         return;
-    try {
-        leaveDraft();
-    } catch (...) {
-        setError(errorDescription(std::current_exception()));
+    if (!tryLeaveDraft())
         return;
-    }
     // A delayed save that landed after a scan's checkpoints would put the unscanned job back; while it
     // can't be written, the queue does not start (`error` says why).
     if (flush())
