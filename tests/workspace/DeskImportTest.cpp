@@ -125,8 +125,9 @@ TEST_F(DeskImportTest, APresetSceneBecomesEveryDraftsTypeExceptForLooks)
             EXPECT_EQ(job.shootingType, c.type) << c.name;
             EXPECT_EQ(job.rules, rulesPreset(c.type)) << c.name;
             EXPECT_EQ(job.typeSuggestion->reason == presetReason, c.preset_reason) << c.name;
-            if (c.preset_reason)
+            if (c.preset_reason) {
                 EXPECT_EQ(job.typeSuggestion->type, c.type) << c.name;
+            }
         }
     }
 }
