@@ -341,6 +341,33 @@ public:
     // How many applied jobs rebuilt the relations (scenes, runs, groups, tags) rather than reusing them.
     int relationRebuilds = 0;
 
+    // ---- Import and the scan queue ----
+    // Prepares draft projects of the chosen locations in the background and publishes them as
+    // `importPreview`; with a preset type (given, or the typed library page's) every new draft takes that
+    // type, except in the looks flow. Does nothing while busy; failures go to `error`.
+    void install(const QList<QUrl> &urls, bool splitParent, bool portraitLooks,
+        std::optional<ShootingType> presetType = std::nullopt);
+    // Stores the drafts of the published preview `preview` and opens the single project, or the library
+    // after a split or several projects. `type` and a `count` above 0 apply to a single draft only.
+    void confirmImport(
+        const ImportPreview &preview, std::optional<ShootingType> type, std::optional<int> count);
+    // Prepares the preview's locations again as one portrait client with several looks.
+    void combineLooks(const ImportPreview &preview);
+    // Imports what was dropped on a page: its local files and folders, in the drop's order.
+    void importDropped(const QList<QUrl> &dropped);
+    // The progress sink of long operations: sets `done`, `total` and `current`; ignored while idle.
+    void report(int done, int total, const QString &current);
+    // Scans the open project when it is unfinished.
+    void start();
+    // Scans the unfinished projects of the library page, in its order.
+    void startQueue();
+    // The scan queue over these projects, one after the other; finished ones are passed over. Returns at
+    // once; the queue runs in main-thread steps, one per finished scan. Does nothing while busy.
+    void run(const QList<QUuid> &ids);
+    // The progress page's stop control: the queue ends before its next project and the running scan
+    // stops at its next check, keeping what it scanned. Harmless without a scan.
+    void stopScan();
+
     // Plain stored state (not notified), written by the controller only.
     QList<ReviewCluster> reviewClusters;
     QHash<QString, ReviewTier> reviewTierByID;
@@ -461,6 +488,23 @@ private:
     void resetProjectState(const QUuid &id);
     // Whether the photos don't all lie in the burst run of the first one (or it has none).
     bool spansMultipleCaptures(const QList<QString> &ids) const;
+
+    // ---- Import and the scan queue ----
+    struct QueueRun;
+    // Leaves the draft; a failure goes to `error` as its description and gives false.
+    bool tryLeaveDraft();
+    void finishInstall(const QList<QUrl> &urls, bool splitParent, bool portraitLooks,
+        const QList<ProjectSummary> &existing, const std::optional<ProjectIntake::Prepared> &prepared,
+        bool canSplit, const std::exception_ptr &failure);
+    void continueQueue(const std::shared_ptr<QueueRun> &queue);
+    void startScan(const std::shared_ptr<QueueRun> &queue, int position, const WeddingJob &job);
+    void finishScan(const std::shared_ptr<QueueRun> &queue, const std::optional<WeddingJob> &scanned,
+        const std::exception_ptr &failure);
+    void recordFailure(QueueRun &queue, const QUuid &id, const std::exception_ptr &failure);
+    void endQueue(QueueRun &queue);
+    // Cancels the running scan and waits until it has stored what it has; its result is dropped.
+    void abandonScan();
+    std::shared_ptr<QueueRun> m_queue; // the running queue, none when idle
 
     DeskServices m_services;
     int m_batchDepth = 0;
