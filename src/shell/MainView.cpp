@@ -28,7 +28,13 @@ MainView::MainView(FolderOpenDelegate &folders, DeskServices services, QWidget *
     resetOnChange(
         &Desk::jobChanged, [this] { return m_desk->job() ? std::optional(m_desk->job()->id) : std::nullopt; },
         &MainView::closeProjectPresentations);
-    (void)folders;
+
+    // Folders opened onto the application become one import; an empty list does nothing. The workspace
+    // itself ignores the call while it is busy.
+    connect(&folders, &FolderOpenDelegate::openPhotoFolders, this, [this](const QList<QUrl> &urls) {
+        if (!urls.isEmpty())
+            m_desk->install(urls, false, false, std::nullopt);
+    });
 }
 
 MainView::~MainView() = default;

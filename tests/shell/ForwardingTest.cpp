@@ -3,6 +3,7 @@
 #include "shell/FolderOpenDelegate.h"
 #include "shell/InstanceChannel.h"
 #include "shell/MainView.h"
+#include "workspace/Desk.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -23,6 +24,11 @@ protected:
         ASSERT_TRUE(claim.server);
         QObject::connect(claim.server.get(), &InstanceServer::locationsReceived, &folders,
             [this](const QList<QUrl> &urls) { folders.open(urls); });
+        view.emplace(folders, probe.services());
+        QObject::connect(&view->desk(), &Desk::busyChanged, [this] {
+            if (view->desk().busy())
+                busyTexts.append(*view->desk().busy());
+        });
     }
 
     // Runs the program in `directory` on `arguments` while this process serves its window; false when it
@@ -60,6 +66,8 @@ protected:
 
     FolderOpenDelegate folders;
     InstanceChannel::Claim claim;
+    std::optional<MainView> view;
+    QStringList busyTexts;
     int exitCode = -1;
 };
 
@@ -72,20 +80,41 @@ TEST_F(ForwardingTest, ALaterLaunchHandsItsFolderToTheRunningWindow)
     EXPECT_EQ(exitCode, 0);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0][0].value<QList<QUrl>>(), QList<QUrl>({ QUrl::fromLocalFile(folder) }));
+
+    // The window imports it: the type recognition runs, then the prepared import waits for confirmation.
+    EXPECT_EQ(busyTexts, QStringList({ QStringLiteral("识别拍摄类型") }));
+    QTRY_VERIFY_WITH_TIMEOUT(view->desk().importPreview().has_value(), 10000);
+    EXPECT_FALSE(view->desk().error());
+    EXPECT_EQ(view->desk().importPreview()->urls, QList<QUrl>({ QUrl::fromLocalFile(folder) }));
+    EXPECT_EQ(view->desk().importPreview()->items.size(), 1);
 }
 
-TEST_F(ForwardingTest, ThreeLocationsComeAsOneList)
+TEST_F(ForwardingTest, ThreeLocationsMakeOneImport)
 {
     const QString a = shoot(QStringLiteral("a"), 1);
     const QString b = shoot(QStringLiteral("b"), 1);
+    const QString c = shoot(QStringLiteral("c"), 1);
     QSignalSpy opened(&folders, &FolderOpenDelegate::openPhotoFolders);
 
-    ASSERT_TRUE(launch(scratch(QString()), { b, QStringLiteral("a"), QStringLiteral("missing") }));
+    ASSERT_TRUE(launch(scratch(QString()), { b, QStringLiteral("a"), QStringLiteral("./c") }));
     EXPECT_EQ(exitCode, 0);
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0][0].value<QList<QUrl>>(),
-        QList<QUrl>({ QUrl::fromLocalFile(b), QUrl::fromLocalFile(a),
-            QUrl::fromLocalFile(scratch(QStringLiteral("missing"))) }));
+    const QList<QUrl> urls = { QUrl::fromLocalFile(b), QUrl::fromLocalFile(a),
+        QUrl::fromLocalFile(scratch(QStringLiteral("./c"))) };
+    EXPECT_EQ(opened[0][0].value<QList<QUrl>>(), urls);
+    EXPECT_EQ(busyTexts, QStringList({ QStringLiteral("识别拍摄类型") }));
+    QTRY_VERIFY_WITH_TIMEOUT(view->desk().importPreview().has_value(), 10000);
+    EXPECT_EQ(view->desk().importPreview()->urls, urls);
+    EXPECT_FALSE(view->desk().importPreview()->splitParent);
+    EXPECT_FALSE(view->desk().importPreview()->portraitLooks);
+}
+
+TEST_F(ForwardingTest, AnEmptyListImportsNothing)
+{
+    folders.open({});
+    QTest::qWait(50);
+    EXPECT_TRUE(busyTexts.isEmpty());
+    EXPECT_FALSE(view->desk().importPreview());
 }
 
 } // namespace
