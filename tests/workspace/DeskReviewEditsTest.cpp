@@ -7,8 +7,6 @@
 
 namespace {
 
-using Edit = std::function<void(Desk &)>;
-
 struct EditRow {
     const char *name;
     Edit edit;

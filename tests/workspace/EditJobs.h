@@ -5,6 +5,10 @@
 
 #include "workspace/Desk.h"
 
+#include <functional>
+
+using Edit = std::function<void(Desk &)>;
+
 inline Face face(double x)
 {
     Face face;
