@@ -2,6 +2,7 @@
 // then each step runs once on the main thread, as the window would run it.
 //
 //     desk JOB.json
+//     desk --queue FOLDER [--workers N]
 //
 // The data root is LUMARETH_WORKSPACE, which must be set and must not hold a library yet (the program
 // refuses to touch an existing one). Prints one line per step, "<name>\t<ms> ms": "projects" (reading the
@@ -9,17 +10,50 @@
 // the open job again), "schedule" (scheduling a save, the main thread's share), "save" (the delayed write
 // on the save queue) and "flush" (writing a pending save at once). The files stay behind: remove the
 // data root afterwards.
+//
+// With --queue, the folder is imported and scanned as the window does it: "prepare" (the import's
+// preparation, start to preview), "queue" (the scan queue over the new project, start to end), "main
+// thread" (the time the main thread spent in the controller's callbacks meanwhile) and "scan alone"
+// (the same scan of a second copy of the project by Intake::scan, in the same environment).
 
 #include "workspace/Desk.h"
 #include "JobBench.h"
 #include "ScratchDataRoot.h"
 #include "library/ProjectLibrary.h"
+#include "workspace/StandardScan.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <QCoreApplication>
 
 #include <atomic>
 
 namespace {
+
+// Counts the time spent delivering events, nested deliveries once.
+class TimedApplication : public QCoreApplication {
+public:
+    using QCoreApplication::QCoreApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (m_depth > 0)
+            return QCoreApplication::notify(receiver, event);
+        ++m_depth;
+        QElapsedTimer timer;
+        timer.start();
+        const bool handled = QCoreApplication::notify(receiver, event);
+        deliveringNs += timer.nsecsElapsed();
+        --m_depth;
+        return handled;
+    }
+
+    qint64 deliveringNs = 0;
+
+private:
+    int m_depth = 0;
+};
 
 int failure(const QString &message)
 {
@@ -66,15 +100,81 @@ int run(const QString &jobPath)
     return 0;
 }
 
+// Runs the event loop until `done` holds.
+void spinUntil(const std::function<bool()> &done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+int queue(const QString &folder, std::optional<int> workers)
+{
+    if (const std::optional<QString> problem = scratchDataRootProblem())
+        return failure(*problem);
+    Desk desk;
+    const QUrl root = QUrl::fromLocalFile(QFileInfo(folder).absoluteFilePath() + u'/');
+
+    report("prepare", onceMs([&] {
+        desk.install({ root }, false, false);
+        spinUntil([&] { return !desk.busy(); });
+    }));
+    if (!desk.importPreview() || desk.importPreview()->prepared.projects.size() != 1)
+        return failure(desk.error().value_or(QStringLiteral("the folder did not make one new project")));
+    desk.confirmImport(*desk.importPreview(), std::nullopt, std::nullopt);
+    if (!desk.job())
+        return failure(desk.error().value_or(QStringLiteral("the project did not open")));
+    Rules rules = desk.rules();
+    rules.concurrentReads = workers;
+    desk.setRules(rules);
+    const WeddingJob draft = *desk.job();
+
+    // The main thread's share: the time its event loop spends delivering events.
+    TimedApplication &application = *static_cast<TimedApplication *>(QCoreApplication::instance());
+    application.deliveringNs = 0;
+    const double queueMs = onceMs([&] {
+        desk.start();
+        spinUntil([&] { return !desk.busy(); });
+    });
+    const qint64 busyNs = application.deliveringNs;
+    if (desk.error())
+        return failure(*desk.error());
+    if (!desk.scanFinished())
+        return failure(QStringLiteral("the scan did not finish"));
+    report("queue", queueMs);
+    report("main thread", double(busyNs) / 1e6);
+
+    WeddingJob copy = draft;
+    copy.id = QUuid::createUuid();
+    copy.rules = rules;
+    const Intake::ScanEnvironment environment = standardScanEnvironment();
+    report("scan alone", onceMs([&] {
+        Intake::scan(
+            copy, environment, [](int, int, const QString &) {}, [] { return false; });
+    }));
+    return 0;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: desk JOB.json | desk --queue FOLDER [--workers N]\n");
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
+    TimedApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: desk JOB.json\n");
-        return 2;
+    if (arguments.size() == 2 && !arguments[1].startsWith(QLatin1String("--")))
+        return run(arguments[1]);
+    if (arguments.size() == 3 && arguments[1] == QLatin1String("--queue"))
+        return queue(arguments[2], std::nullopt);
+    if (arguments.size() == 5 && arguments[1] == QLatin1String("--queue")
+        && arguments[3] == QLatin1String("--workers")) {
+        bool ok = false;
+        const int workers = arguments[4].toInt(&ok);
+        return ok ? queue(arguments[2], workers) : usage();
     }
-    return run(arguments[1]);
+    return usage();
 }

@@ -6,12 +6,16 @@
 // Prints "<name>\t<ms> ms", each the median of repeated runs: "load" (the job opened as a new project,
 // its relations built) and "reload" (the same job again after one more keep decision, its relations
 // reused). A finished job without a plan gets the selection engine's proposal first, untimed.
+// The gallery's queries after a load: "facets cold" (the first read, status all with a topic, a format
+// and two stars), "facets cached" (each further read with the same filters) and "review list" (the
+// review status's ids, first read).
 //
 // The review edits, each timed whole (the save they schedule is written later, outside the timing):
 // "keep" (one photo kept), "undo" (that keep undone) and "anchor" (a moment anchor set or removed on a
 // photo with a capture time: a fresh proposal and rebuilt relations).
 
 #include "JobBench.h"
+#include "model/FilePath.h"
 #include "selection/Propose.h"
 #include "workspace/Desk.h"
 
@@ -123,6 +127,33 @@ int run(const QString &jobPath)
 
     std::printf("load\t%.1f ms\n", median(loads));
     std::printf("reload\t%.1f ms\n", median(reloads));
+
+    // The gallery filters a photographer narrows to: a topic of the project, its first photo's format,
+    // two stars and more.
+    const QList<Topic> recognized = desk.recognizedTopics();
+    const Topic topic = recognized.isEmpty() ? Topic::untagged : recognized.first();
+    const QString format = FilePath::extension(job->photos.first().path).toUpper();
+    std::vector<double> colds;
+    std::vector<double> cached;
+    std::vector<double> reviews;
+    constexpr int cachedReads = 1000;
+    for (int i = 0; i < runs; ++i) {
+        desk.load(*job, false);
+        desk.setFilter(GalleryStatus::all);
+        desk.setTopic(topic);
+        desk.setFileFormatFilter(format);
+        desk.setMinimumRating(2);
+        colds.push_back(onceMs([&] { desk.facets(); }));
+        cached.push_back(onceMs([&] {
+            for (int read = 0; read < cachedReads; ++read)
+                desk.facets();
+        }) / cachedReads);
+        desk.setFilter(GalleryStatus::review);
+        reviews.push_back(onceMs([&] { desk.statusIDs(); }));
+    }
+    std::printf("facets cold\t%.2f ms\n", median(colds));
+    std::printf("facets cached\t%.4f ms\n", median(cached));
+    std::printf("review list\t%.2f ms\n", median(reviews));
     return timeEdits(desk, *decided);
 }
 

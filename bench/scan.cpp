@@ -2,26 +2,20 @@
 //     scan FOLDER [--workers N] [--type STORED_TEXT]
 // The data root is LUMARETH_WORKSPACE (the previews go there); the job is a `general` job unless --type
 // names another shooting type by its stored text. Saves go through the project library
-// (`ProjectLibrary::importProjects`), so the scanned project lands in the data root's library. The
-// photos are grouped with the selection's burst and similar-frame grouping and proposed by the selection's
-// proposal engine, as the application does. Prints the project id, its job file and photos per second for the
-// reading phase and for the whole scan.
+// (`ProjectLibrary::importProjects`), so the scanned project lands in the data root's library. The scan
+// runs in the program's own environment (standardScanEnvironment): the on-device vision, the selection's
+// grouping, the people suggestions and the proposal. Prints the project id, its job file and photos per
+// second for the reading phase and for the whole scan.
 
 #include "scan/Scan.h"
-#include "analysis/Inspect.h"
-#include "grouping/PortraitGrouping.h"
-#include "library/ProjectLibrary.h"
 #include "model/CullError.h"
 #include "model/EnumText.h"
 #include "model/UuidText.h"
 #include "model/WeddingJob.h"
 #include "model/Workspace.h"
 #include "platform/vision/BodyPose.h"
-#include "platform/vision/OnDeviceVision.h"
-#include "scan/Enumerate.h"
-#include "scan/Read.h"
-#include "selection/Group.h"
-#include "selection/Propose.h"
+#include "platform/vision/FaceLandmarkDetector.h"
+#include "workspace/StandardScan.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,7 +25,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <memory>
 
 namespace {
 
@@ -89,24 +82,7 @@ int main(int argc, char **argv)
     job.shootingType = type;
     job.rules.concurrentReads = workers;
 
-    const auto vision = std::make_shared<OnDeviceVision>();
-    Intake::ReadVision readVision;
-    readVision.inspect
-        = [vision](const QImage &picture, ShootingType shootingType, const ImageProperties &properties,
-              Photo &photo) { Intake::inspect(picture, shootingType, properties, photo, *vision); };
-
-    Intake::ScanEnvironment environment;
-    environment.services.enumerate = &Intake::enumerate;
-    environment.services.importProjects = &ProjectLibrary::importProjects;
-    environment.services.group = &Selection::group;
-    environment.services.propose = &Selection::propose;
-    environment.services.suggest = [](const WeddingJob &scanned, const std::function<bool()> &cancelled) {
-        return PortraitGrouping::suggest(scanned, cancelled);
-    };
-    environment.read = [&](const InputPhoto &input, const QString &root, const QString &previews, int index,
-                           ShootingType shootingType, bool refine) {
-        return Intake::read(input, root, previews, index, shootingType, refine, readVision);
-    };
+    const Intake::ScanEnvironment environment = standardScanEnvironment();
 
     QElapsedTimer whole;
     QElapsedTimer reading;

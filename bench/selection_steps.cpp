@@ -8,7 +8,9 @@
 // then, on the job under its own rules, the engine's group pass (score, rank and first proposals), the
 // candidate pool, the choice counts, the delivery target, the wedding coverage, the preferences (with the
 // bride and groom asked for more), the budget fill, the priority review, the writing phase and the whole
-// engine. Each engine step copies the state the steps before it left; `stateCopy` times that copy alone.
+// engine; then, under moment, section and topic minimums, the same-angle and similar-frame exclusions,
+// the minimums and the whole engine again. Each engine step copies the state the steps before it left;
+// `stateCopy` times that copy alone.
 // Reads a job document (for example one written by `make-bench-job --shoot`, target make_bench_job) and
 // prints, tab-separated, the wall-clock time of one pass of each step over the job, the best of five
 // passes after one untimed pass, then the sum:
@@ -33,6 +35,7 @@
 #include "grouping/CaptureScenes.h"
 #include "model/CaptureOrder.h"
 #include "model/EffectiveRules.h"
+#include "model/EnumText.h"
 #include "model/PhotoTags.h"
 #include "selection/Choose.h"
 #include "selection/DeliveryBudget.h"
@@ -40,12 +43,15 @@
 #include "selection/FaultChecks.h"
 #include "selection/Group.h"
 #include "selection/HighlightTreatment.h"
+#include "selection/MomentMinimums.h"
 #include "selection/PortraitTests.h"
 #include "selection/PriorityReview.h"
 #include "selection/Propose.h"
+#include "selection/SameAngleExclusion.h"
 #include "selection/SceneSelectionChecks.h"
 #include "selection/SharperNeighbors.h"
 #include "selection/ShootingTimeline.h"
+#include "selection/SimilarFrameExclusion.h"
 #include "selection/StableBackgroundBands.h"
 #include "selection/TechnicalTriage.h"
 #include "selection/WeddingCeremonyCoverage.h"
@@ -184,6 +190,28 @@ int main(int argc, char **argv)
         };
     };
 
+    // The exclusions and minimums, on the job asking for three photos of every moment, thirty of the
+    // ceremony and forty of the bride; each starts from the state the steps before it left.
+    WeddingJob quotaJob = job;
+    quotaJob.rules.momentMinimums.emplace();
+    for (WeddingMoment moment : allCases<WeddingMoment>())
+        quotaJob.rules.momentMinimums->insert_or_assign(moment, 3);
+    quotaJob.rules.sectionMinimums = std::map<WeddingSection, int> { { WeddingSection::ceremony, 30 } };
+    quotaJob.rules.topicMinimums = std::map<Topic, int> { { Topic::bride, 40 } };
+    Selection::EngineState pooled = Selection::setUp(quotaJob);
+    Selection::matchPriorityFaces(pooled);
+    Selection::routeTechnicalRules(pooled);
+    Selection::scoreAndRank(pooled);
+    Selection::buildCandidatePool(pooled);
+    Selection::EngineState angled = pooled;
+    Selection::excludeSameAngles(angled);
+    Selection::EngineState counted = angled;
+    Selection::excludeSimilarFrames(counted);
+    Selection::startChoiceCounts(counted);
+    Selection::fixDeliveryBudget(counted);
+    Selection::EngineState momentsFilled = counted;
+    Selection::fillMomentMinimums(momentsFilled);
+
     const std::vector<Step> steps {
         { "misfireReason",
             [&] {
@@ -306,6 +334,31 @@ int main(int argc, char **argv)
                     return qsizetype(Selection::writeProposals(state).size());
                 }) },
         { "propose", [&] { return qsizetype(Selection::propose(job).size()); } },
+        { "sameAngle",
+            [&] {
+                Selection::EngineState state = pooled;
+                Selection::excludeSameAngles(state);
+                return state.angleExcluded.size();
+            } },
+        { "similarFrames",
+            [&] {
+                Selection::EngineState state = angled;
+                Selection::excludeSimilarFrames(state);
+                return state.sameFrameOf.size();
+            } },
+        { "momentMinimums",
+            [&] {
+                Selection::EngineState state = counted;
+                Selection::fillMomentMinimums(state);
+                return state.momentPicks.size();
+            } },
+        { "sectionAndTopicMinimums",
+            [&] {
+                Selection::EngineState state = momentsFilled;
+                Selection::fillSectionAndTopicMinimums(state);
+                return state.protectionReasons.size();
+            } },
+        { "proposeWithMinimums", [&] { return qsizetype(Selection::propose(quotaJob).size()); } },
     };
 
     qsizetype sink = 0;

@@ -1,6 +1,9 @@
 #include "selection/Choose.h"
 #include "selection/DeliveryBudget.h"
 #include "selection/EnginePhases.h"
+#include "selection/MomentMinimums.h"
+#include "selection/SameAngleExclusion.h"
+#include "selection/SimilarFrameExclusion.h"
 
 #include "model/PhotoTraits.h"
 #include "model/WeddingMomentVocabulary.h"
@@ -53,18 +56,6 @@ bool eligibleAlternate(const EngineState &state, const QuotaCandidate &candidate
     if (!state.photosByID.contains(candidate.id))
         return false;
     return minimumAsksForMore(state, candidate.id);
-}
-
-// The override of the group at `group`, else the formal-group limit; none when neither is set.
-std::optional<int> portraitLimit(const EngineState &state, qsizetype group)
-{
-    const auto &overrides = state.workingJob.groupPortraitOverrides;
-    if (overrides) {
-        const auto it = overrides->find(state.workingJob.groups.at(group).id);
-        if (it != overrides->end())
-            return it->second;
-    }
-    return state.rules.formalGroupLimit;
 }
 
 bool hasDoubleExposure(const EngineState &state, const QString &id)
@@ -187,32 +178,46 @@ qsizetype groupLimit(const EngineState &state, qsizetype group)
     return std::min<qsizetype>(portraitLimit(state, group).value_or(2), burst);
 }
 
-bool requestsAdditionalFrames(const EngineState &state, const QString &id, qsizetype group)
+std::optional<int> portraitLimit(const EngineState &state, qsizetype group)
 {
-    const auto photo = state.photosByID.constFind(id);
-    if (photo == state.photosByID.cend())
-        return false;
-    const Rules &rules = state.rules;
-    const QList<Topic> tags = state.tagsByID.value(id);
-    if (state.portraitGroups.contains(group)) {
-        const std::optional<int> limit = portraitLimit(state, group);
-        if (limit && *limit >= 2)
-            return true;
+    const auto &overrides = state.workingJob.groupPortraitOverrides;
+    if (overrides) {
+        const auto it = overrides->find(state.workingJob.groups.at(group).id);
+        if (it != overrides->end())
+            return it->second;
     }
+    return state.rules.formalGroupLimit;
+}
+
+bool creativeKeep(const EngineState &state, const Photo &photo)
+{
+    const Rules &rules = state.rules;
+    const QList<Topic> tags = state.tagsByID.value(photo.path);
     if (rules.details == DetailMode::more && tags.contains(Topic::still))
         return true;
     if (subjectPreference(tags, rules) == DetailMode::more)
         return true;
     if (tags.contains(Topic::doubleExposure) && rules.doubleExposure == CreativeMode::prefer)
         return true;
-    if (state.highlightByID.value(id) == HighlightTreatment::Kind::highKey
+    if (state.highlightByID.value(photo.path) == HighlightTreatment::Kind::highKey
         && rules.highKey == CreativeMode::prefer)
         return true;
-    if (photo->monochrome && rules.bw == CreativeMode::prefer)
+    if (photo.monochrome && rules.bw == CreativeMode::prefer)
         return true;
-    if (blurred(*photo) && rules.blur == CreativeMode::prefer)
-        return true;
-    return minimumAsksForMore(state, id);
+    return blurred(photo) && rules.blur == CreativeMode::prefer;
+}
+
+bool requestsAdditionalFrames(const EngineState &state, const QString &id, qsizetype group)
+{
+    const auto photo = state.photosByID.constFind(id);
+    if (photo == state.photosByID.cend())
+        return false;
+    if (state.portraitGroups.contains(group)) {
+        const std::optional<int> limit = portraitLimit(state, group);
+        if (limit && *limit >= 2)
+            return true;
+    }
+    return creativeKeep(state, *photo) || minimumAsksForMore(state, id);
 }
 
 // The pool first: the natural count of the target reads it; the counts and the target come before the
@@ -220,8 +225,11 @@ bool requestsAdditionalFrames(const EngineState &state, const QString &id, qsize
 void setUpChoice(EngineState &state)
 {
     buildCandidatePool(state);
+    excludeSameAngles(state);
+    excludeSimilarFrames(state);
     startChoiceCounts(state);
     fixDeliveryBudget(state);
+    fillMomentMinimums(state);
 }
 
 } // namespace Selection

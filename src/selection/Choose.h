@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 // The one way every pass of the proposal engine spends the delivery budget: a candidate is refused for a
 // fixed set of reasons or accepted into the shared choice state of the working state. Because every pass
 // goes through it, each choice respects the burst-group limits, the same-angle and similar-frame
@@ -40,6 +42,14 @@ bool choose(EngineState &state, const QuotaCandidate &candidate, qsizetype budge
 // The most photos the engine may keep from group `group`: the burst limit (none when unset), and for a
 // people group also its own override, else the formal-group limit, else 2.
 qsizetype groupLimit(const EngineState &state, qsizetype group);
+
+// The group-portrait limit of people group `group`: its own override, else the formal-group limit; none
+// when neither is set. Each caller applies its own fallback.
+std::optional<int> portraitLimit(const EngineState &state, qsizetype group);
+
+// Whether the rules keep this kind of frame for its own sake: more still lifes, a subject asked for more,
+// a preferred double exposure, high key, black and white or blur.
+bool creativeKeep(const EngineState &state, const Photo &photo);
 
 // Whether the photo's traits or the job's minimums ask for more than one frame of its scene: a people
 // group allowed two or more, more still lifes, a subject asked for more, a preferred double exposure,

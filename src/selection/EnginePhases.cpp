@@ -5,8 +5,6 @@
 
 namespace Selection {
 
-void fillSectionAndTopicMinimums(EngineState &) { }
-
 std::map<QString, Proposal> propose(const WeddingJob &job, const std::function<void(EnginePhase)> &observe)
 {
     const auto enter = [&](EnginePhase phase) {

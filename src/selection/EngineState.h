@@ -90,6 +90,10 @@ struct EngineState {
     QHash<QString, QString> sameFrameOf; // photo -> the preferred or delivered photo whose frame it repeats
     bool checkSameFrame = false; // whether a wedding choice compares with the frames already delivered
 
+    // Moment minimums (weddings): each moment's pool candidates, best first for that moment; read again by
+    // the section minimums. A moment without candidates has no entry.
+    std::map<WeddingMoment, QList<QuotaCandidate>> candidatesByMoment;
+
     QHash<QString, WeddingMoment> momentPicks; // photos chosen to fill a moment minimum
     QHash<QString, QString> protectionReasons; // reason of a photo chosen to fill a quota
     QSet<QString> keptIDs;

@@ -8,6 +8,7 @@
 #include "model/Resemblance.h"
 #include "model/Rules.h"
 #include "model/SceneSelection.h"
+#include "model/SceneSelectionEyes.h"
 #include "model/WeddingJob.h"
 #include "selection/FaultChecks.h"
 
@@ -27,7 +28,6 @@ constexpr int blackBlockBelow = 8;
 constexpr int litBlockFrom = 56;
 constexpr int litBlocksInRow = 6;
 constexpr double exposureFaultClipped = 0.92;
-constexpr double openMouthFrom = 0.25;
 constexpr double replacementClippedBelow = 0.92;
 constexpr double aspectDifferenceBelow = 0.035;
 constexpr int replacementFingerprintBits = 5;
@@ -221,10 +221,7 @@ TechnicalTriage Selection::triage(const Photo &photo, const QList<Photo> &candid
     if (!found.closed.isEmpty())
         reasons.append("疑似眨眼" + separator + "请核对画面从左数第" + positionsFromLeft(photo, found.closed)
             + "位的眼睛");
-    const auto openMouth = [&](const Face &face) {
-        return eyeState(face, photo) == Face::EyeState::closed && face.mouthOpening
-            && *face.mouthOpening >= openMouthFrom;
-    };
+    const auto openMouth = [&](const Face &face) { return SceneSelection::closedWithOpenMouth(face, photo); };
     if (modes.eyes == QualityMode::automatic
         && std::any_of(found.closed.begin(), found.closed.end(), openMouth))
         reasons.append(QStringLiteral("嘴部张开，请对照邻帧判断是眨眼还是笑眯眼"));

@@ -6,11 +6,17 @@ Desk::Desk(DeskServices services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
 {
+    relayGalleryChanges();
     refreshProjects();
-    // Flushed at once: a call queued now would never run once the event loop has ended.
+    // Flushed at once: a call queued now would never run once the event loop has ended. A running scan
+    // is stopped first and its checkpoint awaited, so that nothing is still writing when the program ends.
     if (QCoreApplication *application = QCoreApplication::instance()) {
         terminateObserver = connect(
-            application, &QCoreApplication::aboutToQuit, this, [this] { flushPendingSave(); },
+            application, &QCoreApplication::aboutToQuit, this,
+            [this] {
+                abandonScan();
+                flushPendingSave();
+            },
             Qt::DirectConnection);
     }
 }
@@ -19,6 +25,7 @@ Desk::~Desk()
 {
     // Nobody is left to show a failure; the job is written if the library lets it.
     const QSignalBlocker silence(this);
+    abandonScan();
     flushPendingSave();
 }
 

@@ -3,6 +3,7 @@
 #include "delivery/DeliveryAttempt.h"
 #include "grouping/CaptureScenes.h"
 #include "grouping/NeighborComparison.h"
+#include "grouping/PhotoComparison.h"
 #include "grouping/ReviewCluster.h"
 #include "library/ProjectSummary.h"
 #include "model/FinderColor.h"
@@ -19,8 +20,8 @@
 #include "model/ShootingType.h"
 #include "model/TechnicalIssue.h"
 #include "model/Topic.h"
-#include "model/WeddingMoment.h"
 #include "model/WeddingJob.h"
+#include "model/WeddingMoment.h"
 #include "selection/MomentCoverage.h"
 #include "selection/WeddingSequences.h"
 #include "workspace/DeskRoute.h"
@@ -135,6 +136,16 @@ private:
     Q_PROPERTY(QList<MomentCoverage> moments READ moments NOTIFY coverageChanged)
     Q_PROPERTY(QList<QString> sectionShortfalls READ sectionShortfalls NOTIFY coverageChanged)
     Q_PROPERTY(QList<PhotoGroup> unkeptPortraitGroups READ unkeptPortraitGroups NOTIFY coverageChanged)
+
+    // The gallery's queries, which views redraw from all the time; one signal follows every applied job
+    // and every change of a gallery filter.
+    Q_PROPERTY(FacetCounts facets READ facets NOTIFY galleryChanged)
+    Q_PROPERTY(QList<QString> galleryIDs READ galleryIDs NOTIFY galleryChanged)
+    Q_PROPERTY(QList<QString> statusIDs READ statusIDs NOTIFY galleryChanged)
+    Q_PROPERTY(GalleryFilterKey galleryKey READ galleryKey NOTIFY galleryChanged)
+    Q_PROPERTY(QList<Topic> themes READ themes NOTIFY galleryChanged)
+    Q_PROPERTY(QList<Topic> recognizedTopics READ recognizedTopics NOTIFY galleryChanged)
+    Q_PROPERTY(bool overCap READ overCap NOTIFY galleryChanged)
 
 public:
     // Starts on the home route with no project open and every property at its initial value, reads the
@@ -266,8 +277,10 @@ public:
     void setColor(std::optional<FinderColor> color, const QSet<QString> &on);
     // Swaps a kept photo of the comparison for one that is not kept: the kept one is excluded, the
     // candidate kept, the replacement recorded (and, when the rules ask for them, the preference). Sets
-    // a notice naming both. Refuses while busy.
-    void replace(const QString &kept, const QString &candidate, const QList<QString> &comparing);
+    // a notice naming both. `comparing` is the comparison sheet's list; without one, the candidate's
+    // `comparisonPhotos`. Refuses while busy.
+    void replace(const QString &kept, const QString &candidate,
+        const std::optional<QList<QString>> &comparing = std::nullopt);
     // Keeps `a` and keeps or excludes `b`; both must be readable and compared. Refuses while busy.
     void keepCompared(const QString &a, const QString &b, bool both, const QList<QString> &comparing);
     // Gives the photo a new file stem for delivery (its own stem removes the new one). Returns false
@@ -310,8 +323,97 @@ public:
     // The neighbour pairs among `matching` whose two photos are both kept and not both confirmed by the
     // photographer, joined into clusters in capture order.
     QList<QList<QString>> retainedComparisonGroups(const QList<QString> &matching) const;
+    // Gallery queries. A query is one pass over the ids; `facets` and `statusIDs` keep their last result
+    // until a filter changes or the next applied job.
+    //
+    // The current filters as one value; the review tier and hiding deferred reviews count only under
+    // the review status.
+    GalleryFilterKey galleryKey() const;
+    // The ids of `ids` (in their order) that pass every filter of `key`, and, when `countFacets`, next
+    // to each facet value the number of photos it would leave with every other filter applied.
+    FacetCounts galleryResults(
+        const GalleryFilterKey &key, const QList<QString> &ids, bool countFacets) const;
+    // `galleryResults` of the current filters over `statusIDs`, computed again only for another key.
+    const FacetCounts &facets();
+    // How many photos each status button stands for.
+    int count(GalleryStatus status) const;
+    // The ids of the current status in capture order; under review the engine's urgent doubts first.
+    const QList<QString> &statusIDs();
+    // The ids the gallery lays out: the matches, under similar section by section.
+    QList<QString> galleryIDs();
+    // Puts every gallery filter but the status back to its cleared value.
+    void clearGalleryFilters();
+    // Shows every photo of the moment's shooting sequences, whatever its status.
+    void viewWeddingCandidates(WeddingMoment moment);
+    // The topics of the open job's shooting type (the general type's without a job).
+    QList<Topic> themes() const;
+    // The `themes` that at least one photo of the project carries.
+    QList<Topic> recognizedTopics() const;
+    // Whether more photos are kept than the rules' cap allows.
+    bool overCap() const;
+    // How many times `facets` computed rather than reused its result.
+    int galleryQueries = 0;
+
+    // Questions about one photo.
+    //
+    // The photos to compare it with: its run or similar-frame group under those statuses, else its
+    // comparison group of two or more, its run, its similar-frame group, or itself alone.
+    QList<QString> comparisonPhotos(const QString &id) const;
+    // The kept photos among `comparisonPhotos` it could take the place of, itself excepted.
+    QList<QString> replacementOptions(const QString &id) const;
+    // The side-by-side comparison that explains a readable photo's review, each call with a new id;
+    // absent for any other photo.
+    std::optional<PhotoComparison> reviewComparison(const QString &id, const QList<QString> &queue) const;
+    // The first review cluster of two or more photos that lists the photo.
+    std::optional<ReviewCluster> reviewGroup(const QString &containing) const;
+    // The photo's comparison group.
+    std::optional<PhotoGroup> group(const QString &id) const;
+    // The name shown and the stem delivered, with the photographer's new stem when there is one.
+    QString displayName(const Photo &photo) const;
+    QString nameStem(const Photo &photo) const;
+    // The photo's scan preview in the project's preview folder, whether or not the file exists; none
+    // without a project or for a name that is not a plain file name.
+    std::optional<QUrl> preview(const Photo &photo) const;
+
+    // Describing photos. Both re-apply, summarise and save the job with every change signal held until
+    // they return; neither records an undo step nor waits for an idle workspace.
+    //
+    // Sets the topics of the readable photos among `ids`: with `replace`, the shooting type's theme
+    // topics give way to `topics`, otherwise `topics` are added.
+    void tag(const QSet<QString> &ids, const QSet<Topic> &topics, bool replace);
+    // Moves photos of a portrait job into the people group `to`, or a new one without it, out of the
+    // group the gallery is filtered on.
+    void assignPerson(const QSet<QString> &ids, std::optional<QUuid> to);
+
     // How many applied jobs rebuilt the relations (scenes, runs, groups, tags) rather than reusing them.
     int relationRebuilds = 0;
+
+    // ---- Import and the scan queue ----
+    // Prepares draft projects of the chosen locations in the background and publishes them as
+    // `importPreview`; with a preset type (given, or the typed library page's) every new draft takes that
+    // type, except in the looks flow. Does nothing while busy; failures go to `error`.
+    void install(const QList<QUrl> &urls, bool splitParent, bool portraitLooks,
+        std::optional<ShootingType> presetType = std::nullopt);
+    // Stores the drafts of the published preview `preview` and opens the single project, or the library
+    // after a split or several projects. `type` and a `count` above 0 apply to a single draft only.
+    void confirmImport(
+        const ImportPreview &preview, std::optional<ShootingType> type, std::optional<int> count);
+    // Prepares the preview's locations again as one portrait client with several looks.
+    void combineLooks(const ImportPreview &preview);
+    // Imports what was dropped on a page: its local files and folders, in the drop's order.
+    void importDropped(const QList<QUrl> &dropped);
+    // The progress sink of long operations: sets `done`, `total` and `current`; ignored while idle.
+    void report(int done, int total, const QString &current);
+    // Scans the open project when it is unfinished.
+    void start();
+    // Scans the unfinished projects of the library page, in its order.
+    void startQueue();
+    // The scan queue over these projects, one after the other; finished ones are passed over. Returns at
+    // once; the queue runs in main-thread steps, one per finished scan. Does nothing while busy.
+    void run(const QList<QUuid> &ids);
+    // The progress page's stop control: the queue ends before its next project and the running scan
+    // stops at its next check, keeping what it scanned. Harmless without a scan.
+    void stopScan();
 
     // Plain stored state (not notified), written by the controller only.
     QList<ReviewCluster> reviewClusters;
@@ -390,6 +492,7 @@ signals:
     void coverageIDsChanged();
     void queryChanged();
     void coverageChanged();
+    void galleryChanged();
 
 private:
     using Signal = void (Desk::*)();
@@ -421,6 +524,9 @@ private:
     std::optional<QString> flush();
     void finishSave(quint64 generation, const std::exception_ptr &failure);
     void closeJob();
+    // Every filter change is a change of the gallery's queries.
+    void relayGalleryChanges();
+    void finishDescriptionEdit(const WeddingJob &job);
 
     // The steps that end every accepted review edit, applied to the edited copy.
     struct EditSteps {
@@ -439,6 +545,23 @@ private:
     void resetProjectState(const QUuid &id);
     // Whether the photos don't all lie in the burst run of the first one (or it has none).
     bool spansMultipleCaptures(const QList<QString> &ids) const;
+
+    // ---- Import and the scan queue ----
+    struct QueueRun;
+    // Leaves the draft; a failure goes to `error` as its description and gives false.
+    bool tryLeaveDraft();
+    void finishInstall(const QList<QUrl> &urls, bool splitParent, bool portraitLooks,
+        const QList<ProjectSummary> &existing, const std::optional<ProjectIntake::Prepared> &prepared,
+        bool canSplit, const std::exception_ptr &failure);
+    void continueQueue(const std::shared_ptr<QueueRun> &queue);
+    void startScan(const std::shared_ptr<QueueRun> &queue, int position, const WeddingJob &job);
+    void finishScan(const std::shared_ptr<QueueRun> &queue, const std::optional<WeddingJob> &scanned,
+        const std::exception_ptr &failure);
+    void recordFailure(QueueRun &queue, const QUuid &id, const std::exception_ptr &failure);
+    void endQueue(QueueRun &queue);
+    // Cancels the running scan and waits until it has stored what it has; its result is dropped.
+    void abandonScan();
+    std::shared_ptr<QueueRun> m_queue; // the running queue, none when idle
 
     DeskServices m_services;
     int m_batchDepth = 0;

@@ -1,7 +1,5 @@
 #include "workspace/Desk.h"
 
-#include "model/PhotoNames.h"
-
 namespace {
 
 // How many entries of the list the gallery now shows as kept, a repeated id once per entry.
@@ -13,9 +11,13 @@ qsizetype keptCount(const QList<QString> &comparing, const QHash<QString, Galler
 
 } // namespace
 
-void Desk::replace(const QString &kept, const QString &candidate, const QList<QString> &comparing)
+void Desk::replace(
+    const QString &kept, const QString &candidate, const std::optional<QList<QString>> &compared)
 {
-    if (!m_job || m_busy || kept == candidate || !comparing.contains(kept) || !comparing.contains(candidate))
+    if (!m_job || m_busy || kept == candidate)
+        return;
+    const QList<QString> comparing = compared ? *compared : comparisonPhotos(candidate);
+    if (!comparing.contains(kept) || !comparing.contains(candidate))
         return;
     const auto keptPhoto = m_photos.constFind(kept);
     const auto candidatePhoto = m_photos.constFind(candidate);
@@ -46,8 +48,8 @@ void Desk::replace(const QString &kept, const QString &candidate, const QList<QS
         swaps.append(ExplicitSwap { candidate, kept });
         copy.explicitSwaps = std::move(swaps);
     }
-    const QString notice = displayName(*m_job, *candidatePhoto) + QStringLiteral(" 换入 · ")
-        + displayName(*m_job, *keptPhoto) + QStringLiteral(" 换出 · 当前对比已留 ");
+    const QString notice = displayName(*candidatePhoto) + QStringLiteral(" 换入 · ") + displayName(*keptPhoto)
+        + (compared ? QStringLiteral(" 换出 · 当前对比已留 ") : QStringLiteral(" 换出 · 本组已留 "));
 
     const Batch batch(*this);
     commitEdit(std::move(copy), { .clearsDelivery = true });
@@ -65,8 +67,8 @@ void Desk::keepCompared(const QString &a, const QString &b, bool both, const QLi
     copy.decisions[a] = ManualChoice::keep;
     copy.decisions[b] = both ? ManualChoice::keep : ManualChoice::exclude;
     const QString decided = both ? QStringLiteral("两张都留")
-                                 : QStringLiteral("保留 ") + displayName(*m_job, m_photos.value(a))
-            + QStringLiteral(" · 移出 ") + displayName(*m_job, m_photos.value(b));
+                                 : QStringLiteral("保留 ") + displayName(m_photos.value(a))
+            + QStringLiteral(" · 移出 ") + displayName(m_photos.value(b));
 
     const Batch batch(*this);
     commitEdit(std::move(copy), { .clearsDelivery = true });

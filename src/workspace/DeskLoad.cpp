@@ -82,7 +82,7 @@ void Desk::load(const WeddingJob &job, bool refreshRelations)
     assign(m_selectedType, type(open), &Desk::selectedTypeChanged);
     assign(m_recursive, open.recursive, &Desk::recursiveChanged);
 
-    if (m_topic && *m_topic != Topic::untagged && !themes(m_selectedType).contains(*m_topic))
+    if (m_topic && *m_topic != Topic::untagged && !::themes(m_selectedType).contains(*m_topic))
         assign(m_topic, std::nullopt, &Desk::topicChanged);
 
     assign(m_proposals, open.plan.value_or(ProposalMap()), &Desk::proposalsChanged);
@@ -128,6 +128,7 @@ void Desk::load(const WeddingJob &job, bool refreshRelations)
     assign(m_result, m_lastAttempt ? std::optional(m_lastAttempt->location) : open.lastDelivery,
         &Desk::resultChanged);
     announce(&Desk::coverageChanged);
+    announce(&Desk::galleryChanged);
 }
 
 void Desk::rebuildSceneRelations(const WeddingJob &job)
@@ -187,7 +188,7 @@ void Desk::rebuildPhotoRelations(const WeddingJob &job)
     }
     assign(m_photos, std::move(photos), &Desk::photosChanged);
 
-    const QList<Topic> &typeThemes = themes(m_selectedType);
+    const QList<Topic> &typeThemes = ::themes(m_selectedType);
     const QSet<Topic> allowed(typeThemes.cbegin(), typeThemes.cend());
     tagsByID.clear();
     tagsByID.reserve(m_photos.size());

@@ -1,8 +1,8 @@
 #include "workspace/Desk.h"
 
 #include "library/ProjectLibrary.h"
-#include "model/FilePath.h"
 #include "workspace/ErrorDescription.h"
+#include "workspace/ProjectFolderName.h"
 
 void Desk::refreshProjects()
 {
@@ -51,14 +51,8 @@ std::optional<QString> Desk::runningName() const
     if (!m_runningProject)
         return std::nullopt;
     for (const ProjectSummary &row : m_projects) {
-        if (row.id != *m_runningProject)
-            continue;
-        // Roots are folder URLs ending in "/": the name is the last component before it.
-        QString path = row.root.path();
-        while (path.size() > 1 && path.endsWith(u'/'))
-            path.chop(1);
-        const QString name = FilePath::lastComponent(path);
-        return name.isEmpty() ? path : name;
+        if (row.id == *m_runningProject)
+            return projectFolderName(row.root);
     }
     return std::nullopt;
 }

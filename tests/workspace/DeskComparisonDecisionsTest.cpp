@@ -20,11 +20,11 @@ TEST_F(ReviewEditTest, ReplaceChecksItsPreconditionsInOrder)
             } },
         { "kept photo unknown",
             [](Desk &d) {
-                d.replace("none", id(2), { "none", id(2) });
+                d.replace("none", id(2), QList<QString> { "none", id(2) });
             } },
         { "candidate unknown",
             [](Desk &d) {
-                d.replace(id(1), "none", { id(1), "none" });
+                d.replace(id(1), "none", QList<QString> { id(1), "none" });
             } },
         { "candidate unreadable",
             [](Desk &d) {
@@ -87,6 +87,17 @@ TEST_F(ReviewEditTest, ReplaceKeepsOneReplacementPerPhoto)
         desk.replace(id(1), id(3), ids({ 1, 3 }));
         EXPECT_EQ(desk.job()->manualReplacements, (std::map<QString, QString> { { id(1), id(3) } }));
         EXPECT_EQ(desk.recentEdits.size(), 3);
+    }
+
+    // Without a list the candidate's comparison is counted.
+    {
+        Desk desk(probe.services());
+        desk.load(editJob(), false);
+        ASSERT_EQ(desk.comparisonPhotos(id(2)), ids({ 1, 2 }));
+        desk.replace(id(1), id(2));
+        EXPECT_EQ(desk.replacementNotice(), "IMG_0002.JPG 换入 · IMG_0001.JPG 换出 · 本组已留 1 张");
+        desk.replace(id(2), id(3));
+        EXPECT_EQ(desk.recentEdits.size(), 1);
     }
 
     // Earlier swaps of the two photos stay when swaps are off.

@@ -57,6 +57,17 @@ const QStringList derived = {
     "unkeptPortraitGroups",
 };
 
+// The gallery's queries, which share one signal.
+const QStringList gallery = {
+    "facets",
+    "galleryIDs",
+    "statusIDs",
+    "galleryKey",
+    "themes",
+    "recognizedTopics",
+    "overCap",
+};
+
 // What only the controller writes; the window may write the rest (the draft settings, the gallery
 // filters, the alert's error and the rescreen sheet's editing state).
 const QStringList readOnly = {
@@ -133,16 +144,17 @@ TEST_F(DeskTest, NotifiedStateIsExactlyTheNotifyingProperties)
         properties.append(QString::fromLatin1(property.name()));
         EXPECT_TRUE(property.isReadable()) << property.name();
         ASSERT_TRUE(property.hasNotifySignal()) << property.name();
-        const QByteArray signal = derived.contains(QString::fromLatin1(property.name()))
-            ? QByteArray("coverageChanged")
-            : QByteArray(property.name()) + "Changed";
+        const QString name = QString::fromLatin1(property.name());
+        const QByteArray signal = derived.contains(name) ? QByteArray("coverageChanged")
+            : gallery.contains(name)                     ? QByteArray("galleryChanged")
+                                                         : QByteArray(property.name()) + "Changed";
         EXPECT_EQ(property.notifySignal().name(), signal);
         if (property.isWritable())
             setters.append(QString::fromLatin1(property.name()));
-        if (!readOnly.contains(QString::fromLatin1(property.name())))
+        if (!readOnly.contains(name) && !gallery.contains(name))
             expectedSetters.append(QString::fromLatin1(property.name()));
     }
-    EXPECT_EQ(properties.join(u' ').toStdString(), (notified + derived).join(u' ').toStdString());
+    EXPECT_EQ(properties.join(u' ').toStdString(), (notified + derived + gallery).join(u' ').toStdString());
     EXPECT_EQ(setters.join(u' ').toStdString(), expectedSetters.join(u' ').toStdString());
     // Each stored property has a signal of its own.
     QSet<QByteArray> signalNames;
@@ -150,7 +162,7 @@ TEST_F(DeskTest, NotifiedStateIsExactlyTheNotifyingProperties)
         if (meta.method(i).methodType() == QMetaMethod::Signal)
             signalNames.insert(meta.method(i).name());
     }
-    EXPECT_EQ(signalNames.size(), 40);
+    EXPECT_EQ(signalNames.size(), 40 + 1); // the gallery's one signal
     // The plain state is no property.
     for (const char *plain : { "pendingSave", "saveGeneration", "backRoutes", "statusByID", "recentEdits" })
         EXPECT_EQ(meta.indexOfProperty(plain), -1) << plain;

@@ -1,0 +1,125 @@
+#include "workspace/Desk.h"
+
+#include "model/EffectiveRules.h"
+#include "model/PhotoStatus.h"
+#include "model/ShootingTypeThemes.h"
+
+int Desk::count(GalleryStatus status) const
+{
+    switch (status) {
+    case GalleryStatus::similar:
+        return int(visualMatchIDs.size());
+    case GalleryStatus::burst:
+        return int(runByPhoto.size());
+    case GalleryStatus::all:
+        return int(m_photos.size());
+    default: {
+        const auto counted = statusCounts.find(status);
+        return counted == statusCounts.end() ? 0 : counted->second;
+    }
+    }
+}
+
+const QList<QString> &Desk::statusIDs()
+{
+    if (const auto memo = idsByStatus.find(m_filter); memo != idsByStatus.end())
+        return memo->second;
+    const auto belongs = [this](const QString &id) {
+        switch (m_filter) {
+        case GalleryStatus::starred:
+            return m_job && rating(*m_job, id) != 0;
+        case GalleryStatus::burst:
+            return runByPhoto.contains(id);
+        case GalleryStatus::all:
+            return true;
+        case GalleryStatus::similar:
+            return visualMatchIDs.contains(id);
+        default: {
+            const auto status = statusByID.constFind(id);
+            return status != statusByID.cend() && *status == m_filter;
+        }
+        }
+    };
+    QList<QString> ids;
+    for (const QString &id : std::as_const(orderedPhotoIDs)) {
+        if (belongs(id))
+            ids.append(id);
+    }
+    if (m_filter == GalleryStatus::review) {
+        // The engine's most urgent doubts lead the review list.
+        const auto urgent = [this](const QString &id) {
+            const auto proposal = m_proposals.find(id);
+            return proposal != m_proposals.end() && proposal->second.reason.startsWith(u"优先复核");
+        };
+        std::stable_partition(ids.begin(), ids.end(), urgent);
+    }
+    return idsByStatus[m_filter] = std::move(ids);
+}
+
+QList<QString> Desk::galleryIDs()
+{
+    const QList<QString> &matches = facets().matches;
+    if (m_filter != GalleryStatus::similar)
+        return matches;
+    QList<QString> ids;
+    for (const BurstSection &section : burstSections(matches))
+        ids += section.photoIDs;
+    return ids;
+}
+
+void Desk::clearGalleryFilters()
+{
+    setHideDeferredReviews(false);
+    setReviewTier(std::nullopt);
+    setCoverageIDs(std::nullopt);
+    setTopic(std::nullopt);
+    setColorFilter(std::nullopt);
+    setMinimumRating(0);
+    setFrameDirection(std::nullopt);
+    setFrameRatio(std::nullopt);
+    setImageColor(std::nullopt);
+    setFileFormatFilter(std::nullopt);
+    setIssueFilter(std::nullopt);
+    setLookFilter(std::nullopt);
+    setPersonFilter(std::nullopt);
+    setUnassignedPeople(false);
+    setQuery(QString());
+}
+
+void Desk::viewWeddingCandidates(WeddingMoment moment)
+{
+    clearGalleryFilters();
+    setFilter(GalleryStatus::all);
+    QSet<QString> ids;
+    for (const WeddingSequenceCoverage &sequence : std::as_const(weddingSequences)) {
+        if (sequence.moment == moment) {
+            for (const QString &id : sequence.photos)
+                ids.insert(id);
+        }
+    }
+    setCoverageIDs(ids);
+}
+
+QList<Topic> Desk::themes() const
+{
+    return ::themes(m_job ? type(*m_job) : ShootingType::general);
+}
+
+QList<Topic> Desk::recognizedTopics() const
+{
+    QList<Topic> topics;
+    for (Topic topic : themes()) {
+        const auto counted = projectTopicCounts.find(topic);
+        if (counted != projectTopicCounts.end() && counted->second > 0)
+            topics.append(topic);
+    }
+    return topics;
+}
+
+bool Desk::overCap() const
+{
+    if (!m_job)
+        return false;
+    const Rules rules = effectiveRules(*m_job);
+    return rules.quantity == QuantityMode::cap && rules.count < count(GalleryStatus::keep);
+}

@@ -1,0 +1,44 @@
+#include "workspace/StandardScan.h"
+
+#include "analysis/GroupEyes.h"
+#include "analysis/Inspect.h"
+#include "grouping/PortraitGrouping.h"
+#include "library/ProjectLibrary.h"
+#include "platform/vision/OnDeviceVision.h"
+#include "scan/Enumerate.h"
+#include "scan/Read.h"
+#include "selection/Group.h"
+#include "selection/Propose.h"
+
+namespace {
+
+const OnDeviceVision &vision()
+{
+    static const OnDeviceVision instance;
+    return instance;
+}
+
+} // namespace
+
+Intake::ScanEnvironment standardScanEnvironment()
+{
+    Intake::ScanEnvironment environment;
+    environment.services.enumerate = &Intake::enumerate;
+    environment.services.importProjects = &ProjectLibrary::importProjects;
+    environment.services.group = &Selection::group;
+    environment.services.suggest = [](const WeddingJob &job, const std::function<bool()> &cancelled) {
+        return PortraitGrouping::suggest(job, cancelled);
+    };
+    environment.services.propose = &Selection::propose;
+
+    Intake::ReadVision readVision;
+    readVision.inspect = [](const QImage &picture, ShootingType type, const ImageProperties &properties,
+                             Photo &photo) { Intake::inspect(picture, type, properties, photo, vision()); };
+    readVision.refineGroupEyes
+        = [](Photo &photo, const QString &file) { Intake::refineGroupEyes(photo, file); };
+    environment.read = [readVision](const InputPhoto &input, const QString &root, const QString &previews,
+                           int index, ShootingType type, bool refine) {
+        return Intake::read(input, root, previews, index, type, refine, readVision);
+    };
+    return environment;
+}

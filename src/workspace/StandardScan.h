@@ -1,0 +1,11 @@
+#pragma once
+
+#include "scan/Scan.h"
+
+// The scan as the program runs it: the source listing, the project library's store for checkpoints,
+// the per-photo read with the on-device vision and the group-eye check, the selection's grouping, the
+// people suggestions of portrait jobs and the proposal.
+//
+// Thread contract: the environment may be copied to and used on any thread; its vision is process-wide,
+// created on first use, and loads its models lazily.
+Intake::ScanEnvironment standardScanEnvironment();
