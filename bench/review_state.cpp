@@ -9,6 +9,10 @@
 // The gallery's queries after a load: "facets cold" (the first read, status all with a topic, a format
 // and two stars), "facets cached" (each further read with the same filters) and "review list" (the
 // review status's ids, first read).
+//
+// The review edits, each timed whole (the save they schedule is written later, outside the timing):
+// "keep" (one photo kept), "undo" (that keep undone) and "anchor" (a moment anchor set or removed on a
+// photo with a capture time: a fresh proposal and rebuilt relations).
 
 #include "JobBench.h"
 #include "model/FilePath.h"
@@ -39,6 +43,42 @@ std::optional<QString> undecidedPhoto(const WeddingJob &job)
             return photo.path;
     }
     return std::nullopt;
+}
+
+int timeEdits(Desk &desk, const QString &decided)
+{
+    std::vector<double> keeps;
+    std::vector<double> undos;
+    for (int i = 0; i < runs; ++i) {
+        keeps.push_back(onceMs([&] { desk.choices({ decided }, ManualChoice::keep); }));
+        undos.push_back(onceMs([&] { desk.undoReviewEdit(); }));
+    }
+    if (!desk.recentEdits.isEmpty()) {
+        std::fprintf(stderr, "an undo did not apply\n");
+        return 1;
+    }
+    std::printf("keep\t%.1f ms\n", median(keeps));
+    std::printf("undo\t%.1f ms\n", median(undos));
+
+    const auto timed = std::find_if(desk.job()->photos.cbegin(), desk.job()->photos.cend(),
+        [](const Photo &photo) { return photo.captured && !photo.error; });
+    if (timed == desk.job()->photos.cend()) {
+        std::fprintf(stderr, "no photo of the job has a capture time\n");
+        return 1;
+    }
+    const Photo anchored = *timed;
+    std::vector<double> anchors;
+    for (int i = 0; i < runs; ++i) {
+        const std::optional<WeddingMoment> moment
+            = i % 2 == 0 ? std::optional(WeddingMoment::ceremony) : std::nullopt;
+        anchors.push_back(onceMs([&] { desk.setAnchor(anchored, moment); }));
+    }
+    if (desk.recentEdits.size() != runs) {
+        std::fprintf(stderr, "the anchors were refused: the job is not a wedding\n");
+        return 1;
+    }
+    std::printf("anchor\t%.1f ms\n", median(anchors));
+    return 0;
 }
 
 int run(const QString &jobPath)
@@ -114,7 +154,7 @@ int run(const QString &jobPath)
     std::printf("facets cold\t%.2f ms\n", median(colds));
     std::printf("facets cached\t%.4f ms\n", median(cached));
     std::printf("review list\t%.2f ms\n", median(reviews));
-    return 0;
+    return timeEdits(desk, *decided);
 }
 
 } // namespace

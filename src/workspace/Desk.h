@@ -10,6 +10,7 @@
 #include "model/FrameDirection.h"
 #include "model/FrameRatio.h"
 #include "model/GalleryStatus.h"
+#include "model/ManualChoice.h"
 #include "model/Photo.h"
 #include "model/PhotoColor.h"
 #include "model/PhotoGroup.h"
@@ -258,6 +259,51 @@ public:
     // Re-reads the project list; a failure leaves the list as it was.
     void refreshProjects();
 
+    // Review edits of the open job. Each works on a copy of the job and ends as every change does
+    // (applied, summarised, saved once); the undoable ones first push the state they replace onto
+    // `recentEdits`, at most 40 deep. A refusal (no job, busy where the edit refuses, a failed
+    // precondition) changes nothing at all. Change signals are held until the edit returns.
+    //
+    // Sets (a choice) or removes (none) the photographer's decision of every readable id.
+    void choices(const QSet<QString> &ids, std::optional<ManualChoice> choice);
+    // Keep for `id`, exclude for every other readable id of `in`; nothing when `id` is not readable.
+    void keepOnly(const QString &id, const QList<QString> &in);
+    // Adds the ids to (true) or removes them from (false) the deferred reviews, photo or not.
+    void setDeferred(const QSet<QString> &ids, bool value);
+    // 1 to 5 stars, 0 removes the rating; both drop the older star mark. Refuses while busy, on an
+    // empty set and outside 0 to 5.
+    void setRating(int rating, const QSet<QString> &on);
+    // Sets or removes the colour label of every readable id; refuses while busy.
+    void setColor(std::optional<FinderColor> color, const QSet<QString> &on);
+    // Swaps a kept photo of the comparison for one that is not kept: the kept one is excluded, the
+    // candidate kept, the replacement recorded (and, when the rules ask for them, the preference). Sets
+    // a notice naming both. `comparing` is the comparison sheet's list; without one, the candidate's
+    // `comparisonPhotos`. Refuses while busy.
+    void replace(const QString &kept, const QString &candidate,
+        const std::optional<QList<QString>> &comparing = std::nullopt);
+    // Keeps `a` and keeps or excludes `b`; both must be readable and compared. Refuses while busy.
+    void keepCompared(const QString &a, const QString &b, bool both, const QList<QString> &comparing);
+    // Gives the photo a new file stem for delivery (its own stem removes the new one). Returns false
+    // when nothing was stored: without a job, a photo, or while busy, silently; for an invalid name or
+    // one another readable photo of the folder already has, with the reason in `error`.
+    bool rename(const Photo &photo, const QString &stem);
+    // Sets (a moment) or removes (none) the anchor of the photo's camera at its capture time; only in
+    // weddings and for photos with a capture time. Re-proposes.
+    void setAnchor(const Photo &photo, std::optional<WeddingMoment> moment);
+    // Toggles a face of the photo as a priority person of its comparison group (none: clears the
+    // group's), when the group holds two photos or more and the marks change. Re-proposes and sets a
+    // notice. Refuses while busy.
+    void updatePriority(const Photo &photo, std::optional<qsizetype> faceIndex);
+    // Group edits: not undoable, each re-proposes. `split` cuts the group before a photo other than its
+    // first; `merge` appends a later group to it (refuses while busy); `setPortraitGroupLimit` keeps 1
+    // to 99 photos of a group portrait (refuses while busy).
+    void split(const PhotoGroup &group, const QString &before);
+    void merge(const PhotoGroup &group, const QUuid &other);
+    void setPortraitGroupLimit(int limit, const QUuid &group);
+    // Restores the manual review state the last undoable edit replaced, re-proposing only when its
+    // moment anchors or priority faces differ. Refuses while busy or for a snapshot of another job.
+    void undoReviewEdit();
+
     // Review queries over the applied job. Read-only; the coverage properties keep their result until
     // the next applied job.
     //
@@ -285,7 +331,8 @@ public:
     GalleryFilterKey galleryKey() const;
     // The ids of `ids` (in their order) that pass every filter of `key`, and, when `countFacets`, next
     // to each facet value the number of photos it would leave with every other filter applied.
-    FacetCounts galleryResults(const GalleryFilterKey &key, const QList<QString> &ids, bool countFacets) const;
+    FacetCounts galleryResults(
+        const GalleryFilterKey &key, const QList<QString> &ids, bool countFacets) const;
     // `galleryResults` of the current filters over `statusIDs`, computed again only for another key.
     const FacetCounts &facets();
     // How many photos each status button stands for.
@@ -480,6 +527,16 @@ private:
     // Every filter change is a change of the gallery's queries.
     void relayGalleryChanges();
     void finishDescriptionEdit(const WeddingJob &job);
+
+    // The steps that end every accepted review edit, applied to the edited copy.
+    struct EditSteps {
+        bool undoable = true;
+        bool clearsDelivery = false;
+        bool repropose = false;
+    };
+    void commitEdit(WeddingJob copy, EditSteps steps);
+    // `photos` holds the id and its photo has no read error.
+    bool isReadable(const QString &id) const;
 
     // Applying a job: the scene relations, the comparison groups, and the capture-span test they share.
     void rebuildSceneRelations(const WeddingJob &job);

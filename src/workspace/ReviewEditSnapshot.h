@@ -14,6 +14,8 @@
 #include <optional>
 #include <set>
 
+struct WeddingJob;
+
 // The manual review state of a job as it stood before one review edit: what undo restores. Every field
 // but `jobID` is a copy of the job field of the same name; an absent field is recorded and restored as
 // absent. Kept in memory only.
@@ -32,3 +34,8 @@ struct ReviewEditSnapshot {
 
     bool operator==(const ReviewEditSnapshot &) const = default;
 };
+
+// The job's manual review state, recorded under the job's id.
+ReviewEditSnapshot reviewEditSnapshot(const WeddingJob &job);
+// Puts the snapshot's fields back into `job`, absent ones absent; everything else stays.
+void restore(WeddingJob &job, const ReviewEditSnapshot &snapshot);
