@@ -3,6 +3,10 @@
 
 #include "workspace/Desk.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
 #include <functional>
 
 namespace {
@@ -134,6 +138,56 @@ TEST_F(ReviewEditTest, RefusalsChangeNothing)
     EXPECT_FALSE(desk.job());
     EXPECT_TRUE(desk.recentEdits.isEmpty());
     EXPECT_EQ(desk.saveGeneration, 0u);
+}
+
+TEST_F(ReviewEditTest, WhileBusyTheRefusingEditsChangeNothingAndUndoKeepsItsStep)
+{
+    Desk desk(probe.services());
+    desk.load(editJob(), false);
+    desk.choices({ id(3) }, ManualChoice::keep);
+    ASSERT_EQ(desk.recentEdits.size(), 1);
+
+    // An import being prepared keeps the controller busy until its result is applied on this thread.
+    QTemporaryDir source;
+    QFile picture(source.filePath(QStringLiteral("a.jpg")));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly) && picture.write("\xFF\xD8") == 2);
+    picture.close();
+    desk.install({ QUrl::fromLocalFile(source.path()) }, false, false, std::nullopt);
+    ASSERT_TRUE(desk.busy());
+
+    const QList<std::pair<const char *, Edit>> refused {
+        { "setRating", [](Desk &d) { d.setRating(3, { id(1) }); } },
+        { "setColor", [](Desk &d) { d.setColor(FinderColor::red, { id(1) }); } },
+        { "replace",
+            [](Desk &d) {
+                d.replace(id(1), id(2), ids({ 1, 2 }));
+            } },
+        { "keepCompared",
+            [](Desk &d) {
+                d.keepCompared(id(1), id(2), true, ids({ 1, 2 }));
+            } },
+        { "rename", [](Desk &d) { d.rename(photo(d, 1), "婚礼"); } },
+        { "updatePriority", [](Desk &d) { d.updatePriority(photo(d, 1), 0); } },
+        { "merge", [](Desk &d) { d.merge(d.job()->groups[0], d.job()->groups[1].id); } },
+        { "setPortraitGroupLimit", [](Desk &d) { d.setPortraitGroupLimit(2, d.job()->groups[0].id); } },
+        { "undo", [](Desk &d) { d.undoReviewEdit(); } },
+    };
+    const WeddingJob before = *desk.job();
+    const quint64 generation = desk.saveGeneration;
+    for (const auto &[name, edit] : refused) {
+        SCOPED_TRACE(name);
+        edit(desk);
+        EXPECT_EQ(desk.job(), before);
+        EXPECT_EQ(desk.recentEdits.size(), 1);
+        EXPECT_EQ(desk.saveGeneration, generation);
+    }
+
+    // The decisions themselves go on while busy.
+    desk.choices({ id(4) }, ManualChoice::keep);
+    EXPECT_EQ(desk.recentEdits.size(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !desk.busy(); }, 20000));
+    desk.undoReviewEdit();
+    EXPECT_EQ(desk.recentEdits.size(), 1);
 }
 
 TEST_F(ReviewEditTest, SimpleEditsChangeReadablePhotosOnly)
