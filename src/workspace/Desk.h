@@ -526,9 +526,9 @@ private:
     void closeJob();
     // Every filter change is a change of the gallery's queries.
     void relayGalleryChanges();
-    void finishDescriptionEdit(const WeddingJob &job);
 
-    // The steps that end every accepted review edit, applied to the edited copy.
+    // The steps that end every accepted review edit (and, without an undo step, every tag and people
+    // edit), applied to the edited copy.
     struct EditSteps {
         bool undoable = true;
         bool clearsDelivery = false;

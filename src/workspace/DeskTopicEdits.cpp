@@ -8,14 +8,6 @@
 
 // Tags and people describe photos without deciding their delivery: no undo snapshot is taken, a busy
 // workspace doesn't hold them back and the last delivery folder stays.
-void Desk::finishDescriptionEdit(const WeddingJob &job)
-{
-    load(job, false);
-    assign(m_replacementNotice, std::nullopt, &Desk::replacementNoticeChanged);
-    updateProjectSummary(job);
-    scheduleSave(job);
-}
-
 void Desk::tag(const QSet<QString> &ids, const QSet<Topic> &topics, bool replace)
 {
     if (!m_job)
@@ -45,7 +37,7 @@ void Desk::tag(const QSet<QString> &ids, const QSet<Topic> &topics, bool replace
     }
     job.manualTopics = std::move(manual);
     job.stillOverrides = std::move(overrides);
-    finishDescriptionEdit(job);
+    commitEdit(job, { .undoable = false });
 }
 
 void Desk::assignPerson(const QSet<QString> &ids, std::optional<QUuid> to)
@@ -94,5 +86,5 @@ void Desk::assignPerson(const QSet<QString> &ids, std::optional<QUuid> to)
 
     if (!m_personFilter || withID(*m_personFilter) == groups.end())
         assign(m_personFilter, std::nullopt, &Desk::personFilterChanged);
-    finishDescriptionEdit(job);
+    commitEdit(job, { .undoable = false });
 }
