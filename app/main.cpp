@@ -1,3 +1,4 @@
+#include "pages/Pages.h"
 #include "shell/FolderOpenDelegate.h"
 #include "shell/InstanceChannel.h"
 #include "shell/InstanceMessage.h"
@@ -46,6 +47,7 @@ public:
         }
 
         Workbench window(m_folderOpenDelegate);
+        installPages(window.mainView());
         if (claim.server) {
             QObject::connect(claim.server.get(), &InstanceServer::locationsReceived, &window,
                 [this, &window](const QList<QUrl> &urls) {

@@ -1,0 +1,7 @@
+#include "pages/Pages.h"
+
+#include "shell/MainView.h"
+
+void installPages(MainView &)
+{
+}
