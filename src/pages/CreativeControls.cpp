@@ -58,9 +58,7 @@ CreativeControls::CreativeControls(Desk &desk, QWidget *parent)
     m_emptyScenes = picker<DetailMode>(
         desk, QStringLiteral("空镜与场地"), [](Rules &r, DetailMode m) { r.emptyScenes = m; }, this);
 
-    auto *stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(8);
+    QVBoxLayout *stack = ruleStack(8, this);
     for (QWidget *control : std::initializer_list<QWidget *> {
              m_blur, m_bw, m_highKey, m_bothVersions, m_details, m_emptyScenes })
         stack->addWidget(control);

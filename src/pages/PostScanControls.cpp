@@ -17,14 +17,6 @@
 
 namespace {
 
-QVBoxLayout *stackIn(QWidget *widget, int spacing)
-{
-    auto *stack = new QVBoxLayout(widget);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(spacing);
-    return stack;
-}
-
 QPushButton *borderless(const QString &text)
 {
     auto *button = new QPushButton(text);
@@ -54,7 +46,7 @@ PostScanControls::PostScanControls(Desk &desk, QWidget *parent)
     : QWidget(parent)
     , m_desk(desk)
 {
-    QVBoxLayout *stack = stackIn(this, 10);
+    QVBoxLayout *stack = ruleStack(10, this);
     stack->addWidget(groupBlock());
     stack->addWidget(momentBlock());
     stack->addWidget(topicBlock());
@@ -64,7 +56,7 @@ QWidget *PostScanControls::groupBlock()
 {
     Desk &desk = m_desk;
     m_groups = new QWidget;
-    QVBoxLayout *stack = stackIn(m_groups, 10);
+    QVBoxLayout *stack = ruleStack(10, m_groups);
     m_groupLimit = new RuleNumber(
         QStringLiteral("同组合影最多留"), [&desk] { return desk.rules().formalGroupLimit.value_or(2); },
         [&desk](int value) { editRules(desk, [value](Rules &rules) { rules.formalGroupLimit = value; }); });
@@ -78,7 +70,7 @@ QWidget *PostScanControls::momentBlock()
 {
     Desk &desk = m_desk;
     m_moments = new QWidget;
-    QVBoxLayout *stack = stackIn(m_moments, 10);
+    QVBoxLayout *stack = ruleStack(10, m_moments);
     m_weddingMinimum = new RuleNumber(
         QStringLiteral("每个独立环节至少留"), [&desk] { return desk.rules().minimumPerMoment(); },
         [&desk](int value) { editRules(desk, [value](Rules &rules) { rules.weddingMinimum = value; }); });
@@ -121,6 +113,7 @@ QWidget *PostScanControls::momentBlock()
     }
     m_momentMenu = new QToolButton;
     m_momentMenu->setText(QStringLiteral("指定必拍环节保底…"));
+    m_momentMenu->setAccessibleName(m_momentMenu->text());
     m_momentMenu->setPopupMode(QToolButton::InstantPopup);
     m_momentMenu->setMenu(menu);
     stack->addWidget(m_momentMenu, 0, Qt::AlignLeft);
@@ -130,7 +123,7 @@ QWidget *PostScanControls::momentBlock()
 QWidget *PostScanControls::topicBlock()
 {
     m_topics = new QWidget;
-    QVBoxLayout *stack = stackIn(m_topics, 10);
+    QVBoxLayout *stack = ruleStack(10, m_topics);
     stack->addWidget(ruleDivider());
     m_topicPicker = new RulePicker(QStringLiteral("已识别内容"));
     connect(m_topicPicker, &RulePicker::chosen, this, [this](const QVariant &value) {
@@ -142,7 +135,7 @@ QWidget *PostScanControls::topicBlock()
         QString(), [] { return 0; }, [](int) {});
     stack->addWidget(m_topicMinimum);
     m_topicRowsBox = new QWidget;
-    stackIn(m_topicRowsBox, 4);
+    ruleStack(4, m_topicRowsBox);
     stack->addWidget(m_topicRowsBox);
     return m_topics;
 }
@@ -228,8 +221,7 @@ PostScanControls::TopicRow &PostScanControls::topicRow(qsizetype index)
         const qsizetype position = m_topicRows.size();
         TopicRow row;
         row.row = new QWidget;
-        auto *line = new QHBoxLayout(row.row);
-        line->setContentsMargins(0, 0, 0, 0);
+        QHBoxLayout *line = ruleRow(8, row.row);
         row.text = ruleLabel(QString(), TextStyle::caption, Colors::ink());
         row.clear = borderless(QStringLiteral("清除"));
         row.clear->setFont(textFont(TextStyle::caption));

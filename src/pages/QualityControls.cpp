@@ -38,9 +38,7 @@ QualityControls::QualityControls(Desk &desk, QWidget *parent)
     m_exposure = qualityPicker(RuleTitles::exposure(type), &QualityRules::exposure);
     m_misfire = qualityPicker(QStringLiteral("空拍和误拍"), &QualityRules::misfire);
 
-    auto *stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(8);
+    QVBoxLayout *stack = ruleStack(8, this);
     for (QWidget *control :
         std::initializer_list<QWidget *> { m_eyes, m_groupFaces, m_focus, m_exposure, m_misfire })
         stack->addWidget(control);

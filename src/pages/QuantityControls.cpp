@@ -39,8 +39,7 @@ QuantityControls::QuantityControls(Desk &desk, QWidget *parent)
         editRules(m_desk, [mode](Rules &rules) { rules.quantity = mode; });
     });
 
-    auto *quantityRow = new QHBoxLayout;
-    quantityRow->setSpacing(8);
+    QHBoxLayout *quantityRow = ruleRow(8);
     quantityRow->addWidget(ruleLabel(QStringLiteral("交付张数"), TextStyle::body, Colors::ink()));
     quantityRow->addWidget(m_quantity);
     quantityRow->addWidget(ruleLabel(QStringLiteral("张"), TextStyle::body, Colors::muted()));
@@ -55,9 +54,7 @@ QuantityControls::QuantityControls(Desk &desk, QWidget *parent)
         [&desk] { return desk.rules().fillWithSimilar.value_or(false); },
         [&desk](bool on) { editRules(desk, [on](Rules &rules) { rules.fillWithSimilar = on; }); });
 
-    auto *stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(10);
+    QVBoxLayout *stack = ruleStack(10, this);
     stack->addLayout(quantityRow);
     stack->addWidget(m_upper);
     stack->addWidget(m_fill);
@@ -70,9 +67,7 @@ QuantityControls::QuantityControls(Desk &desk, QWidget *parent)
 QWidget *QuantityControls::presetRow()
 {
     auto *block = new QWidget;
-    auto *stack = new QVBoxLayout(block);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(5);
+    QVBoxLayout *stack = ruleStack(5, block);
     stack->addWidget(
         ruleLabel(QStringLiteral("整体筛选尺度（一键套用）"), TextStyle::caption, Colors::muted()));
     auto *buttons = new FlowRow(6);
@@ -94,9 +89,7 @@ QWidget *QuantityControls::limitBlock()
 {
     Desk &desk = m_desk;
     m_animal = new QWidget;
-    auto *animal = new QVBoxLayout(m_animal);
-    animal->setContentsMargins(0, 0, 0, 0);
-    animal->setSpacing(4);
+    QVBoxLayout *animal = ruleStack(4, m_animal);
     QLabel *split
         = ruleLabel(symbolGlyph("bird") + QStringLiteral(" 飞鸟展翅 / 奔跑姿态变化自动拆组单独保留"),
             TextStyle::caption, Colors::gold(), true);
@@ -118,9 +111,7 @@ QWidget *QuantityControls::limitBlock()
     animal->addWidget(m_burst);
 
     m_sameAngle = new QWidget;
-    auto *sameAngle = new QVBoxLayout(m_sameAngle);
-    sameAngle->setContentsMargins(0, 0, 0, 0);
-    sameAngle->setSpacing(10);
+    QVBoxLayout *sameAngle = ruleStack(10, m_sameAngle);
     m_sameAngleRow = new RuleNumber(
         RuleTitles::sameAngleRow(desk.selectedType()), [&desk] { return desk.rules().maxPerAngle(); },
         [&desk](int value) { editRules(desk, [value](Rules &rules) { rules.sameAngleLimit = value; }); });
@@ -129,9 +120,7 @@ QWidget *QuantityControls::limitBlock()
     sameAngle->addWidget(m_sameAngleNote);
 
     auto *block = new QWidget;
-    auto *stack = new QVBoxLayout(block);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
+    QVBoxLayout *stack = ruleStack(0, block);
     stack->addWidget(m_animal);
     stack->addWidget(m_sameAngle);
     return block;

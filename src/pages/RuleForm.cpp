@@ -19,15 +19,6 @@
 
 namespace {
 
-// A vertical stack without margins.
-QVBoxLayout *stack(int spacing)
-{
-    auto *layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 // The summary's row: white at 4 % in a rounded rectangle of radius 8.
 class SummaryRow : public QWidget {
 protected:
@@ -58,13 +49,13 @@ RuleForm::RuleForm(Desk &desk, bool isPostScan, bool twoColumn, QWidget *parent)
     , m_summary(ruleLabel(QString(), TextStyle::caption, Colors::muted(), true))
     , m_warning(ruleLabel(invalidRulesWarning(), TextStyle::body, orange(), true))
 {
-    QVBoxLayout *left = stack(12);
+    QVBoxLayout *left = ruleStack(12);
     left->addWidget(new RuleSectionCard(
         QStringLiteral("① 交片张数与连拍留片"), symbolGlyph("square.stack.3d.up"), m_quantity));
     left->addWidget(
         new RuleSectionCard(QStringLiteral("② 风格与创作保留"), symbolGlyph("sparkles"), m_creative));
 
-    QVBoxLayout *right = stack(12);
+    QVBoxLayout *right = ruleStack(12);
     m_qualityCard
         = new RuleSectionCard(RuleTitles::qualityCard(desk.selectedType()), symbolGlyph("eye"), m_quality);
     right->addWidget(m_qualityCard);
@@ -75,8 +66,7 @@ RuleForm::RuleForm(Desk &desk, bool isPostScan, bool twoColumn, QWidget *parent)
         right->addWidget(m_postScanCard);
     } else {
         auto *content = new QWidget;
-        QVBoxLayout *rows = stack(10);
-        content->setLayout(rows);
+        QVBoxLayout *rows = ruleStack(10, content);
         m_weddingMinimum = new RuleNumber(
             QStringLiteral("每个独立环节至少留"), [&desk] { return desk.rules().minimumPerMoment(); },
             [&desk](int value) { editRules(desk, [value](Rules &rules) { rules.weddingMinimum = value; }); });
@@ -91,12 +81,10 @@ RuleForm::RuleForm(Desk &desk, bool isPostScan, bool twoColumn, QWidget *parent)
     left->addStretch();
     right->addStretch();
 
-    QVBoxLayout *form = stack(14);
+    QVBoxLayout *form = ruleStack(14);
     setLayout(form);
     if (twoColumn) {
-        auto *columns = new QHBoxLayout;
-        columns->setContentsMargins(0, 0, 0, 0);
-        columns->setSpacing(16);
+        QHBoxLayout *columns = ruleRow(16);
         columns->addLayout(left, 1);
         columns->addLayout(right, 1);
         form->addLayout(columns);

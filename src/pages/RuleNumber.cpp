@@ -28,12 +28,10 @@ std::function<void(const QString &)> parsed(std::function<void(int)> write)
 RuleNumber::RuleNumber(
     const QString &label, std::function<int()> read, std::function<void(int)> write, QWidget *parent)
     : QWidget(parent)
-    , m_row(new QHBoxLayout(this))
+    , m_row(ruleRow(8, this))
     , m_label(ruleLabel(label, TextStyle::body, Colors::ink()))
     , m_field(new RuleField(shown(std::move(read)), parsed(std::move(write))))
 {
-    m_row->setContentsMargins(0, 0, 0, 0);
-    m_row->setSpacing(8);
     m_field->setFixedWidth(58);
     m_field->setAccessibleName(label);
     m_row->addWidget(m_label);

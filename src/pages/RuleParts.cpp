@@ -1,5 +1,6 @@
 #include "pages/RuleParts.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -32,6 +33,22 @@ QLabel *ruleLabel(const QString &text, TextStyle style, const QColor &color, boo
     label->setPalette(palette);
     label->setWordWrap(wrap);
     return label;
+}
+
+QVBoxLayout *ruleStack(int spacing, QWidget *owner)
+{
+    auto *layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QHBoxLayout *ruleRow(int spacing, QWidget *owner)
+{
+    auto *layout = new QHBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
 }
 
 QWidget *ruleDivider()

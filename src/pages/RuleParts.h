@@ -11,7 +11,9 @@
 #include <utility>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 // Small pieces the rules form's cards share.
@@ -31,6 +33,11 @@ QString symbolGlyph(const char *name);
 
 // A plain-text label in a text style and colour; `wrap` lets it break over as many lines as it needs.
 QLabel *ruleLabel(const QString &text, TextStyle style, const QColor &color, bool wrap = false);
+
+// A stack of items `spacing` apart without margins, top to bottom or leading to trailing, laying out
+// `owner` when one is given.
+QVBoxLayout *ruleStack(int spacing, QWidget *owner = nullptr);
+QHBoxLayout *ruleRow(int spacing, QWidget *owner = nullptr);
 
 // The faint divider between a card's blocks: a 1-pixel line of white at 8 % opacity.
 QWidget *ruleDivider();

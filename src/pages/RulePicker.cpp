@@ -14,9 +14,7 @@ RulePicker::RulePicker(const QString &title, QWidget *parent)
 {
     m_box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_box->setAccessibleName(title);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    QHBoxLayout *row = ruleRow(8, this);
     row->addWidget(m_title, 1);
     row->addWidget(m_box);
     connect(m_box, &QComboBox::activated, this, [this](int index) { emit chosen(m_box->itemData(index)); });

@@ -17,9 +17,7 @@ RuleToggle::RuleToggle(
     , m_box(new QCheckBox)
     , m_text(ruleLabel(text, TextStyle::body, Colors::ink(), true))
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    QHBoxLayout *row = ruleRow(6, this);
     m_box->setAccessibleName(text);
     row->addWidget(m_box, 0, Qt::AlignTop);
     row->addWidget(m_text, 1);
