@@ -187,6 +187,105 @@ TEST_F(WorkAreaSheetsTest, RemovingAProjectAsksFirstAndRemovesItOnce)
     EXPECT_EQ(projectListChanges, 1);
 }
 
+TEST_F(WorkAreaSheetsTest, SwitchingToTheSyncClosesTheDeliverySheetBeforeTheSyncSheetOpens)
+{
+    Workbench window(folders, probe.services());
+    MainView &view = window.mainView();
+    QPushButton *toSync = nullptr;
+    view.workArea().setSheetFactory(Sheet::delivery, [&](MainView &view) {
+        auto *sheet = new QDialog;
+        sheet->setObjectName(QStringLiteral("delivery"));
+        toSync = new QPushButton(sheet);
+        QObject::connect(
+            toSync, &QPushButton::clicked, sheet, [&view] { SheetCallbacks::onSwitchToSyncXMP(view); });
+        return sheet;
+    });
+    int deliveriesOpenWithTheSync = -1;
+    view.workArea().setSheetFactory(Sheet::syncXMP, [&](MainView &) {
+        deliveriesOpenWithTheSync = shown(window, QStringLiteral("delivery")) ? 1 : 0;
+        auto *sheet = new QDialog;
+        sheet->setObjectName(QStringLiteral("sync"));
+        return sheet;
+    });
+    open(window);
+
+    view.setExportRequest(DeliveryExportRequest());
+    QDialog *delivery = shown(window, QStringLiteral("delivery"));
+    ASSERT_NE(delivery, nullptr);
+    // A new request presents the sheet afresh.
+    view.setExportRequest(DeliveryExportRequest());
+    EXPECT_NE(shown(window, QStringLiteral("delivery")), delivery);
+    ASSERT_NE(toSync, nullptr);
+    toSync->click();
+    EXPECT_FALSE(view.exportRequest());
+    EXPECT_FALSE(view.showingSyncXMP());
+    EXPECT_EQ(shown(window, QStringLiteral("delivery")), nullptr);
+    QTRY_VERIFY(view.showingSyncXMP());
+    ASSERT_NE(shown(window, QStringLiteral("sync")), nullptr);
+    EXPECT_EQ(deliveriesOpenWithTheSync, 0);
+    QTest::keyClick(shown(window, QStringLiteral("sync")), Qt::Key_Escape);
+    EXPECT_FALSE(view.showingSyncXMP());
+}
+
+TEST_F(WorkAreaSheetsTest, TheInspectorDecidesForItsOnePhoto)
+{
+    const WeddingJob job = scannedJob(QStringLiteral("a"), 3);
+    store({ job });
+    Workbench window(folders, probe.services());
+    MainView &view = window.mainView();
+    view.workArea().setSheetFactory(Sheet::inspector, [](MainView &view) {
+        auto *sheet = new QDialog;
+        sheet->setObjectName(QStringLiteral("inspector"));
+        auto *exclude = new QPushButton(QStringLiteral("exclude"), sheet);
+        QObject::connect(exclude, &QPushButton::clicked, sheet, [&view, photo = *view.quickInspectPhoto()] {
+            SheetCallbacks::onInspectorDecision(view, photo, ManualChoice::exclude);
+        });
+        return sheet;
+    });
+    open(window);
+    Desk &desk = view.desk();
+    desk.navigate(DeskRoute::projectPage(job.id));
+    ASSERT_TRUE(desk.job());
+    const Photo photo = desk.job()->photos[1];
+
+    view.setQuickInspectPhoto(photo);
+    QDialog *sheet = shown(window, QStringLiteral("inspector"));
+    ASSERT_NE(sheet, nullptr);
+    sheet->findChild<QPushButton *>()->click();
+    const std::map<QString, ManualChoice> expected = { { photo.path, ManualChoice::exclude } };
+    EXPECT_EQ(desk.job()->decisions, expected);
+}
+
+TEST_F(WorkAreaSheetsTest, TheImportSheetDropsThePreviewAndEachNewPreviewResetsTheAnswers)
+{
+    const QString folder = scratch(QStringLiteral("shoot"));
+    QDir().mkpath(folder);
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkYellow);
+    image.save(folder + QStringLiteral("/IMG_0001.JPG"), "JPEG");
+    Workbench window(folders, probe.services());
+    MainView &view = window.mainView();
+    open(window);
+    Desk &desk = view.desk();
+
+    view.setImportType(ShootingType::family);
+    view.setImportCount(QStringLiteral("30"));
+    desk.install({ QUrl::fromLocalFile(folder) }, false, false);
+    QTRY_VERIFY_WITH_TIMEOUT(desk.importPreview().has_value(), 10000);
+    EXPECT_EQ(view.importType(), std::nullopt);
+    EXPECT_EQ(view.importCount(), QString());
+    QDialog *sheet = shown(window, QStringLiteral("sheet-importReview"));
+    ASSERT_NE(sheet, nullptr);
+
+    // Closing the sheet without confirming drops the preview and resets the answers again.
+    view.setImportType(ShootingType::event);
+    view.setImportCount(QStringLiteral("12"));
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_FALSE(desk.importPreview());
+    EXPECT_EQ(view.importType(), std::nullopt);
+    EXPECT_EQ(view.importCount(), QString());
+}
+
 TEST_F(WorkAreaSheetsTest, RemovalTitles)
 {
     ProjectSummary summary;
