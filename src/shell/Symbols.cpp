@@ -1,65 +1,294 @@
 #include "shell/Symbols.h"
 
-#include <QImage>
+#include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QPixmap>
+#include <QPolygonF>
+#include <QTransform>
 
-// The resource file of a static library is registered by hand, once.
-static void registerSymbols()
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// Every shape is drawn in a 20 × 20 box and scaled to the requested square.
+constexpr double unit = 20;
+
+QPainterPath circle()
 {
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(symbols);
-        return true;
-    }();
-    Q_UNUSED(registered);
+    QPainterPath path;
+    path.addEllipse(QRectF(1, 1, 18, 18));
+    return path;
 }
+
+QPainterPath stroke(const QPainterPath &path, double width)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(path);
+}
+
+QPainterPath checkmarkCircle()
+{
+    QPainterPath check;
+    check.moveTo(5.8, 10.4);
+    check.lineTo(8.7, 13.2);
+    check.lineTo(14.3, 7.2);
+    return circle().subtracted(stroke(check, 2.1));
+}
+
+QPainterPath clock()
+{
+    QPainterPath hands;
+    hands.moveTo(10, 5);
+    hands.lineTo(10, 10.4);
+    hands.lineTo(13.6, 12.4);
+    return circle().subtracted(stroke(hands, 1.9));
+}
+
+QPainterPath exclamationCircle()
+{
+    QPainterPath mark;
+    mark.addRoundedRect(QRectF(9, 4.6, 2, 7.4), 1, 1);
+    mark.addEllipse(QRectF(8.85, 13.2, 2.3, 2.3));
+    return circle().subtracted(mark);
+}
+
+QPainterPath folder()
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(1.5, 3.5, 7.5, 4), 1.2, 1.2);
+    path.addRoundedRect(QRectF(1.5, 5.5, 17, 11.5), 1.6, 1.6);
+    return path.simplified();
+}
+
+QPainterPath trash()
+{
+    QPainterPath lines;
+    lines.moveTo(3, 5);
+    lines.lineTo(17, 5);
+    lines.moveTo(7.5, 5);
+    lines.lineTo(7.5, 3);
+    lines.lineTo(12.5, 3);
+    lines.lineTo(12.5, 5);
+    lines.moveTo(4.8, 5.5);
+    lines.lineTo(5.8, 17.2);
+    lines.lineTo(14.2, 17.2);
+    lines.lineTo(15.2, 5.5);
+    lines.moveTo(8.5, 8.2);
+    lines.lineTo(8.7, 14.4);
+    lines.moveTo(11.5, 8.2);
+    lines.lineTo(11.3, 14.4);
+    return stroke(lines, 1.5);
+}
+
+QPainterPath play()
+{
+    QPainterPath path;
+    path.moveTo(5, 2.8);
+    path.lineTo(17, 10);
+    path.lineTo(5, 17.2);
+    path.closeSubpath();
+    return stroke(path, 1.4).united(path);
+}
+
+QPainterPath polyline(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    path.addPolygon(QPolygonF(QList<QPointF>(points)));
+    return path;
+}
+
+QPainterPath polygon(std::initializer_list<QPointF> points)
+{
+    QPainterPath path = polyline(points);
+    path.closeSubpath();
+    return path;
+}
+
+// The toolbar's and the guide's symbols: lines 1.7 wide unless filled.
+constexpr double line = 1.7;
+
+QPainterPath chevronLeft()
+{
+    return stroke(polyline({ { 12.5, 3.3 }, { 6.3, 10 }, { 12.5, 16.7 } }), 2);
+}
+
+QPainterPath chevronRight()
+{
+    return stroke(polyline({ { 7.5, 3.3 }, { 13.7, 10 }, { 7.5, 16.7 } }), 2);
+}
+
+QPainterPath house()
+{
+    QPainterPath lines = polyline({ { 2.1, 10 }, { 10, 2.9 }, { 17.9, 10 } });
+    lines.addPath(polyline({ { 4.6, 8.3 }, { 4.6, 17.5 }, { 15.4, 17.5 }, { 15.4, 8.3 } }));
+    lines.addPath(polyline({ { 8.3, 17.5 }, { 8.3, 12.5 }, { 11.7, 12.5 }, { 11.7, 17.5 } }));
+    return stroke(lines, line);
+}
+
+QPainterPath rectangleStack()
+{
+    QPainterPath lines = polyline({ { 5.4, 2.9 }, { 14.6, 2.9 } });
+    lines.addPath(polyline({ { 3.8, 5.8 }, { 16.2, 5.8 } }));
+    lines.addRoundedRect(QRectF(2.1, 8.8, 15.8, 8.7), 1.7, 1.7);
+    return stroke(lines, line);
+}
+
+QPainterPath arrowClockwise()
+{
+    QPainterPath arc;
+    arc.arcMoveTo(QRectF(3.3, 4.2, 13.4, 13.4), 70);
+    arc.arcTo(QRectF(3.3, 4.2, 13.4, 13.4), 70, -300);
+    return stroke(arc, line).united(polygon({ { 10.4, 1.2 }, { 14.6, 4.6 }, { 10, 7.1 } }));
+}
+
+QPainterPath bolt()
+{
+    const QPainterPath shape = polygon(
+        { { 12.1, 1.2 }, { 3.8, 11.2 }, { 9.2, 11.2 }, { 7.5, 18.8 }, { 16.2, 8.3 }, { 10.8, 8.3 } });
+    return shape.united(stroke(shape, 0.5));
+}
+
+QPainterPath squareAndArrowUp()
+{
+    QPainterPath lines = polyline(
+        { { 6.7, 7.9 }, { 3.8, 7.9 }, { 3.8, 17.9 }, { 16.2, 17.9 }, { 16.2, 7.9 }, { 13.3, 7.9 } });
+    lines.addPath(polyline({ { 10, 2.1 }, { 10, 12.5 } }));
+    lines.addPath(polyline({ { 6.7, 5.4 }, { 10, 2.1 }, { 13.3, 5.4 } }));
+    return stroke(lines, line);
+}
+
+QPainterPath questionmarkCircle()
+{
+    QPainterPath lines;
+    lines.addEllipse(QRectF(1.7, 1.7, 16.6, 16.6));
+    lines.moveTo(7.5, 7.9);
+    lines.cubicTo(7.5, 5, 12.5, 4.6, 12.5, 7.9);
+    lines.cubicTo(12.5, 10, 10, 10, 10, 12.1);
+    QPainterPath dot;
+    dot.addEllipse(QPointF(10, 14.8), 1.1, 1.1);
+    return stroke(lines, line).united(dot);
+}
+
+QPainterPath folderBadgePlus()
+{
+    QPainterPath lines
+        = polygon({ { 2.1, 16.2 }, { 2.1, 4.6 }, { 7.5, 4.6 }, { 9.2, 6.7 }, { 17.5, 6.7 }, { 17.5, 16.2 } });
+    lines.addPath(polyline({ { 7, 11.5 }, { 13, 11.5 } }));
+    lines.addPath(polyline({ { 10, 8.7 }, { 10, 14.3 } }));
+    return stroke(lines, line);
+}
+
+QPainterPath checkmarkSquare()
+{
+    QPainterPath lines;
+    lines.addRoundedRect(QRectF(2.5, 2.5, 15, 15), 2.9, 2.9);
+    lines.addPath(polyline({ { 6.2, 10.4 }, { 9, 13.1 }, { 14, 7.1 } }));
+    return stroke(lines, line);
+}
+
+QPainterPath star()
+{
+    QPolygonF points;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = i % 2 ? 3.8 : 8.8;
+        const double angle = -M_PI / 2 + i * M_PI / 5;
+        points.append({ 10 + radius * std::cos(angle), 10.8 + radius * std::sin(angle) });
+    }
+    QPainterPath shape;
+    shape.addPolygon(points);
+    shape.closeSubpath();
+    return shape.united(stroke(shape, 0.5));
+}
+
+QPainterPath photoOnRectangleAngled()
+{
+    QPainterPath back;
+    back.addRoundedRect(QRectF(-7.1, -7.9, 12.9, 9.6), 1.2, 1.2);
+    QTransform tilt;
+    tilt.translate(10, 10);
+    tilt.rotate(-10);
+    QPainterPath lines = tilt.map(back);
+    lines.addRoundedRect(QRectF(4.6, 7.1, 13.7, 10.4), 1.2, 1.2);
+    QPainterPath sun;
+    sun.addEllipse(QPointF(14.6, 9.6), 1.1, 1.1);
+    return stroke(lines, line)
+        .united(polygon({ { 6.2, 15.8 }, { 10, 11.7 }, { 12.5, 14.2 }, { 14.2, 12.5 }, { 16.7, 15.8 } }))
+        .united(sun);
+}
+
+const QHash<QString, std::function<QPainterPath()>> &shapes()
+{
+    static const QHash<QString, std::function<QPainterPath()>> table {
+        { QStringLiteral("checkmark.circle.fill"), checkmarkCircle },
+        { QStringLiteral("clock.fill"), clock },
+        { QStringLiteral("exclamationmark.circle.fill"), exclamationCircle },
+        { QStringLiteral("folder.fill"), folder },
+        { QStringLiteral("trash"), trash },
+        { QStringLiteral("play.fill"), play },
+        { QStringLiteral("chevron.left"), chevronLeft },
+        { QStringLiteral("chevron.right"), chevronRight },
+        { QStringLiteral("house"), house },
+        { QStringLiteral("rectangle.stack"), rectangleStack },
+        { QStringLiteral("arrow.clockwise"), arrowClockwise },
+        { QStringLiteral("bolt.fill"), bolt },
+        { QStringLiteral("square.and.arrow.up"), squareAndArrowUp },
+        { QStringLiteral("questionmark.circle"), questionmarkCircle },
+        { QStringLiteral("folder.badge.plus"), folderBadgePlus },
+        { QStringLiteral("checkmark.square"), checkmarkSquare },
+        { QStringLiteral("star.fill"), star },
+        { QStringLiteral("photo.on.rectangle.angled"), photoOnRectangleAngled },
+    };
+    return table;
+}
+
+} // namespace
 
 namespace Symbols {
 
-const QList<QString> &names()
+bool known(const QString &name)
 {
-    static const QList<QString> all = {
-        QStringLiteral("chevron.left"),
-        QStringLiteral("chevron.right"),
-        QStringLiteral("house"),
-        QStringLiteral("rectangle.stack"),
-        QStringLiteral("arrow.clockwise"),
-        QStringLiteral("bolt.fill"),
-        QStringLiteral("square.and.arrow.up"),
-        QStringLiteral("questionmark.circle"),
-        QStringLiteral("folder.badge.plus"),
-        QStringLiteral("checkmark.square"),
-        QStringLiteral("star.fill"),
-        QStringLiteral("photo.on.rectangle.angled"),
-    };
+    return shapes().contains(name);
+}
+
+QStringList names()
+{
+    QStringList all = shapes().keys();
+    all.sort();
     return all;
 }
 
-QPixmap pixmap(const QString &name, int size, const QColor &color, qreal devicePixelRatio)
+void paint(QPainter &painter, const QString &name, const QRectF &box, const QColor &color)
 {
-    registerSymbols();
-    const QImage drawing(QStringLiteral(":/symbols/") + name + QStringLiteral(".png"));
-    if (drawing.isNull())
-        return {};
-    const int pixels = qRound(size * devicePixelRatio);
-    QImage tinted = drawing.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&tinted);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(tinted.rect(), color);
-    painter.end();
-    QPixmap result = QPixmap::fromImage(tinted);
-    result.setDevicePixelRatio(devicePixelRatio);
-    return result;
+    const auto shape = shapes().constFind(name);
+    if (shape == shapes().cend())
+        return;
+    const double side = std::min(box.width(), box.height());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(box.center().x() - side / 2, box.center().y() - side / 2);
+    painter.scale(side / unit, side / unit);
+    painter.fillPath((*shape)(), color);
+    painter.restore();
 }
 
-QIcon icon(const QString &name, const QColor &color)
+QIcon icon(const QString &name, const QColor &color, int pixels)
 {
-    QIcon icon;
-    for (const qreal ratio : { 1.0, 2.0 }) {
-        icon.addPixmap(pixmap(name, 16, color, ratio), QIcon::Normal);
-        icon.addPixmap(pixmap(name, 32, color, ratio), QIcon::Normal);
-    }
-    return icon;
+    const double ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(QSize(pixels, pixels) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paint(painter, name, QRectF(0, 0, pixels, pixels), color);
+    painter.end();
+    return QIcon(pixmap);
 }
 
 } // namespace Symbols

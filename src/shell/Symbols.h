@@ -2,25 +2,28 @@
 
 #include <QColor>
 #include <QIcon>
-#include <QList>
-#include <QPixmap>
+#include <QRectF>
 #include <QString>
+#include <QStringList>
 
-// The window's symbols: small line drawings of our own, bundled with the program as white images
-// (drawn by tools/make-symbols.cpp) and tinted where they are shown. Views name them by the symbol
-// names of the design ("chevron.left", "bolt.fill", ...).
+class QPainter;
+
+// The small symbols of the interface, drawn as vector shapes by name ("checkmark.circle.fill", "trash",
+// ...): the desktop's icon themes have no dependable set of them. A symbol fills a square and is painted
+// in one colour; its cut-outs show what lies below.
 //
-// Thread contract: main thread (pixmaps).
+// Thread contract: main thread (they paint on widgets).
 namespace Symbols {
 
-// Every bundled symbol's name.
-const QList<QString> &names();
+// Whether the name is one of the symbols drawn here.
+bool known(const QString &name);
+// Every symbol drawn here, by name.
+QStringList names();
 
-// The symbol in `color`, `size` logical pixels square, drawn for `devicePixelRatio`; a null pixmap for
-// a name that is not bundled.
-QPixmap pixmap(const QString &name, int size, const QColor &color, qreal devicePixelRatio = 1);
+// Paints the symbol as large as fits in `box`, centred, in `color`. An unknown name paints nothing.
+void paint(QPainter &painter, const QString &name, const QRectF &box, const QColor &color);
 
-// The symbol in `color`, for buttons and menus.
-QIcon icon(const QString &name, const QColor &color);
+// The symbol as an icon of `pixels` × `pixels` logical pixels, sharp on high-density screens.
+QIcon icon(const QString &name, const QColor &color, int pixels);
 
 } // namespace Symbols
