@@ -242,7 +242,7 @@ QPainterPath stackedSquares()
     return top.united(stroke(layers, 1.6));
 }
 
-QPainterPath fourPointStar(const QPointF &centre, double radius)
+QPainterPath twinkle(const QPointF &centre, double radius)
 {
     QPainterPath path;
     const double waist = radius * 0.28;
@@ -256,9 +256,9 @@ QPainterPath fourPointStar(const QPointF &centre, double radius)
 
 QPainterPath sparkles()
 {
-    return fourPointStar(QPointF(8.5, 11), 7.5)
-        .united(fourPointStar(QPointF(15.5, 4.5), 3.5))
-        .united(fourPointStar(QPointF(16, 15.5), 2.5));
+    return twinkle(QPointF(8.5, 11), 7.5)
+        .united(twinkle(QPointF(15.5, 4.5), 3.5))
+        .united(twinkle(QPointF(16, 15.5), 2.5));
 }
 
 QPainterPath eye()
