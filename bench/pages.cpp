@@ -4,7 +4,9 @@
 //     pages [--projects N]
 //
 // prints one line per figure, "<name>\t<ms> ms": "desk" (the workspace controller made, which reads the
-// project list), then one line per page step (each page adds its own).
+// project list), "library" (the library page of every project built, shown and painted), "republish"
+// (one project's summary moved to the front of the list and the page painted again); each page adds its
+// own lines.
 // Runs offscreen unless QT_QPA_PLATFORM names a platform.
 
 #include "pages/Pages.h"
@@ -84,5 +86,23 @@ int main(int argc, char **argv)
     view->resize(Workbench::defaultWidth, Workbench::defaultHeight);
     view->show();
     QCoreApplication::processEvents();
+    Desk &desk = view->desk();
+
+    // Built and laid out (posted layout requests), then painted.
+    const auto paint = [&] {
+        QCoreApplication::sendPostedEvents();
+        view->repaint();
+    };
+    report("library", timed([&] {
+        desk.navigate(DeskRoute::library());
+        paint();
+    }));
+    // The middle project, as an edit of it would summarise it again.
+    WeddingJob republished = projects(count).value(count / 2);
+    republished.id = desk.projects().value(count / 2).id;
+    report("republish", timed([&] {
+        desk.updateProjectSummary(republished);
+        paint();
+    }));
     return 0;
 }
