@@ -10,6 +10,7 @@
 // Runs offscreen unless QT_QPA_PLATFORM names a platform.
 
 #include "pages/Pages.h"
+#include "StepTiming.h"
 #include "library/ProjectLibrary.h"
 #include "model/WeddingJob.h"
 #include "shell/FolderOpenDelegate.h"
@@ -19,26 +20,12 @@
 #include "workspace/Desk.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-template <class Step> double timed(Step step)
-{
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-void report(const char *name, double ms)
-{
-    std::printf("%s\t%.1f ms\n", name, ms);
-}
 
 // A library of `count` projects in every state a row can show: finished, partly scanned, failed, with a
 // suggested type, untouched; of all shooting types.
