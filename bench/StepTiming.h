@@ -18,5 +18,5 @@ template <class Step> double timed(Step step)
 
 inline void report(const char *name, double ms)
 {
-    std::printf("%s\t%.1f ms\n", name, ms);
+    std::printf("%s\t%.2f ms\n", name, ms);
 }

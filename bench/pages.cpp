@@ -9,10 +9,13 @@
 // own lines.
 // Runs offscreen unless QT_QPA_PLATFORM names a platform.
 
-#include "pages/Pages.h"
 #include "StepTiming.h"
 #include "library/ProjectLibrary.h"
 #include "model/WeddingJob.h"
+#include "pages/Pages.h"
+#include "pages/QuantityControls.h"
+#include "pages/RuleField.h"
+#include "pages/RuleForm.h"
 #include "shell/FolderOpenDelegate.h"
 #include "shell/MainView.h"
 #include "shell/WindowLook.h"
@@ -20,8 +23,10 @@
 #include "workspace/Desk.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -46,6 +51,39 @@ QList<WeddingJob> projects(int count)
         jobs.append(job);
     }
     return jobs;
+}
+
+template <class Step> double median(int runs, Step step)
+{
+    QList<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.append(timed([&] { step(i); }));
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The rules form at the setup page's width: "ruleform" is a switch of the shooting type applied and laid
+// out, "keystroke" one edit of the quantity field through the controller; medians of 200.
+void ruleForm(Desk &desk)
+{
+    RuleForm form(desk, false, true);
+    form.setFixedWidth(586);
+    form.show();
+    QCoreApplication::processEvents();
+    const QList<ShootingType> &types = allCases<ShootingType>();
+    report("ruleform", median(200, [&](int i) {
+        desk.setSelectedType(types[(i + 1) % types.size()]);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        form.layout()->activate();
+    }));
+    RuleField *field = form.quantityControls()->quantityField();
+    field->setFocus();
+    report("keystroke", median(200, [&](int i) {
+        field->selectAll();
+        field->insert(QString::number(100 + i));
+    }));
+    if (desk.rules().count != 299)
+        std::fputs("pages: the quantity edits did not reach the controller\n", stderr);
 }
 
 } // namespace
@@ -91,5 +129,6 @@ int main(int argc, char **argv)
         desk.updateProjectSummary(republished);
         paint();
     }));
+    ruleForm(desk);
     return 0;
 }
