@@ -1,6 +1,8 @@
 #include "pages/Pages.h"
 
+#include "imaging/PreviewCache.h"
 #include "pages/LibraryPage.h"
+#include "pages/ProgressPage.h"
 #include "shell/MainView.h"
 #include "shell/WorkArea.h"
 
@@ -8,4 +10,6 @@ void installPages(MainView &view, RevealItem reveal)
 {
     view.workArea().setPageFactory(
         PageKind::library, [reveal](MainView &view) { return new LibraryPage(view, reveal); });
+    view.workArea().setPageFactory(PageKind::progress,
+        [](MainView &view) { return new ProgressPage(view.desk(), PreviewCache::shared()); });
 }
