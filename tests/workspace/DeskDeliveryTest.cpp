@@ -355,7 +355,8 @@ TEST_F(DeskRealDeliveryTest, ADeliveryAfterASyncThatRewroteTheJPEGsDeliversEvery
     ASSERT_TRUE(waitUntil([&] { return !desk->busy(); }));
     ASSERT_FALSE(desk->error());
     ASSERT_TRUE(desk->syncNotice());
-    EXPECT_TRUE(desk->syncNotice()->contains("• JPG 头部 XMP 无损写入：3 个")) << desk->syncNotice()->toStdString();
+    EXPECT_TRUE(desk->syncNotice()->contains("• JPG 头部 XMP 无损写入：3 个"))
+        << desk->syncNotice()->toStdString();
 
     deliver(*desk);
     EXPECT_EQ(delivered(*desk).size(), 3);

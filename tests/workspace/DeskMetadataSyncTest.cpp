@@ -11,7 +11,8 @@
 
 namespace {
 
-const QString lastLine = "打开 Adobe Bridge 或 Lightroom Classic 进入原目录，左侧按「%1 星及以上」或色标筛选即可直接开修。";
+const QString lastLine
+    = "打开 Adobe Bridge 或 Lightroom Classic 进入原目录，左侧按「%1 星及以上」或色标筛选即可直接开修。";
 
 TEST(SyncNoticeTest, LinesOfTheNotice)
 {
@@ -30,11 +31,12 @@ TEST(SyncNoticeTest, LinesOfTheNotice)
             XMPLabelPreset::lightroom, 0,
             { "已完成 1 秒同步（标签格式：Lightroom Classic（色名））：",
                 "• RAW 同名 .xmp 写入 / 更新：1 个（RAW 原片 100% 未改动）",
-                "• JPG 头部 XMP 无损写入：2 个（图像像素 100% 无损，Bridge 可直接显示）", "• 按设置跳过 JPG：4 个",
-                "• 失败：5 个（a；b；c）", lastLine.arg(0) } },
+                "• JPG 头部 XMP 无损写入：2 个（图像像素 100% 无损，Bridge 可直接显示）",
+                "• 按设置跳过 JPG：4 个", "• 失败：5 个（a；b；c）", lastLine.arg(0) } },
         { "failures without warnings: empty brackets", { 0, 0, 0, 2, {}, {} }, XMPLabelPreset::bridgeEN, 1,
             { "已完成 1 秒同步（标签格式：Adobe Bridge（英文默认））：",
-                "• RAW 同名 .xmp 写入 / 更新：0 个（RAW 原片 100% 未改动）", "• 失败：2 个（）", lastLine.arg(1) } },
+                "• RAW 同名 .xmp 写入 / 更新：0 个（RAW 原片 100% 未改动）", "• 失败：2 个（）",
+                lastLine.arg(1) } },
         { "fewer than three warnings", { 0, 0, 0, 2, { "x：坏了", "y" }, {} }, XMPLabelPreset::bridgeCN, 1,
             { "已完成 1 秒同步（标签格式：Adobe Bridge（中文默认））：",
                 "• RAW 同名 .xmp 写入 / 更新：0 个（RAW 原片 100% 未改动）", "• 失败：2 个（x：坏了；y）",
@@ -55,10 +57,7 @@ protected:
         desk->navigate(DeskRoute::projectPage(job.id));
         return desk;
     }
-    static void sync(Desk &desk)
-    {
-        desk.syncXMPInPlace(XMPLabelPreset::lightroom, 2, true, true, true);
-    }
+    static void sync(Desk &desk) { desk.syncXMPInPlace(XMPLabelPreset::lightroom, 2, true, true, true); }
     static bool idle(Desk &desk)
     {
         return waitUntil([&] { return !desk.busy(); });
