@@ -76,6 +76,7 @@ void Desk::refreshTechnical(const WeddingJob &job)
     }
 
     auto run = std::make_shared<RefreshRun>();
+    run->opened = *m_job;
     run->job = job;
     const DeskReturn back(this);
     const DeskServices::Progress progress = [back](int done, int total, const QString &current) {
@@ -110,6 +111,10 @@ void Desk::finishRefresh(const std::shared_ptr<RefreshRun> &run)
     const Batch batch(*this);
     if (run->refreshed) {
         WeddingJob job = std::move(*run->refreshed);
+        // Edits the photographer made while the refresh ran (those that don't wait for an idle
+        // workspace) would otherwise be replaced by the refreshed job.
+        if (m_job && m_job->id == job.id && *m_job != run->opened)
+            job = ProjectLibrary::carryEdits(std::move(job), *m_job);
         // The photographer's own grouping stays; otherwise the groups follow the refreshed analysis.
         if (!job.manualGroupEdits.value_or(false)
             && (!job.groupPortraitOverrides || job.groupPortraitOverrides->empty()))

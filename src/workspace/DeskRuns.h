@@ -32,7 +32,8 @@ struct Desk::SyncRun {
 };
 
 struct Desk::RefreshRun {
-    WeddingJob job;
+    WeddingJob opened; // the open job when the rescreen was applied
+    WeddingJob job; // what the refresh works on: that job under the rescreen's rules and type
     std::optional<WeddingJob> refreshed;
     std::exception_ptr failure;
     QFuture<WeddingJob> task;

@@ -3,6 +3,7 @@
 
 #include "library/LibrarySteps.h"
 #include "library/ProjectLibrary.h"
+#include "selection/Propose.h"
 
 #include <memory>
 
@@ -338,6 +339,29 @@ TEST_F(DeskRescreenRefreshTest, RefreshesSuggestsRegroupsAndProposesAnew)
     EXPECT_FALSE(desk->scanTask);
     EXPECT_FALSE(desk->error());
     EXPECT_TRUE(ProjectLibrary::hasRescreenBackup(result.id));
+}
+
+TEST_F(DeskRescreenRefreshTest, EditsMadeWhileTheRefreshRanAreKept)
+{
+    auto desk = rescreenAsPortrait();
+    fakes.refreshGate.close();
+    desk->applyRescreen(preview(*desk));
+    desk->choices({ id(3) }, ManualChoice::keep);
+    desk->tag({ id(1) }, { Topic::ceremony }, false);
+    fakes.refreshGate.open();
+    ASSERT_TRUE(idle(*desk));
+    const WeddingJob &job = *desk->job();
+    EXPECT_EQ(job.decisions,
+        (std::map<QString, ManualChoice> { { id(3), ManualChoice::keep }, { id(5), ManualChoice::keep } }));
+    EXPECT_TRUE(job.manualTopics && job.manualTopics->contains(id(1)));
+    EXPECT_EQ(job.shootingType, ShootingType::portrait);
+    EXPECT_EQ(job.plan, Selection::propose(job)) << "the new plan is proposed with the decision";
+    const SelectionChange *change = nullptr;
+    for (const SelectionChange &entry : *job.rescreenChanges) {
+        if (entry.id == id(3))
+            change = &entry;
+    }
+    EXPECT_EQ(change, nullptr) << "kept before and after";
 }
 
 TEST_F(DeskRescreenRefreshTest, ManualGroupsStayWhileThePlanIsProposedAnew)
