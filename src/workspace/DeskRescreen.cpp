@@ -79,9 +79,7 @@ void Desk::refreshTechnical(const WeddingJob &job)
     run->opened = *m_job;
     run->job = job;
     const DeskReturn back(this);
-    const DeskServices::Progress progress = [back](int done, int total, const QString &current) {
-        back.post([=](Desk &desk) { desk.report(done, total, current); });
-    };
+    const DeskServices::Progress progress = progressReports(back);
     run->task = startBackground<WeddingJob>(
         [run, refresh = m_services.refreshTechnical, suggest = m_services.scanEnvironment.services.suggest,
             progress, back](QPromise<WeddingJob> &promise) {
@@ -156,18 +154,8 @@ void Desk::finishRescreen(WeddingJob job)
     setFilter(GalleryStatus::keep);
     setReviewTier(std::nullopt);
     setHideDeferredReviews(false);
-    setTopic(std::nullopt);
-    setColorFilter(std::nullopt);
-    setMinimumRating(0);
-    setFrameDirection(std::nullopt);
-    setFrameRatio(std::nullopt);
-    setImageColor(std::nullopt);
-    setFileFormatFilter(std::nullopt);
-    setIssueFilter(std::nullopt);
-    setLookFilter(std::nullopt);
-    setPersonFilter(std::nullopt);
-    setUnassignedPeople(false);
-    setQuery(QString());
+    // The coverage selection stays.
+    clearNarrowingFilters();
     setEditingRules(false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workspace/Desk.h"
+#include "workspace/DeskReturn.h"
 
 #include <QFuture>
 
@@ -38,3 +39,7 @@ struct Desk::RefreshRun {
     std::exception_ptr failure;
     QFuture<WeddingJob> task;
 };
+
+// The progress callback of a background run: each report reaches `Desk::report` on the main thread, as
+// long as the controller exists.
+DeskServices::Progress progressReports(const DeskReturn &back);

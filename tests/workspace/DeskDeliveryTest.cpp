@@ -36,29 +36,15 @@ Delivery::Attempt attemptIn(const QString &folder, bool withFailure = false)
     return attempt;
 }
 
-class DeskDeliveryTest : public QueueTest {
+class DeskDeliveryTest : public RunTest {
 protected:
-    std::unique_ptr<Desk> openDesk(const WeddingJob &job = deliveryJob())
-    {
-        store({ job });
-        DeskServices services = probe.services();
-        fakes.install(services);
-        auto desk = std::make_unique<Desk>(services);
-        desk->navigate(DeskRoute::projectPage(job.id));
-        return desk;
-    }
+    std::unique_ptr<Desk> openDesk(const WeddingJob &job = deliveryJob()) { return RunTest::openDesk(job); }
     static void exportKept(Desk &desk, std::optional<QSet<QString>> specific = std::nullopt,
         OriginalFormat format = {}, bool verify = true, bool includeReview = false)
     {
         desk.exportTo(QUrl::fromLocalFile("/deliveries"), includeReview, specific, format, true, true,
             XMPLabelPreset::lightroom, 2, verify);
     }
-    static bool idle(Desk &desk)
-    {
-        return waitUntil([&] { return !desk.busy(); });
-    }
-
-    RunFakes fakes;
 };
 
 TEST_F(DeskDeliveryTest, PassesTheOptionsAndShowsTitleAndFirstTotalByTheFormatRule)

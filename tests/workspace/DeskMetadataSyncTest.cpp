@@ -46,24 +46,9 @@ TEST(SyncNoticeTest, LinesOfTheNotice)
         EXPECT_EQ(syncNotice(row.result, row.preset, row.rating), row.lines.join('\n')) << row.name;
 }
 
-class DeskMetadataSyncTest : public QueueTest {
+class DeskMetadataSyncTest : public RunTest {
 protected:
-    std::unique_ptr<Desk> openDesk(const WeddingJob &job)
-    {
-        store({ job });
-        DeskServices services = probe.services();
-        fakes.install(services);
-        auto desk = std::make_unique<Desk>(services);
-        desk->navigate(DeskRoute::projectPage(job.id));
-        return desk;
-    }
     static void sync(Desk &desk) { desk.syncXMPInPlace(XMPLabelPreset::lightroom, 2, true, true, true); }
-    static bool idle(Desk &desk)
-    {
-        return waitUntil([&] { return !desk.busy(); });
-    }
-
-    RunFakes fakes;
 };
 
 TEST_F(DeskMetadataSyncTest, RunsWithItsTitleAndCountAndPublishesTheNotice)

@@ -46,26 +46,18 @@ RescreenPreview preview(const Desk &desk)
             { id(5), proposal(ProposalState::alternate) } } };
 }
 
-class DeskRescreenTest : public QueueTest {
+class DeskRescreenTest : public RunTest {
 protected:
     void TearDown() override { LibrarySteps::setHook({}); }
 
     std::unique_ptr<Desk> openDesk(const WeddingJob &job = rescreenJob())
     {
-        store({ job });
-        DeskServices services = probe.services();
-        fakes.install(services);
-        services.scanEnvironment.services.group = [this](const QList<Photo> &photos, ShootingType) {
-            ++regroupings;
-            return QList<PhotoGroup> { PhotoGroup { QUuid::createUuid(), { photos.first().path } } };
-        };
-        auto desk = std::make_unique<Desk>(services);
-        desk->navigate(DeskRoute::projectPage(job.id));
-        return desk;
-    }
-    static bool idle(Desk &desk)
-    {
-        return waitUntil([&] { return !desk.busy(); });
+        return RunTest::openDesk(job, [this](DeskServices &services) {
+            services.scanEnvironment.services.group = [this](const QList<Photo> &photos, ShootingType) {
+                ++regroupings;
+                return QList<PhotoGroup> { PhotoGroup { QUuid::createUuid(), { photos.first().path } } };
+            };
+        });
     }
     // Sets every gallery filter away from its cleared value.
     static void filterEverything(Desk &desk)
@@ -107,7 +99,6 @@ protected:
         EXPECT_FALSE(desk.editingRules());
     }
 
-    RunFakes fakes;
     int regroupings = 0;
 };
 
