@@ -8,8 +8,10 @@
 // refuses to touch an existing one). Prints one line per step, "<name>\t<ms> ms": "projects" (reading the
 // project list), "open" (navigating to the project: reading its job and applying it), "apply" (applying
 // the open job again), "schedule" (scheduling a save, the main thread's share), "save" (the delayed write
-// on the save queue) and "flush" (writing a pending save at once). The files stay behind: remove the
-// data root afterwards.
+// on the save queue), "flush" (writing a pending save at once), "finish rescreen" (applying a rescreen
+// preview that moves every tenth kept photo out of keep: change list, backup, applying the job and
+// resetting the gallery), "export photos" (the photos of the keep scope) and "scope name" (the export
+// button's label). The files stay behind: remove the data root afterwards.
 //
 // With --queue, the folder is imported and scanned as the window does it: "prepare" (the import's
 // preparation, start to preview), "queue" (the scan queue over the new project, start to end), "main
@@ -97,6 +99,32 @@ int run(const QString &jobPath)
     report("flush", onceMs([&] { desk.flushPendingSave(); }));
     if (desk.error())
         return failure(*desk.error());
+
+    desk.openRescreen();
+    if (desk.canRefreshTechnical())
+        return failure(QStringLiteral("the job's analysis is not up to date: a rescreen would refresh it"));
+    RescreenPreview preview { desk.job()->id, desk.selectedType(), desk.rules(),
+        desk.job()->plan.value_or(std::map<QString, Proposal>()) };
+    int kept = 0;
+    for (const QString &id : desk.orderedPhotoIDs) {
+        if (desk.statusByID.value(id) == GalleryStatus::keep && kept++ % 10 == 0)
+            preview.plan[id].state = ProposalState::alternate;
+    }
+    report("finish rescreen", onceMs([&] { desk.applyRescreen(preview); }));
+    if (desk.error())
+        return failure(*desk.error());
+    if (!desk.job()->rescreenChanges || desk.job()->rescreenChanges->isEmpty())
+        return failure(QStringLiteral("the rescreen moved no photo"));
+    desk.flushPendingSave();
+
+    ExportScope keep;
+    keep.status = GalleryStatus::keep;
+    qsizetype taken = 0;
+    report("export photos", onceMs([&] { taken = desk.exportPhotos(keep).size(); }));
+    QString name;
+    report("scope name", onceMs([&] { name = desk.exportScopeName(); }));
+    std::printf("# %lld of %d kept photos moved, %lld kept after, label %s\n",
+        qlonglong(desk.job()->rescreenChanges->size()), kept, qlonglong(taken), qUtf8Printable(name));
     return 0;
 }
 

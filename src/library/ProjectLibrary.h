@@ -61,5 +61,8 @@ bool hasRescreenBackup(const QUuid &id);
 // "原片范围已经变化，无法恢复这份筛选结果。" unless the backup has the same id, root and set of photos (in
 // any order). Writes nothing.
 WeddingJob previousSelection(const WeddingJob &preservingEditsIn);
+// `job` (an earlier or a recomputed state of a project) with the photographer's edits taken over from
+// `current`, as the restore above takes them over; the last delivery is forgotten. Pure.
+WeddingJob carryEdits(WeddingJob job, const WeddingJob &current);
 
 } // namespace ProjectLibrary

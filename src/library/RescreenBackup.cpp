@@ -17,7 +17,10 @@ std::set<QString> photoIds(const WeddingJob &job)
     return ids;
 }
 
-// The backup with the photographer's edits made since taken over from the current job.
+} // namespace
+
+namespace ProjectLibrary {
+
 WeddingJob carryEdits(WeddingJob restored, const WeddingJob &current)
 {
     restored.decisions = current.decisions;
@@ -45,10 +48,6 @@ WeddingJob carryEdits(WeddingJob restored, const WeddingJob &current)
     restored.lastDelivery.reset();
     return restored;
 }
-
-} // namespace
-
-namespace ProjectLibrary {
 
 void saveBeforeRescreen(const WeddingJob &job)
 {

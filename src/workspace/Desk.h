@@ -565,6 +565,9 @@ private:
     void closeJob();
     // Every filter change is a change of the gallery's queries.
     void relayGalleryChanges();
+    // Clears the topic, colour, star, frame, format, issue, look, people and search filters, in that
+    // order: the gallery filters but the status, the review tier, deferred reviews and coverage.
+    void clearNarrowingFilters();
 
     // The steps that end every accepted review edit (and, without an undo step, every tag and people
     // edit), applied to the edited copy.

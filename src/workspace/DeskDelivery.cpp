@@ -69,9 +69,7 @@ void Desk::deliver(const WeddingJob &job, const QUrl &to, const Delivery::Export
     run->options = options;
     run->retry = retry;
     const DeskReturn back(this);
-    const DeskServices::Progress progress = [back](int done, int total, const QString &current) {
-        back.post([=](Desk &desk) { desk.report(done, total, current); });
-    };
+    const DeskServices::Progress progress = progressReports(back);
     run->task
         = startBackground<void>([run, deliver = m_services.deliver, progress, back](QPromise<void> &promise) {
               try {

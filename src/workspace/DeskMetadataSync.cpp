@@ -24,9 +24,7 @@ void Desk::syncXMPInPlace(XMPLabelPreset labelPreset, int keepDefaultRating, boo
     run->job = *m_job;
     run->options = { labelPreset, keepDefaultRating, markExcludedReject, includeReview, includeJPG };
     const DeskReturn back(this);
-    const DeskServices::Progress progress = [back](int done, int total, const QString &current) {
-        back.post([=](Desk &desk) { desk.report(done, total, current); });
-    };
+    const DeskServices::Progress progress = progressReports(back);
     // Nothing can cancel the sync; the controller only waits for it when it goes.
     run->task = startBackground<void>([run, sync = m_services.syncXMP, progress, back](QPromise<void> &) {
         try {

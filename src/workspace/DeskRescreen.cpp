@@ -76,11 +76,10 @@ void Desk::refreshTechnical(const WeddingJob &job)
     }
 
     auto run = std::make_shared<RefreshRun>();
+    run->opened = *m_job;
     run->job = job;
     const DeskReturn back(this);
-    const DeskServices::Progress progress = [back](int done, int total, const QString &current) {
-        back.post([=](Desk &desk) { desk.report(done, total, current); });
-    };
+    const DeskServices::Progress progress = progressReports(back);
     run->task = startBackground<WeddingJob>(
         [run, refresh = m_services.refreshTechnical, suggest = m_services.scanEnvironment.services.suggest,
             progress, back](QPromise<WeddingJob> &promise) {
@@ -110,6 +109,10 @@ void Desk::finishRefresh(const std::shared_ptr<RefreshRun> &run)
     const Batch batch(*this);
     if (run->refreshed) {
         WeddingJob job = std::move(*run->refreshed);
+        // Edits the photographer made while the refresh ran (those that don't wait for an idle
+        // workspace) would otherwise be replaced by the refreshed job.
+        if (m_job && m_job->id == job.id && *m_job != run->opened)
+            job = ProjectLibrary::carryEdits(std::move(job), *m_job);
         // The photographer's own grouping stays; otherwise the groups follow the refreshed analysis.
         if (!job.manualGroupEdits.value_or(false)
             && (!job.groupPortraitOverrides || job.groupPortraitOverrides->empty()))
@@ -151,18 +154,8 @@ void Desk::finishRescreen(WeddingJob job)
     setFilter(GalleryStatus::keep);
     setReviewTier(std::nullopt);
     setHideDeferredReviews(false);
-    setTopic(std::nullopt);
-    setColorFilter(std::nullopt);
-    setMinimumRating(0);
-    setFrameDirection(std::nullopt);
-    setFrameRatio(std::nullopt);
-    setImageColor(std::nullopt);
-    setFileFormatFilter(std::nullopt);
-    setIssueFilter(std::nullopt);
-    setLookFilter(std::nullopt);
-    setPersonFilter(std::nullopt);
-    setUnassignedPeople(false);
-    setQuery(QString());
+    // The coverage selection stays.
+    clearNarrowingFilters();
     setEditingRules(false);
 }
 

@@ -19,3 +19,10 @@ void Desk::settleRuns()
         finishRefresh(run);
     }
 }
+
+DeskServices::Progress progressReports(const DeskReturn &back)
+{
+    return [back](int done, int total, const QString &current) {
+        back.post([=](Desk &desk) { desk.report(done, total, current); });
+    };
+}

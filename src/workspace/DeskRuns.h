@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workspace/Desk.h"
+#include "workspace/DeskReturn.h"
 
 #include <QFuture>
 
@@ -32,8 +33,13 @@ struct Desk::SyncRun {
 };
 
 struct Desk::RefreshRun {
-    WeddingJob job;
+    WeddingJob opened; // the open job when the rescreen was applied
+    WeddingJob job; // what the refresh works on: that job under the rescreen's rules and type
     std::optional<WeddingJob> refreshed;
     std::exception_ptr failure;
     QFuture<WeddingJob> task;
 };
+
+// The progress callback of a background run: each report reaches `Desk::report` on the main thread, as
+// long as the controller exists.
+DeskServices::Progress progressReports(const DeskReturn &back);

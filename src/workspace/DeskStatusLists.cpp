@@ -72,6 +72,11 @@ void Desk::clearGalleryFilters()
     setHideDeferredReviews(false);
     setReviewTier(std::nullopt);
     setCoverageIDs(std::nullopt);
+    clearNarrowingFilters();
+}
+
+void Desk::clearNarrowingFilters()
+{
     setTopic(std::nullopt);
     setColorFilter(std::nullopt);
     setMinimumRating(0);

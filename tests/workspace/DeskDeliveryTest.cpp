@@ -3,7 +3,10 @@
 
 #include "library/ProjectLibrary.h"
 
+#include <QColor>
 #include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -33,29 +36,15 @@ Delivery::Attempt attemptIn(const QString &folder, bool withFailure = false)
     return attempt;
 }
 
-class DeskDeliveryTest : public QueueTest {
+class DeskDeliveryTest : public RunTest {
 protected:
-    std::unique_ptr<Desk> openDesk(const WeddingJob &job = deliveryJob())
-    {
-        store({ job });
-        DeskServices services = probe.services();
-        fakes.install(services);
-        auto desk = std::make_unique<Desk>(services);
-        desk->navigate(DeskRoute::projectPage(job.id));
-        return desk;
-    }
+    std::unique_ptr<Desk> openDesk(const WeddingJob &job = deliveryJob()) { return RunTest::openDesk(job); }
     static void exportKept(Desk &desk, std::optional<QSet<QString>> specific = std::nullopt,
         OriginalFormat format = {}, bool verify = true, bool includeReview = false)
     {
         desk.exportTo(QUrl::fromLocalFile("/deliveries"), includeReview, specific, format, true, true,
             XMPLabelPreset::lightroom, 2, verify);
     }
-    static bool idle(Desk &desk)
-    {
-        return waitUntil([&] { return !desk.busy(); });
-    }
-
-    RunFakes fakes;
 };
 
 TEST_F(DeskDeliveryTest, PassesTheOptionsAndShowsTitleAndFirstTotalByTheFormatRule)
@@ -287,3 +276,75 @@ TEST_F(DeskDeliveryTest, ATaskCancelledBeforeItStartsStillEndsTheRun)
 }
 
 } // namespace
+
+// The real delivery and XMP writer on a small project scanned by the real scan (its reads scripted),
+// whose originals are real JPEG files.
+class DeskRealDeliveryTest : public QueueTest {
+protected:
+    // Scans a folder of three JPEGs and keeps every photo.
+    std::unique_ptr<Desk> scannedProject()
+    {
+        const QString folder = sourceFolder("shoot", 3);
+        for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+            QImage picture(64, 48, QImage::Format_RGB32);
+            picture.fill(QColor(120, 90, 60));
+            EXPECT_TRUE(picture.save(QDir(folder).filePath(name), "JPEG"));
+        }
+        const WeddingJob job = draftOf(folder);
+        store({ job });
+        auto desk = std::make_unique<Desk>(services());
+        desk->navigate(DeskRoute::projectPage(job.id));
+        desk->start();
+        EXPECT_TRUE(waitUntil([&] { return !desk->busy(); }));
+        EXPECT_TRUE(desk->scanFinished());
+        desk->choices({ desk->orderedPhotoIDs.begin(), desk->orderedPhotoIDs.end() }, ManualChoice::keep);
+        return desk;
+    }
+    void deliver(Desk &desk)
+    {
+        desk.exportTo(QUrl::fromLocalFile(m_out.path()), false, std::nullopt, {}, false, false,
+            XMPLabelPreset::bridgeCN, 0, true);
+        ASSERT_TRUE(waitUntil([&] { return !desk.busy(); }));
+        ASSERT_FALSE(desk.error()) << desk.error()->toStdString();
+        ASSERT_TRUE(desk.result());
+    }
+    static QStringList delivered(const Desk &desk)
+    {
+        return QDir(desk.result()->toLocalFile() + QStringLiteral("/已筛选"))
+            .entryList({ "*.JPG" }, QDir::Files, QDir::Name);
+    }
+
+private:
+    QTemporaryDir m_out;
+};
+
+TEST_F(DeskRealDeliveryTest, ACompleteDeliveryIsStillRecordedAfterReopening)
+{
+    auto desk = scannedProject();
+    const QUuid project = desk->job()->id;
+    deliver(*desk);
+    EXPECT_EQ(delivered(*desk), QStringList({ "shoot_0001.JPG", "shoot_0002.JPG", "shoot_0003.JPG" }));
+    EXPECT_EQ(desk->job()->lastDelivery, desk->result());
+    const QUrl folder = *desk->result();
+    desk.reset();
+
+    Desk reopened(services());
+    reopened.navigate(DeskRoute::projectPage(project));
+    ASSERT_TRUE(reopened.job());
+    EXPECT_EQ(reopened.job()->lastDelivery, folder);
+}
+
+TEST_F(DeskRealDeliveryTest, ADeliveryAfterASyncThatRewroteTheJPEGsDeliversEveryOne)
+{
+    auto desk = scannedProject();
+    desk->syncXMPInPlace(XMPLabelPreset::bridgeCN, 1, false, false, true);
+    ASSERT_TRUE(waitUntil([&] { return !desk->busy(); }));
+    ASSERT_FALSE(desk->error());
+    ASSERT_TRUE(desk->syncNotice());
+    EXPECT_TRUE(desk->syncNotice()->contains("• JPG 头部 XMP 无损写入：3 个"))
+        << desk->syncNotice()->toStdString();
+
+    deliver(*desk);
+    EXPECT_EQ(delivered(*desk).size(), 3);
+    EXPECT_TRUE(desk->lastAttempt()->failures.empty());
+}

@@ -12,6 +12,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -172,3 +173,27 @@ inline void RunFakes::install(DeskServices &services)
         return groups;
     };
 }
+
+// Each test in an empty data root, with a controller whose delivery, sync and refresh are the fakes.
+class RunTest : public QueueTest {
+protected:
+    // Stores the job and opens it in a new controller (`adjust` may change its services first).
+    std::unique_ptr<Desk> openDesk(
+        const WeddingJob &job, const std::function<void(DeskServices &)> &adjust = {})
+    {
+        store({ job });
+        DeskServices services = probe.services();
+        fakes.install(services);
+        if (adjust)
+            adjust(services);
+        auto desk = std::make_unique<Desk>(services);
+        desk->navigate(DeskRoute::projectPage(job.id));
+        return desk;
+    }
+    static bool idle(Desk &desk)
+    {
+        return waitUntil([&] { return !desk.busy(); });
+    }
+
+    RunFakes fakes;
+};
