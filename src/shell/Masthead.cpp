@@ -14,6 +14,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,9 +28,35 @@ ActionButton *button(const QString &name, const QString &text, const QString &sy
     return button;
 }
 
+// One line of the title block: it gives way to the actions at the right and then ends in an ellipsis,
+// the whole text in its tooltip.
+class TitleLine : public QLabel {
+public:
+    TitleLine()
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setMinimumWidth(40);
+    }
+
+    QSize sizeHint() const override
+    {
+        return { fontMetrics().horizontalAdvance(text()) + 2, QLabel::sizeHint().height() };
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width());
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+};
+
 QLabel *line(const QString &name, const QFont &font)
 {
-    auto *label = new QLabel;
+    auto *label = new TitleLine;
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
@@ -99,8 +126,8 @@ Masthead::Masthead(MainView &view)
     titleBlock->setSpacing(3);
     titleBlock->addWidget(m_title);
     titleBlock->addWidget(m_subtitle);
-    row->addLayout(titleBlock);
-    row->addStretch(1);
+    // The title block takes the flexible space that pushes the actions to the right edge.
+    row->addLayout(titleBlock, 1);
     for (QWidget *item : { static_cast<QWidget *>(m_projects), static_cast<QWidget *>(m_import),
              static_cast<QWidget *>(m_rescreen), static_cast<QWidget *>(m_syncXMP),
              static_cast<QWidget *>(m_export), static_cast<QWidget *>(m_help) })
@@ -178,6 +205,7 @@ void Masthead::refresh()
 
     const MastheadState::Title title = MastheadState::title(desk.route(), desk.job());
     m_title->setText(title.first);
+    m_title->setToolTip(title.first);
     m_subtitle->setVisible(title.second.has_value());
     m_subtitle->setText(title.second.value_or(QString()));
 
