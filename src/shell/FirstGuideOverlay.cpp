@@ -3,6 +3,7 @@
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/FirstGuide.h"
+#include "shell/HelpParts.h"
 #include "shell/Symbols.h"
 #include "shell/TextStyle.h"
 
@@ -25,37 +26,6 @@ namespace {
 
 constexpr int cardWidth = 610;
 
-// A rounded rectangle filled with `fill`, outlined inside by `stroke` when given.
-class Rounded : public QWidget {
-public:
-    Rounded(double radius, QColor fill, std::optional<QColor> stroke = std::nullopt)
-        : m_radius(radius)
-        , m_fill(fill)
-        , m_stroke(stroke)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-        painter.fillPath(shape, m_fill);
-        if (m_stroke) {
-            painter.setPen(QPen(*m_stroke, 1));
-            painter.drawRoundedRect(
-                QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius - 0.5, m_radius - 0.5);
-        }
-    }
-
-private:
-    double m_radius;
-    QColor m_fill;
-    std::optional<QColor> m_stroke;
-};
-
 QColor white(double opacity)
 {
     QColor color(Qt::white);
@@ -66,18 +36,6 @@ QColor white(double opacity)
 QColor secondary()
 {
     return Colors::muted();
-}
-
-QLabel *text(const QString &content, const QFont &font, const QColor &color, bool wrap = false)
-{
-    auto *label = new QLabel(content);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setWordWrap(wrap);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
 }
 
 QWidget *pointRow(const FirstGuide::Point &point)
@@ -94,8 +52,8 @@ QWidget *pointRow(const FirstGuide::Point &point)
     columns->addWidget(symbol, 0, Qt::AlignTop);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(3);
-    lines->addWidget(text(point.title, textFont(TextStyle::headline), Colors::ink()));
-    lines->addWidget(text(point.description, textFont(TextStyle::callout), secondary(), true));
+    lines->addWidget(helpText(point.title, textFont(TextStyle::headline), Colors::ink()));
+    lines->addWidget(helpText(point.description, textFont(TextStyle::callout), secondary(), true));
     columns->addLayout(lines, 1);
     return row;
 }
@@ -106,28 +64,28 @@ QWidget *keyCell(const FirstGuide::Pair &pair)
     auto *row = new QHBoxLayout(cell);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    auto *keys = new Rounded(5, white(0.09));
+    auto *keys = new RoundedPanel(5, white(0.09));
     auto *inner = new QHBoxLayout(keys);
     inner->setContentsMargins(6, 2, 6, 2);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(textFont(TextStyle::caption).pixelSize());
     mono.setWeight(QFont::DemiBold);
-    inner->addWidget(text(pair.keys, mono, Colors::ink()));
+    inner->addWidget(helpText(pair.keys, mono, Colors::ink()));
     row->addWidget(keys);
-    row->addWidget(text(pair.description, textFont(TextStyle::caption), secondary()));
+    row->addWidget(helpText(pair.description, textFont(TextStyle::caption), secondary()));
     row->addStretch(1);
     return cell;
 }
 
 QWidget *summary(FirstGuidePage page)
 {
-    auto *box = new Rounded(10, white(0.04));
+    auto *box = new RoundedPanel(10, white(0.04));
     auto *stack = new QVBoxLayout(box);
     stack->setContentsMargins(12, 12, 12, 12);
     stack->setSpacing(8);
     QFont heading = textFont(TextStyle::subheadline);
     heading.setWeight(QFont::DemiBold);
-    stack->addWidget(text(FirstGuide::summaryHeading(), heading, Colors::gold()));
+    stack->addWidget(helpText(FirstGuide::summaryHeading(), heading, Colors::gold()));
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(7);
@@ -151,7 +109,7 @@ FirstGuideOverlay::FirstGuideOverlay(
     setAccessibleName(FirstGuide::title(page));
     setAttribute(Qt::WA_NoMousePropagation);
 
-    auto *card = new Rounded(16, Colors::panel(), Colors::edgeColor());
+    auto *card = new RoundedPanel(16, Colors::panel(), Colors::edgeColor());
     card->setObjectName(QStringLiteral("first-guide-card"));
     card->setFixedWidth(cardWidth);
     auto *shadow = new QGraphicsDropShadowEffect(card);
@@ -167,7 +125,7 @@ FirstGuideOverlay::FirstGuideOverlay(
     stack->setSpacing(15);
     QFont title = textFont(TextStyle::title2);
     title.setWeight(QFont::Bold);
-    QLabel *heading = text(FirstGuide::title(page), title, Colors::ink());
+    QLabel *heading = helpText(FirstGuide::title(page), title, Colors::ink());
     heading->setObjectName(QStringLiteral("first-guide-title"));
     stack->addWidget(heading);
 

@@ -2,6 +2,7 @@
 
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
+#include "shell/HelpParts.h"
 #include "shell/MainView.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
@@ -53,49 +54,22 @@ const QList<Section> &sections()
 
 namespace {
 
-// A section's card: canvas in a rounded rectangle.
-class Card : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 10, 10);
-        painter.fillPath(shape, Colors::canvas());
-    }
-};
-
-QLabel *text(const QString &content, const QFont &font, const QColor &color)
-{
-    auto *label = new QLabel(content);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
 QWidget *card(const Section &section)
 {
-    auto *card = new Card;
+    auto *card = new RoundedPanel(10, Colors::canvas());
     auto *rows = new QVBoxLayout(card);
     rows->setContentsMargins(12, 12, 12, 12);
     rows->setSpacing(7);
     QFont title = textFont(TextStyle::subheadline);
     title.setWeight(QFont::DemiBold);
-    rows->addWidget(text(section.title, title, Colors::gold()));
+    rows->addWidget(helpText(section.title, title, Colors::gold()));
     QFont keys = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     keys.setPixelSize(textFont(TextStyle::callout).pixelSize());
     for (const Row &row : section.rows) {
         auto *line = new QHBoxLayout;
-        line->addWidget(text(row.description, textFont(TextStyle::callout), Colors::ink()));
+        line->addWidget(helpText(row.description, textFont(TextStyle::callout), Colors::ink()));
         line->addStretch(1);
-        line->addWidget(text(row.keys, keys, Colors::muted()));
+        line->addWidget(helpText(row.keys, keys, Colors::muted()));
         rows->addLayout(line);
     }
     return card;
@@ -121,7 +95,7 @@ QDialog *sheet(MainView &view)
     auto *header = new QHBoxLayout;
     QFont title = textFont(TextStyle::title2);
     title.setWeight(QFont::DemiBold);
-    header->addWidget(text(QStringLiteral("快捷键速查"), title, Colors::ink()));
+    header->addWidget(helpText(QStringLiteral("快捷键速查"), title, Colors::ink()));
     header->addStretch(1);
     auto *guide = new ActionButton(QStringLiteral("查看操作引导"));
     guide->setObjectName(QStringLiteral("open-guide"));
