@@ -110,7 +110,7 @@ QSizeF actionButtonSize(const QString &text, const QFont &font, const QString &s
 {
     const QFontMetricsF metrics(font);
     const QMarginsF padding = ActionStyle::padding();
-    const double symbolWidth = symbol.isEmpty() ? 0 : font.pixelSize() + symbolGap;
+    const double symbolWidth = symbol.isEmpty() ? 0 : font.pixelSize() + (text.isEmpty() ? 0 : symbolGap);
     return { symbolWidth + metrics.horizontalAdvance(text) + padding.left() + padding.right(),
         metrics.height() + padding.top() + padding.bottom() };
 }
@@ -148,7 +148,9 @@ void paintActionButton(QPainter &painter, const QRectF &bounds, bool prominent, 
     } else {
         // Symbol and label centred together.
         const double side = font.pixelSize();
-        const double content = side + symbolGap + QFontMetricsF(font).horizontalAdvance(text);
+        // A symbol alone has no gap after it.
+        const double content
+            = side + (text.isEmpty() ? 0 : symbolGap + QFontMetricsF(font).horizontalAdvance(text));
         const double left = bounds.center().x() - content / 2;
         Symbols::paint(
             painter, symbol, QRectF(left, bounds.center().y() - side / 2, side, side), look.foreground);

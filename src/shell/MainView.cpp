@@ -2,8 +2,10 @@
 
 #include "imaging/GalleryViewport.h"
 #include "imaging/PreviewCache.h"
+#include "shell/ExportRequest.h"
 #include "shell/FolderOpenDelegate.h"
 #include "shell/FolderPanel.h"
+#include "shell/Masthead.h"
 #include "shell/WorkArea.h"
 #include "workspace/Desk.h"
 
@@ -25,6 +27,7 @@ MainView::MainView(FolderOpenDelegate &folders, DeskServices services, QWidget *
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_workArea);
+    m_workArea->setMasthead(new Masthead(*this));
 
     watchGallery();
     resetOnChange(
@@ -44,6 +47,24 @@ MainView::~MainView() = default;
 void MainView::setFolderPanel(std::unique_ptr<FolderPanel> panel)
 {
     m_folderPanel = std::move(panel);
+}
+
+std::optional<QSet<QString>> MainView::primaryExportSelection() const
+{
+    return ExportRequest::primaryExportSelection(m_marked, m_desk->facets().matches, m_desk->photos());
+}
+
+void MainView::requestExport(const std::optional<QSet<QString>> &selected)
+{
+    setExportRequest(ExportRequest::request(selected, m_desk->issueFilter().has_value(),
+        m_desk->currentExportScope(), m_desk->fileFormatFilter()));
+}
+
+QString MainView::exportLabel() const
+{
+    return ExportRequest::label(primaryExportSelection(), m_desk->issueFilter().has_value(),
+        m_desk->exportScopeName(), m_desk->facets().readableMatches, m_desk->count(GalleryStatus::keep),
+        QLocale());
 }
 
 void MainView::clearSelection()

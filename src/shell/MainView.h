@@ -54,6 +54,14 @@ public:
     FolderPanel &folderPanel() const { return *m_folderPanel; }
     void setFolderPanel(std::unique_ptr<FolderPanel> panel);
 
+    // The marked photos an export can take: those the gallery lists now and that are readable; none when
+    // nothing is left.
+    std::optional<QSet<QString>> primaryExportSelection() const;
+    // Opens the delivery sheet on a new request for `selected` (none: the scope alone decides).
+    void requestExport(const std::optional<QSet<QString>> &selected);
+    // The export action's label for the current selection and gallery, counts in the user's locale.
+    QString exportLabel() const;
+
     // Empties `marked`, then clears `selectionAnchor` and `selectionCursor`; nothing else.
     void clearSelection();
 

@@ -33,14 +33,14 @@ struct DeliveryExportRequest {
 
 // What the photographer confirmed in the delivery sheet, in the order the sheet hands it over: the
 // selection (none = the scope alone), which originals, copy existing XMP, write ratings, the label
-// vocabulary, keep the default one star, verify with hashes.
+// vocabulary, the stars written for kept photos without any (0 for none), verify with hashes.
 struct DeliveryChoices {
     std::optional<QSet<QString>> specificIDs;
     OriginalFormat format;
     bool copyExistingXMP = false;
     bool writeRatings = true;
     XMPLabelPreset labelPreset {};
-    bool keepDefaultRating = true;
+    int keepDefaultRating = 1;
     bool verifyHashes = false;
 
     bool operator==(const DeliveryChoices &) const = default;

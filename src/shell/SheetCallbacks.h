@@ -2,6 +2,7 @@
 
 #include "model/ManualChoice.h"
 #include "model/Photo.h"
+#include "shell/Presentations.h"
 
 class MainView;
 
@@ -13,6 +14,12 @@ namespace SheetCallbacks {
 // The delivery sheet offers the in-place sync instead: the delivery sheet closes, and on the next turn of
 // the event loop (after it has closed) the sync sheet opens, so the two are never open together.
 void onSwitchToSyncXMP(MainView &view);
+
+// The delivery sheet's options were confirmed: the delivery sheet closes, and on the next turn of the
+// event loop the destination chooser runs ("导出到此处", one folder, new folders allowed, starting in the
+// open job's folder). A chosen folder starts the delivery there without the photos awaiting review and
+// with `choices` as given; a cancelled chooser discards them.
+void onExport(MainView &view, const DeliveryChoices &choices);
 
 // The inspector decided `choice` for `photo`: that one photo takes it.
 void onInspectorDecision(MainView &view, const Photo &photo, ManualChoice choice);

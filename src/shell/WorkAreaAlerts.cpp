@@ -1,5 +1,6 @@
 #include "shell/WorkAreaAlerts.h"
 
+#include "shell/Colors.h"
 #include "shell/MainView.h"
 #include "workspace/Desk.h"
 #include "workspace/ProjectFolderName.h"
@@ -21,8 +22,15 @@ QMessageBox *alert(const QString &name, const QString &title, const QString &mes
     box->setText(title);
     box->setInformativeText(message);
     // The message box reads its second line as markup when it looks like some.
-    if (auto *informative = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+    if (auto *informative = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
         informative->setTextFormat(Qt::PlainText);
+        informative->setMinimumWidth(340);
+    }
+    // Raised from the window's canvas, as every sheet.
+    box->setAutoFillBackground(true);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, Colors::panel());
+    box->setPalette(palette);
     return box;
 }
 

@@ -1,7 +1,10 @@
 #include "shell/WorkAreaSheets.h"
 
+#include "shell/FirstGuide.h"
+#include "shell/FirstGuideOverlay.h"
 #include "shell/MainView.h"
 #include "shell/SheetBinding.h"
+#include "shell/ShortcutList.h"
 #include "shell/WorkArea.h"
 #include "shell/WorkAreaAlerts.h"
 #include "workspace/Desk.h"
@@ -90,6 +93,11 @@ WorkAreaSheets::WorkAreaSheets(MainView &view, WorkArea &area)
              [&area] { return area.makeSheet(Sheet::importReview); }, [&desk] { desk.clearImportPreview(); }))
         ->follow(&desk, &Desk::importPreviewChanged);
 
+    bind(new SheetBinding(
+             area, [&view] { return shownWhile(view.showShortcutList()); },
+             [&view] { return ShortcutList::sheet(view); }, [&view] { view.setShowShortcutList(false); }))
+        ->follow(&view, &MainView::showShortcutListChanged);
+
     auto previewID
         = [&desk] { return desk.importPreview() ? std::optional(desk.importPreview()->id) : std::nullopt; };
     connect(&desk, &Desk::importPreviewChanged, this,
@@ -102,8 +110,69 @@ WorkAreaSheets::WorkAreaSheets(MainView &view, WorkArea &area)
             view.setImportCount(QString());
         });
 
+    connect(&view, &MainView::guidePageChanged, this, &WorkAreaSheets::showGuide);
+    for (auto changed :
+        { &Desk::routeChanged, &Desk::jobChanged, &Desk::importPreviewChanged, &Desk::busyChanged })
+        connect(&desk, changed, this, &WorkAreaSheets::followVisibleGuidePage);
+
     for (SheetBinding *binding : std::as_const(m_bindings))
         binding->refresh();
+    showGuide();
+    m_visibleGuidePage = visibleGuidePage();
+    view.setGuidePage(FirstGuide::triggered(
+        m_visibleGuidePage, view.sawHomeGuide(), view.sawProjectGuide(), view.guidePage()));
+}
+
+std::optional<FirstGuidePage> WorkAreaSheets::visibleGuidePage() const
+{
+    const Desk &desk = m_view.desk();
+    return FirstGuide::visiblePage(
+        desk.route(), desk.job().has_value(), desk.importPreview().has_value(), desk.busy().has_value());
+}
+
+void WorkAreaSheets::followVisibleGuidePage()
+{
+    const std::optional<FirstGuidePage> visible = visibleGuidePage();
+    if (visible == m_visibleGuidePage)
+        return;
+    m_visibleGuidePage = visible;
+    m_view.setGuidePage(
+        FirstGuide::triggered(visible, m_view.sawHomeGuide(), m_view.sawProjectGuide(), m_view.guidePage()));
+}
+
+// The overlay follows `guidePage`: made anew for a new page, gone with none.
+void WorkAreaSheets::showGuide()
+{
+    const std::optional<FirstGuidePage> page = m_view.guidePage();
+    if (m_guide && page && m_guide->page() == *page)
+        return;
+    // The old overlay may be the sender of this change (one of its buttons): it goes once that is done.
+    if (m_guide) {
+        m_guide->hide();
+        m_guide->deleteLater();
+        m_guide = nullptr;
+    }
+    if (!page)
+        return;
+    MainView &view = m_view;
+    const FirstGuidePage shown = *page;
+    m_guide = new FirstGuideOverlay(
+        shown,
+        [&view] {
+            view.setSawHomeGuide(true);
+            view.setSawProjectGuide(true);
+            view.setGuidePage(std::nullopt);
+        },
+        [&view, shown] {
+            if (shown == FirstGuidePage::project)
+                view.setSawProjectGuide(true);
+            else
+                view.setSawHomeGuide(true);
+            view.setGuidePage(std::nullopt);
+        },
+        &m_area);
+    m_guide->show();
+    m_guide->setFocus();
 }
 
 SheetBinding *WorkAreaSheets::bind(SheetBinding *binding)

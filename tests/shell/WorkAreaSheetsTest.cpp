@@ -1,3 +1,4 @@
+#include "ScriptedFolderPanel.h"
 #include "ShellFixture.h"
 
 #include "shell/FolderOpenDelegate.h"
@@ -13,6 +14,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+
+#include <mutex>
 
 namespace {
 
@@ -225,6 +228,78 @@ TEST_F(WorkAreaSheetsTest, SwitchingToTheSyncClosesTheDeliverySheetBeforeTheSync
     EXPECT_EQ(deliveriesOpenWithTheSync, 0);
     QTest::keyClick(shown(window, QStringLiteral("sync")), Qt::Key_Escape);
     EXPECT_FALSE(view.showingSyncXMP());
+}
+
+TEST_F(WorkAreaSheetsTest, ConfirmedOptionsAskForTheDestinationThenDeliverThere)
+{
+    const WeddingJob job = scannedJob(QStringLiteral("a"), 14);
+    store({ job });
+    struct Delivered {
+        QUrl to;
+        Delivery::ExportOptions options;
+    };
+    std::mutex mutex;
+    QList<Delivered> delivered;
+    DeskServices services = probe.services();
+    services.deliver = [&](const WeddingJob &, const QUrl &to, const Delivery::ExportOptions &options,
+                           const std::optional<Delivery::Attempt> &, const DeskServices::Progress &,
+                           const std::function<bool()> &) {
+        std::lock_guard lock(mutex);
+        delivered.append({ to, options });
+        return Delivery::Attempt { to, {}, {}, {} };
+    };
+    Workbench window(folders, services);
+    MainView &view = window.mainView();
+    const QUrl destination = QUrl::fromLocalFile(scratch(QStringLiteral("out")));
+    auto scripted = std::make_unique<ScriptedFolderPanel>(QList<std::optional<FolderPanel::Choice>> {
+        std::nullopt, FolderPanel::Choice { { destination }, false } });
+    ScriptedFolderPanel &panel = *scripted;
+    view.setFolderPanel(std::move(scripted));
+
+    QSet<QString> twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve.insert(job.photos[i].path);
+    const DeliveryChoices choices { twelve, OriginalFormat::exactly(QStringLiteral("JPG")), true, false,
+        XMPLabelPreset::lightroom, 3, true };
+    view.workArea().setSheetFactory(Sheet::delivery, [&](MainView &view) {
+        auto *sheet = new QDialog;
+        sheet->setObjectName(QStringLiteral("delivery"));
+        auto *confirm = new QPushButton(sheet);
+        QObject::connect(confirm, &QPushButton::clicked, sheet,
+            [&view, &choices] { SheetCallbacks::onExport(view, choices); });
+        return sheet;
+    });
+    open(window);
+    view.desk().navigate(DeskRoute::projectPage(job.id));
+    ASSERT_TRUE(view.desk().job());
+
+    // Cancelled chooser: nothing is delivered.
+    view.setExportRequest(DeliveryExportRequest());
+    shown(window, QStringLiteral("delivery"))->findChild<QPushButton *>()->click();
+    EXPECT_FALSE(view.exportRequest());
+    EXPECT_TRUE(panel.requests.isEmpty()); // the chooser waits for the next turn
+    QTRY_COMPARE(panel.requests.size(), 1);
+    EXPECT_EQ(panel.requests[0], FolderPanels::destinationRequest(job.root));
+    QTest::qWait(50);
+    EXPECT_FALSE(view.desk().busy());
+
+    view.setExportRequest(DeliveryExportRequest());
+    shown(window, QStringLiteral("delivery"))->findChild<QPushButton *>()->click();
+    QTRY_COMPARE(panel.requests.size(), 2);
+    EXPECT_EQ(shown(window, QStringLiteral("delivery")), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!view.desk().busy() && view.desk().result(), 10000);
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(delivered.size(), 1);
+    EXPECT_EQ(delivered[0].to, destination);
+    const Delivery::ExportOptions &options = delivered[0].options;
+    EXPECT_FALSE(options.includeReview);
+    EXPECT_EQ(options.specificIDs, twelve);
+    EXPECT_EQ(options.format, OriginalFormat::exactly(QStringLiteral("JPG")));
+    EXPECT_TRUE(options.copyExistingXMP);
+    EXPECT_FALSE(options.writeRatings);
+    EXPECT_EQ(options.labelPreset, XMPLabelPreset::lightroom);
+    EXPECT_EQ(options.keepDefaultRating, 3);
+    EXPECT_TRUE(options.verifyHashes);
 }
 
 TEST_F(WorkAreaSheetsTest, TheInspectorDecidesForItsOnePhoto)

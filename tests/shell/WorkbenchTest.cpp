@@ -21,6 +21,8 @@ protected:
 TEST_F(WorkbenchTest, TheOneWindow)
 {
     Workbench window(folders, probe.services());
+    // No guide over the canvas.
+    window.mainView().setSawHomeGuide(true);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.objectName(), QStringLiteral("workbench"));

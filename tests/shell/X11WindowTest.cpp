@@ -22,6 +22,12 @@ TEST(X11WindowTest, TheWindowAsTheDesktopSeesIt)
     QDir().mkpath(scratch.filePath(QStringLiteral("run")));
     QFile::setPermissions(
         scratch.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The first-run guide, retired, leaves the canvas uncovered.
+    QDir().mkpath(scratch.filePath(QStringLiteral("config/sorvani")));
+    QFile settings(scratch.filePath(QStringLiteral("config/sorvani/sorvani.conf")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[General]\nsorvaniSawHomeGuide=true\n");
+    settings.close();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("LUMARETH_WORKSPACE"), scratch.filePath(QStringLiteral("data")));

@@ -119,6 +119,9 @@ Workbench &ScreenStage::window()
 {
     if (!m_window) {
         m_window = std::make_unique<Workbench>(folders(), services());
+        // Pages are shown without the first-run guide over them; the guide's own states call it up.
+        m_window->mainView().setSawHomeGuide(true);
+        m_window->mainView().setSawProjectGuide(true);
         installPages(m_window->mainView(), [](const QUrl &) {});
         m_window->resize(Workbench::defaultWidth, Workbench::defaultHeight);
         m_window->show();

@@ -7,7 +7,9 @@
 #include "shell/Workbench.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QPainter>
 #include <QThread>
 
 #include <cstdio>
@@ -21,6 +23,18 @@ void settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(20);
     }
+}
+
+// The window as shown, with the sheets and alerts open over it (windows of their own) drawn in place.
+QPixmap withSheets(QWidget &window)
+{
+    QPixmap shot = window.grab();
+    QPainter painter(&shot);
+    for (QDialog *sheet : window.findChildren<QDialog *>()) {
+        if (sheet->isVisible() && sheet->isWindow())
+            painter.drawPixmap(sheet->geometry().topLeft() - window.geometry().topLeft(), sheet->grab());
+    }
+    return shot;
 }
 
 } // namespace
@@ -66,7 +80,7 @@ int main(int argc, char **argv)
             settle();
             const QString file = out.filePath(
                 QStringLiteral("%1-%2x%3.png").arg(state.name).arg(size.width()).arg(size.height()));
-            if (!stage.window().grab().save(file)) {
+            if (!withSheets(stage.window()).save(file)) {
                 std::fprintf(stderr, "page-screenshots: could not save %s\n", qPrintable(file));
                 ++failures;
                 continue;

@@ -1,0 +1,38 @@
+#include "shell/HelpParts.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+RoundedPanel::RoundedPanel(double radius, QColor fill, std::optional<QColor> stroke)
+    : m_radius(radius)
+    , m_fill(fill)
+    , m_stroke(stroke)
+{
+}
+
+void RoundedPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+    painter.fillPath(shape, m_fill);
+    if (m_stroke) {
+        painter.setPen(QPen(*m_stroke, 1));
+        painter.drawRoundedRect(
+            QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius - 0.5, m_radius - 0.5);
+    }
+}
+
+QLabel *helpText(const QString &content, const QFont &font, const QColor &color, bool wrap)
+{
+    auto *label = new QLabel(content);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setWordWrap(wrap);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+class ActionButton;
+class MainView;
+class QAction;
+class QLabel;
+class QToolButton;
+
+// The toolbar row at the top of the work area: back and forward, home, the title of what is open, then
+// at the right the projects button, the folder import, the three actions of a scanned project (rescreen,
+// in-place XMP sync, export) and the help menu. It keeps no state: it re-reads the workspace and the view
+// on every change they announce, and each action calls the workspace or sets a value of the view.
+//
+// A shortcut belongs to its item: a hidden or disabled item's shortcut does nothing (the home page's
+// import tile answers Ctrl+N there).
+//
+// Thread contract: main thread.
+class Masthead : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Masthead(MainView &view);
+
+private:
+    void refresh();
+    void fillHelpMenu();
+
+    MainView &m_view;
+    ActionButton *m_back;
+    ActionButton *m_forward;
+    ActionButton *m_home;
+    QLabel *m_title;
+    QLabel *m_subtitle;
+    ActionButton *m_projects;
+    ActionButton *m_import;
+    ActionButton *m_rescreen;
+    ActionButton *m_syncXMP;
+    ActionButton *m_export;
+    QToolButton *m_help;
+    QAction *m_update;
+};
