@@ -35,6 +35,44 @@ bool typingInto(const QWidget *window)
     return false;
 }
 
+bool samePress(const QKeyEvent &press, int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    return press.key() == key && press.modifiers() == modifiers && press.text() == text;
+}
+
+// Swallows the press of a key that a handler consumed at its override and, doing so, closed the view
+// whose watcher would have swallowed it. It lives until the next key event of any window.
+class PressSwallow : public QObject {
+public:
+    PressSwallow(QWindow *window, const QKeyEvent &key)
+        : m_window(window)
+        , m_key(key.key())
+        , m_modifiers(key.modifiers())
+        , m_text(key.text())
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWindowType()
+            || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+            return false;
+        qApp->removeEventFilter(this);
+        deleteLater();
+        const auto &key = static_cast<const QKeyEvent &>(*event);
+        return event->type() == QEvent::KeyPress && watched == m_window
+            && samePress(key, m_key, m_modifiers, m_text);
+    }
+
+private:
+    QPointer<QWindow> m_window;
+    int m_key;
+    Qt::KeyboardModifiers m_modifiers;
+    QString m_text;
+};
+
 } // namespace
 
 ReviewInput::ReviewInput(QWidget *host)
@@ -67,12 +105,18 @@ bool ReviewInput::serves(const QWindow *window) const
     return top && top->windowHandle() == window;
 }
 
-// The host's visible region holds a point on its minimum edges, not one on its maximum edges.
+// The host's visible rectangle: its own, clipped by every ancestor up to the window (a scroll area shows
+// part of what it holds). Children drawn over the host count as the host's. It holds a point on its
+// minimum edges, not one on its maximum edges.
 bool ReviewInput::inside(const QPointF &globalPosition) const
 {
+    QRect visible = m_host->rect();
+    for (const QWidget *child = m_host; !child->isWindow(); child = child->parentWidget()) {
+        const QWidget *parent = child->parentWidget();
+        visible &= QRect(m_host->mapFrom(parent, QPoint(0, 0)), parent->size());
+    }
     const QPointF local = m_host->mapFromGlobal(globalPosition);
-    const QPoint pixel(int(std::floor(local.x())), int(std::floor(local.y())));
-    return m_host->visibleRegion().contains(pixel);
+    return visible.contains(QPoint(int(std::floor(local.x())), int(std::floor(local.y()))));
 }
 
 bool ReviewInput::offerKey(QKeyEvent &event)
@@ -99,7 +143,11 @@ bool ReviewInput::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto &mouse = static_cast<QMouseEvent &>(*event);
-        if (mouse.button() == Qt::LeftButton && m_mouseDown && inside(mouse.globalPosition())) {
+        // The second press of a double click reaches the window twice, as a press and as a double click;
+        // the widgets see only the double click, and so does the handler.
+        const bool twice
+            = type == QEvent::MouseButtonPress && mouse.flags().testFlag(Qt::MouseEventCreatedDoubleClick);
+        if (!twice && mouse.button() == Qt::LeftButton && m_mouseDown && inside(mouse.globalPosition())) {
             const MouseDown mouseDown = m_mouseDown;
             mouseDown(mouse);
         }
@@ -118,6 +166,8 @@ bool ReviewInput::eventFilter(QObject *watched, QEvent *event)
         const bool consumed = offerKey(key);
         if (alive)
             m_offer = Offer { key.key(), key.modifiers(), key.text(), consumed };
+        else if (consumed)
+            new PressSwallow(static_cast<QWindow *>(watched), key);
         if (!consumed)
             return false;
         key.accept();
@@ -128,8 +178,7 @@ bool ReviewInput::eventFilter(QObject *watched, QEvent *event)
         const std::optional<Offer> offer = std::exchange(m_offer, std::nullopt);
         // The press of a key already offered at its override meets the same answer; a press that came
         // without an override (in the middle of a multi-key shortcut) is offered now.
-        const bool consumed = offer && offer->key == key.key() && offer->modifiers == key.modifiers()
-                && offer->text == key.text()
+        const bool consumed = offer && samePress(key, offer->key, offer->modifiers, offer->text)
             ? offer->consumed
             : offerKey(key);
         if (consumed)
