@@ -2,6 +2,4 @@
 
 #include "shell/MainView.h"
 
-void installPages(MainView &)
-{
-}
+void installPages(MainView &, RevealItem) { }
