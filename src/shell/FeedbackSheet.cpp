@@ -91,7 +91,7 @@ void FeedbackSheet::build()
     auto *rows = new QVBoxLayout(this);
     rows->setContentsMargins(24, 24, 24, 24);
     rows->setSpacing(18);
-    rows->setSizeConstraint(QLayout::SetFixedSize);
+    setFixedWidth(560);
 
     auto *header = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
@@ -279,7 +279,10 @@ void FeedbackSheet::refresh()
                                     cssColor(chosen ? border : Colors::edgeColor())));
     }
 
-    m_status->setVisible(m_statusMessage.has_value());
+    if (m_status->isVisibleTo(this) != m_statusMessage.has_value()) {
+        m_status->setVisible(m_statusMessage.has_value());
+        adjustSize(); // the status row comes and goes with the sheet's height
+    }
     if (m_statusMessage) {
         const QColor tone = m_statusIsError ? Colors::coral() : Colors::mint();
         QColor wash = tone;
