@@ -3,6 +3,7 @@
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/ServerURL.h"
+#include "shell/SheetLook.h"
 #include "shell/TextStyle.h"
 
 #include <QDesktopServices>
@@ -14,17 +15,6 @@
 
 namespace {
 
-QLabel *label(const QString &text, const QFont &font, const QColor &color)
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
 } // namespace
 
 AppUpdateSheet::AppUpdateSheet(const std::optional<AppUpdateInfo> &info, QWidget *parent)
@@ -33,11 +23,7 @@ AppUpdateSheet::AppUpdateSheet(const std::optional<AppUpdateInfo> &info, QWidget
     setObjectName(QStringLiteral("update-sheet"));
     setWindowTitle(QStringLiteral("发现新版本"));
     setWindowModality(Qt::WindowModal);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Colors::panel());
-    palette.setColor(QPalette::WindowText, Colors::ink());
-    setPalette(palette);
+    paintAsSheet(*this);
     auto *rows = new QVBoxLayout(this);
     rows->setContentsMargins(24, 24, 24, 24);
     rows->setSpacing(16);
@@ -48,9 +34,9 @@ AppUpdateSheet::AppUpdateSheet(const std::optional<AppUpdateInfo> &info, QWidget
     auto *header = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
-    titles->addWidget(label(QStringLiteral("发现 Sorvani 新版本 v") + info->latestVersion,
+    titles->addWidget(plainLabel(QStringLiteral("发现 Sorvani 新版本 v") + info->latestVersion,
         systemFont(20, QFont::Bold), Colors::ink()));
-    titles->addWidget(label(
+    titles->addWidget(plainLabel(
         QStringLiteral("当前版本 v") + info->currentVersion, textFont(TextStyle::caption), Colors::muted()));
     header->addLayout(titles, 1);
     auto *later = new ActionButton(QStringLiteral("稍后再说"));
@@ -60,7 +46,7 @@ AppUpdateSheet::AppUpdateSheet(const std::optional<AppUpdateInfo> &info, QWidget
     rows->addLayout(header);
 
     if (!info->releaseNotes.isEmpty()) {
-        QLabel *notes = label(info->releaseNotes, systemFont(13), Colors::ink());
+        QLabel *notes = plainLabel(info->releaseNotes, systemFont(13), Colors::ink());
         notes->setObjectName(QStringLiteral("update-notes"));
         notes->setWordWrap(true);
         notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -97,8 +83,8 @@ AppUpdateSheet::AppUpdateSheet(const std::optional<AppUpdateInfo> &info, QWidget
         });
         footer->addWidget(button);
     } else {
-        QLabel *hint = label(QStringLiteral("请前往购买群或网盘获取最新安装包"), textFont(TextStyle::caption),
-            Colors::muted());
+        QLabel *hint = plainLabel(QStringLiteral("请前往购买群或网盘获取最新安装包"),
+            textFont(TextStyle::caption), Colors::muted());
         hint->setObjectName(QStringLiteral("update-hint"));
         footer->addWidget(hint);
     }

@@ -5,6 +5,7 @@
 #include "shell/Colors.h"
 #include "shell/HttpExchange.h"
 #include "shell/ServerURL.h"
+#include "shell/SheetLook.h"
 #include "shell/Symbols.h"
 #include "shell/TextStyle.h"
 
@@ -27,17 +28,6 @@ const QString formOpened = QStringLiteral("已复制你的意见并打开在线�
 const QString copied
     = QStringLiteral("已复制结构化意见（含系统版本、绝不含照片），直接粘贴发到内测群或评论区即可！");
 
-QLabel *label(const QString &text, const QFont &font, const QColor &color)
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
 QFont semibold(TextStyle style)
 {
     QFont font = textFont(style);
@@ -50,7 +40,7 @@ QVBoxLayout *titled(const QString &title, int spacing)
 {
     auto *column = new QVBoxLayout;
     column->setSpacing(spacing);
-    column->addWidget(label(title, semibold(TextStyle::subheadline), Colors::ink()));
+    column->addWidget(plainLabel(title, semibold(TextStyle::subheadline), Colors::ink()));
     return column;
 }
 
@@ -77,11 +67,7 @@ FeedbackSheet::FeedbackSheet(QNetworkAccessManager &network, QWidget *parent)
     setObjectName(QStringLiteral("feedback-sheet"));
     setWindowTitle(QStringLiteral("提意见"));
     setWindowModality(Qt::WindowModal);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Colors::panel());
-    palette.setColor(QPalette::WindowText, Colors::ink());
-    setPalette(palette);
+    paintAsSheet(*this);
     build();
     refresh();
 }
@@ -96,8 +82,8 @@ void FeedbackSheet::build()
     auto *header = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
-    titles->addWidget(label(QStringLiteral("提意见"), systemFont(22, QFont::Bold), Colors::ink()));
-    QLabel *promise = label(
+    titles->addWidget(plainLabel(QStringLiteral("提意见"), systemFont(22, QFont::Bold), Colors::ink()));
+    QLabel *promise = plainLabel(
         QStringLiteral("你的每条建议都会用于下一版优化。仅提交文字与基础系统版本，绝不上传任何照片。"),
         textFont(TextStyle::caption), Colors::muted());
     titles->addWidget(promise);
@@ -150,8 +136,8 @@ void FeedbackSheet::build()
     reply->addWidget(m_replyHint);
     rows->addLayout(reply);
 
-    QLabel *environment
-        = label(QStringLiteral("附带环境：") + m_environment, textFont(TextStyle::caption2), Colors::muted());
+    QLabel *environment = plainLabel(
+        QStringLiteral("附带环境：") + m_environment, textFont(TextStyle::caption2), Colors::muted());
     environment->setObjectName(QStringLiteral("feedback-environment"));
     environment->setWordWrap(true);
     rows->addWidget(environment);
@@ -162,7 +148,7 @@ void FeedbackSheet::build()
     status->setContentsMargins(12, 9, 12, 9);
     status->setSpacing(6);
     m_statusSymbol = new QLabel;
-    m_statusText = label(
+    m_statusText = plainLabel(
         QString(),
         [] {
             QFont font = textFont(TextStyle::callout);
