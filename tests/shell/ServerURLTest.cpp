@@ -10,6 +10,17 @@
 
 namespace {
 
+// `url` is `expected`, or none when `expected` is null.
+void expectURL(const std::optional<QUrl> &url, const char *expected, const char *from)
+{
+    if (expected) {
+        ASSERT_TRUE(url) << from;
+        EXPECT_EQ(url->toString(), QString::fromUtf8(expected)) << from;
+    } else {
+        EXPECT_FALSE(url) << from << " -> " << qPrintable(url->toString());
+    }
+}
+
 // Other hosts appear here only as text: nothing is ever sent to them.
 TEST(ServerURLTest, OnlyHttpsWithAHostOrHttpOnLoopbackIsTrusted)
 {
@@ -38,15 +49,8 @@ TEST(ServerURLTest, OnlyHttpsWithAHostOrHttpOnLoopbackIsTrusted)
         { "", nullptr },
         { "   ", nullptr },
     };
-    for (const auto &c : cases) {
-        const std::optional<QUrl> url = ServerURL::trusted(QString::fromUtf8(c.text));
-        if (c.url) {
-            ASSERT_TRUE(url) << c.text;
-            EXPECT_EQ(url->toString(), QString::fromUtf8(c.url)) << c.text;
-        } else {
-            EXPECT_FALSE(url) << c.text << " -> " << qPrintable(url->toString());
-        }
-    }
+    for (const auto &c : cases)
+        expectURL(ServerURL::trusted(QString::fromUtf8(c.text)), c.url, c.text);
 }
 
 TEST(ServerURLTest, TheVersionEndpointDropsTrailingSlashes)
@@ -65,15 +69,8 @@ TEST(ServerURLTest, TheVersionEndpointDropsTrailingSlashes)
         { "http://updates.example.com", nullptr },
         { "", nullptr },
     };
-    for (const auto &c : cases) {
-        const std::optional<QUrl> url = ServerURL::versionEndpoint(QString::fromUtf8(c.base));
-        if (c.endpoint) {
-            ASSERT_TRUE(url) << c.base;
-            EXPECT_EQ(url->toString(), QString::fromUtf8(c.endpoint)) << c.base;
-        } else {
-            EXPECT_FALSE(url) << c.base;
-        }
-    }
+    for (const auto &c : cases)
+        expectURL(ServerURL::versionEndpoint(QString::fromUtf8(c.base)), c.endpoint, c.base);
 }
 
 class BuildSettingsTest : public ShellTest { };
