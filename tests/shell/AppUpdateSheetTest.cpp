@@ -26,7 +26,7 @@ TEST(AppUpdateSheetTest, VersionsNotesAndDownload)
 {
     LinkCatcher links;
     AppUpdateSheet sheet(
-        AppUpdateInfo { "2.3.9", "2.4.0", "<b>更快</b>的导出", "https://example.com/sorvani.deb" });
+        AppUpdateInfo { "2.3.9", "2.4.0", "<b>更快</b>的导出", "https://127.0.0.1/sorvani.deb" });
     EXPECT_EQ(sheet.width(), 480);
     EXPECT_EQ(texts(sheet),
         QStringList({ "发现 Sorvani 新版本 v2.4.0", "当前版本 v2.3.9", "<b>更快</b>的导出", "稍后再说",
@@ -40,14 +40,14 @@ TEST(AppUpdateSheetTest, VersionsNotesAndDownload)
 
     QSignalSpy accepted(&sheet, &QDialog::accepted);
     sheet.findChild<ActionButton *>(QStringLiteral("update-download"))->click();
-    EXPECT_EQ(links.opened, QList<QUrl>({ QUrl(QStringLiteral("https://example.com/sorvani.deb")) }));
+    EXPECT_EQ(links.opened, QList<QUrl>({ QUrl(QStringLiteral("https://127.0.0.1/sorvani.deb")) }));
     EXPECT_EQ(accepted.size(), 1);
 }
 
 TEST(AppUpdateSheetTest, AnUntrustedLinkGivesTheHintAndNoNotesNoArea)
 {
     for (const char *link :
-        { "", "example.com/sorvani.deb", "http://example.com/sorvani.deb", "httpfoo:x" }) {
+        { "", "127.0.0.1/sorvani.deb", "HTTPS://127.0.0.1/sorvani.deb", "ftp://127.0.0.1/sorvani.deb", "httpfoo:x" }) {
         AppUpdateSheet sheet(AppUpdateInfo { "2.3.9", "2.4.0", "", QString::fromUtf8(link) });
         EXPECT_EQ(texts(sheet),
             QStringList({ "发现 Sorvani 新版本 v2.4.0", "当前版本 v2.3.9", "请前往购买群或网盘获取最新安装包",

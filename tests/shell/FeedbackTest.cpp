@@ -163,11 +163,12 @@ TEST_F(FeedbackSheetTest, WithoutAnEndpointTheTextGoesToTheClipboard)
     EXPECT_TRUE(links.opened.isEmpty());
 }
 
-TEST_F(FeedbackSheetTest, AnUntrustedEndpointIsNotPostedToButTheFormOpens)
+TEST_F(FeedbackSheetTest, AnUnusableEndpointIsNotPostedToButTheFormOpens)
 {
     HttpStub form;
-    // Clear text to another machine is as good as none; the button still says it posts.
-    configure(QStringLiteral("http://feedback.example.com/api/feedback"), form.url(QStringLiteral("/form")));
+    // An address that is no trusted URL is as good as none (the rules for other hosts are those of
+    // `ServerURL`); the button still says it posts.
+    configure(QStringLiteral("/api/feedback"), form.url(QStringLiteral("/form")));
     FeedbackSheet sheet(network);
     EXPECT_EQ(button(sheet)->text(), QStringLiteral("直接提交意见"));
     sheet.setContent(QStringLiteral("想要暗色模式"));

@@ -124,9 +124,9 @@ TEST_F(UpdateCheckTest, ANewerVersionIsOfferedTrimmed)
     EXPECT_EQ(*update, (AppUpdateInfo { "2.3.9", "2.4.0", "", "" }));
 
     HttpStub full({ HttpStub::reply(200,
-        R"({"latestVersion":"2.4.0","releaseNotes":"  新增功能\n修复 ","macDownloadURL":" https://example.com/d "})") });
+        R"({"latestVersion":"2.4.0","releaseNotes":"  新增功能\n修复 ","macDownloadURL":" https://127.0.0.1/d "})") });
     EXPECT_EQ(
-        check(full.url()), (AppUpdateInfo { "2.3.9", "2.4.0", "新增功能\n修复", "https://example.com/d" }));
+        check(full.url()), (AppUpdateInfo { "2.3.9", "2.4.0", "新增功能\n修复", "https://127.0.0.1/d" }));
 }
 
 TEST_F(UpdateCheckTest, EveryFailureOffersNothing)
