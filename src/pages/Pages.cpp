@@ -1,5 +1,11 @@
 #include "pages/Pages.h"
 
+#include "pages/LibraryPage.h"
 #include "shell/MainView.h"
+#include "shell/WorkArea.h"
 
-void installPages(MainView &, RevealItem) { }
+void installPages(MainView &view, RevealItem reveal)
+{
+    view.workArea().setPageFactory(
+        PageKind::library, [reveal](MainView &view) { return new LibraryPage(view, reveal); });
+}
