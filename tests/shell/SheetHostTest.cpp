@@ -2,6 +2,8 @@
 #include "ReviewJobs.h"
 #include "ShellFixture.h"
 
+#include "shell/ActionButton.h"
+#include "shell/FeedbackSheet.h"
 #include "shell/FolderOpenDelegate.h"
 #include "shell/MainView.h"
 #include "shell/SheetBinding.h"
@@ -11,6 +13,7 @@
 #include "workspace/Desk.h"
 
 #include <QDialog>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -206,6 +209,31 @@ TEST_F(SheetHostTest, TheUpdateCheckRunsEachTimeTheWorkAreaShowsAndKeepsWhatItFo
     view->setShowingUpdateSheet(true);
     sheet(5)->reject();
     EXPECT_TRUE(view->availableUpdate());
+}
+
+// The form opened as the help menu's entry opens it, sent to a local endpoint, closed by its button.
+TEST_F(SheetHostTest, TheFeedbackFormSubmitsFromTheWindow)
+{
+    HttpStub stub({ HttpStub::reply(200) });
+    QSettings(userSettingsFile(), QSettings::IniFormat)
+        .setValue(
+            QStringLiteral("BuildSettings/feedbackWebhookURL"), stub.url(QStringLiteral("/api/feedback")));
+    open();
+    view->setShowingFeedback(true);
+    auto *form = qobject_cast<FeedbackSheet *>(sheet(4));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->windowModality(), Qt::WindowModal);
+    QTest::keyClicks(
+        form->findChild<QPlainTextEdit *>(QStringLiteral("feedback-content")), QStringLiteral("works well"));
+    form->findChild<ActionButton *>(QStringLiteral("feedback-submit"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([form] { return !form->sending(); }, 5000));
+    ASSERT_EQ(stub.requests().size(), 1);
+    EXPECT_TRUE(stub.requests()[0].body.contains("works well"));
+    EXPECT_EQ(form->statusMessage(), QStringLiteral("已收到你的意见，非常感谢！我们会在后续版本持续优化。"));
+
+    form->findChild<ActionButton *>(QStringLiteral("feedback-close"))->click();
+    EXPECT_FALSE(view->showingFeedback());
+    EXPECT_FALSE(sheet(4));
 }
 
 TEST_F(SheetHostTest, AWindowThatGoesTakesItsCheckAlong)
