@@ -32,3 +32,13 @@ QColor Colors::coral()
 {
     return QColor::fromRgbF(0.98f, 0.49f, 0.48f);
 }
+
+QString cssColor(const QColor &color)
+{
+    const QColor rgb = color.toRgb();
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(rgb.red())
+        .arg(rgb.green())
+        .arg(rgb.blue())
+        .arg(rgb.alphaF());
+}

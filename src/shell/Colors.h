@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 
 // The eight colours the whole window is drawn with. All but `edgeColor` are opaque sRGB colours;
 // `edgeColor` is white at low opacity, for hairlines and the border of plain buttons.
@@ -18,3 +19,6 @@ QColor mint(); // keep and success
 QColor coral(); // exclude, failure and error
 
 } // namespace Colors
+
+// The colour as a style-sheet value, "rgba(r, g, b, a)", for the views styled by a sheet.
+QString cssColor(const QColor &color);

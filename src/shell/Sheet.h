@@ -10,6 +10,13 @@ enum class Sheet {
     syncXMP, // the in-place metadata sync while `MainView::showingSyncXMP`
     inspector, // the 100 % eye and focus inspector for `MainView::quickInspectPhoto`
     importReview, // the import confirmation for `Desk::importPreview`
+    rescreen, // the rescreen under edited rules while `Desk::editingRules`
+    fill, // filling a delivery shortfall for `MainView::fillRequest`
+    timeline, // the wedding-moment timeline while `MainView::showingTimeline`
+    changes, // the delivery changes of the last rescreen while `MainView::showingChanges`
+    rename, // the file name of `MainView::renamingPhoto`
+    retainedCheck, // the similar-frame check among kept photos for `MainView::retainedCheck`
+    comparison, // the side-by-side comparison for `MainView::comparison`
 };
 
 // The object name of the empty sheet that stands in for a sheet no content is registered for.

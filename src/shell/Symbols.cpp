@@ -98,6 +98,17 @@ QPainterPath play()
     return stroke(path, 1.4).united(path);
 }
 
+QPainterPath arrowDownCircle()
+{
+    QPainterPath arrow;
+    arrow.moveTo(10, 5);
+    arrow.lineTo(10, 14.2);
+    arrow.moveTo(6.2, 10.6);
+    arrow.lineTo(10, 14.4);
+    arrow.lineTo(13.8, 10.6);
+    return circle().subtracted(stroke(arrow, 2));
+}
+
 QPainterPath polyline(std::initializer_list<QPointF> points)
 {
     QPainterPath path;
@@ -331,6 +342,7 @@ QPainterPath bird()
 const QHash<QString, std::function<QPainterPath()>> &shapes()
 {
     static const QHash<QString, std::function<QPainterPath()>> table {
+        { QStringLiteral("arrow.down.circle.fill"), arrowDownCircle },
         { QStringLiteral("checkmark.circle.fill"), checkmarkCircle },
         { QStringLiteral("clock.fill"), clock },
         { QStringLiteral("exclamationmark.circle.fill"), exclamationCircle },

@@ -2,6 +2,7 @@
 
 #include "shell/Colors.h"
 #include "shell/MainView.h"
+#include "shell/SheetHost.h"
 #include "shell/WorkAreaSheets.h"
 #include "workspace/Desk.h"
 
@@ -65,6 +66,7 @@ WorkArea::WorkArea(MainView &view)
     , m_layout(new QVBoxLayout(this))
     , m_masthead(new QWidget)
 {
+    m_sheetHost = new SheetHost(view, *this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_masthead->setObjectName(QStringLiteral("masthead"));

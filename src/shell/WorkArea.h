@@ -14,6 +14,7 @@ class MainView;
 class QDialog;
 class QFrame;
 class QVBoxLayout;
+class SheetHost;
 class WorkAreaSheets;
 
 // The page column of the window: the masthead slot, a divider and the routed page below. The page follows
@@ -50,6 +51,8 @@ public:
     const std::optional<RoutedPage> &routedPage() const { return m_routed; }
     // The alerts, sheets and guide; null until the work area is first shown.
     WorkAreaSheets *sheets() const { return m_sheets; }
+    // The review sheets and the update check; their content factories may be registered at any time.
+    SheetHost &sheetHost() const { return *m_sheetHost; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -64,6 +67,7 @@ private:
     QHash<int, PageFactory> m_factories;
     QHash<int, SheetFactory> m_sheetFactories;
     WorkAreaSheets *m_sheets = nullptr;
+    SheetHost *m_sheetHost;
     QVBoxLayout *m_layout;
     QWidget *m_masthead;
     QWidget *m_container = nullptr; // what holds the page: a scroll area, a padded frame or the page
