@@ -84,7 +84,9 @@ ImportReview::ImportReview(MainView &view, ImportPreview preview, QWidget *paren
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     const int rowHeight = m_list->itemDelegate()->sizeHint(QStyleOptionViewItem(), {}).height();
-    m_list->setFixedHeight(qMin(listHeight, int(m_preview.items.size()) * rowHeight));
+    // The last row needs no gap below it.
+    m_list->setFixedHeight(
+        qMin(listHeight, int(m_preview.items.size()) * rowHeight - ImportItemDelegate::rowGap));
     m_list->setVisible(!m_preview.items.isEmpty());
     projects->addWidget(m_list);
     for (const QString &warning : m_preview.prepared.warnings) {

@@ -28,7 +28,8 @@ ShootingTypePicker::ShootingTypePicker(Desk &desk, QWidget *parent)
     m_picker->setAccessibleName(QStringLiteral("拍摄类型"));
     m_picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     row->addWidget(label);
-    row->addWidget(m_picker, 1);
+    row->addWidget(m_picker);
+    row->addStretch(1);
     stack->addLayout(row);
 
     m_suggestion->setObjectName(QStringLiteral("type-suggestion"));
