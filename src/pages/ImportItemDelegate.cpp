@@ -16,10 +16,7 @@ constexpr int columnGap = 8; // between the type and the count
 
 QFont countFont()
 {
-    QFont font = textFont(TextStyle::body);
-    font.setStyleHint(QFont::Monospace);
-    font.setFamilies({ QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("DejaVu Sans Mono") });
-    return font;
+    return monospacedDigitFont(textFont(TextStyle::body).pixelSize());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/MainView.h"
+#include "shell/Symbols.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
 
@@ -90,9 +91,18 @@ ImportReview::ImportReview(MainView &view, ImportPreview preview, QWidget *paren
     m_list->setVisible(!m_preview.items.isEmpty());
     projects->addWidget(m_list);
     for (const QString &warning : m_preview.prepared.warnings) {
-        QLabel *line = label(QStringLiteral("ⓘ ") + warning, textFont(TextStyle::caption), Colors::coral());
-        line->setWordWrap(true);
-        projects->addWidget(line);
+        auto *line = new QHBoxLayout;
+        line->setSpacing(5);
+        const QFont caption = textFont(TextStyle::caption);
+        const int side = QFontMetrics(caption).height();
+        auto *symbol = new QLabel;
+        symbol->setPixmap(
+            Symbols::icon(QStringLiteral("exclamationmark.circle"), Colors::coral(), side).pixmap(side));
+        QLabel *text = label(warning, caption, Colors::coral());
+        text->setWordWrap(true);
+        line->addWidget(symbol, 0, Qt::AlignTop);
+        line->addWidget(text, 1);
+        projects->addLayout(line);
     }
     stack->addLayout(projects);
 

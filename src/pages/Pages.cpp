@@ -4,7 +4,8 @@
 #include "shell/MainView.h"
 #include "shell/WorkArea.h"
 
-void installPages(MainView &view)
+void installPages(MainView &view, RevealItem reveal)
 {
-    view.workArea().setPageFactory(PageKind::setup, [](MainView &view) { return new SetupPage(view); });
+    view.workArea().setPageFactory(
+        PageKind::setup, [reveal](MainView &view) { return new SetupPage(view, reveal); });
 }

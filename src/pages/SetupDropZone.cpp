@@ -1,8 +1,10 @@
 #include "pages/SetupDropZone.h"
 
+#include "pages/FileDrop.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/MainView.h"
+#include "shell/Symbols.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
 #include "workspace/ProjectFolderName.h"
@@ -10,7 +12,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
-#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr double radius = 13;
+constexpr int symbolSize = 38; // a symbol of the 34-pixel light face
 
 QLabel *centred(const QFont &font, const QColor &color, int maximumLines)
 {
@@ -40,25 +42,13 @@ QString breakable(const QString &path)
     return text.replace(u'/', QStringLiteral("/\u200B"));
 }
 
-QList<QUrl> localFiles(const QMimeData *data)
-{
-    QList<QUrl> files;
-    if (!data)
-        return files;
-    for (const QUrl &url : data->urls()) {
-        if (url.isLocalFile())
-            files.append(url);
-    }
-    return files;
-}
-
 } // namespace
 
-SetupDropZone::SetupDropZone(MainView &view, QWidget *parent)
+SetupDropZone::SetupDropZone(MainView &view, RevealItem reveal, QWidget *parent)
     : QWidget(parent)
     , m_view(view)
     , m_desk(view.desk())
-    , m_symbol(centred(systemFont(34, QFont::Light), Colors::gold(), 1))
+    , m_symbol(new QLabel)
     , m_title(centred(systemFont(20, QFont::DemiBold), Colors::ink(), 2))
     , m_detail(centred(textFont(TextStyle::callout), Colors::muted(), 3))
     , m_reveal(new ActionButton(QStringLiteral("在文件管理器中查看")))
@@ -76,7 +66,11 @@ SetupDropZone::SetupDropZone(MainView &view, QWidget *parent)
     stack->addWidget(m_reveal, 0, Qt::AlignHCenter);
     stack->addStretch(1);
 
-    connect(m_reveal, &QAbstractButton::clicked, this, [] {});
+    m_symbol->setAlignment(Qt::AlignCenter);
+    connect(m_reveal, &QAbstractButton::clicked, this, [this, reveal = std::move(reveal)] {
+        if (m_desk.job())
+            reveal(m_desk.job()->root);
+    });
     connect(&m_desk, &Desk::jobChanged, this, &SetupDropZone::showJob);
     connect(&m_view, &MainView::droppingChanged, this, qOverload<>(&QWidget::update));
     showJob();
@@ -85,7 +79,9 @@ SetupDropZone::SetupDropZone(MainView &view, QWidget *parent)
 void SetupDropZone::showJob()
 {
     const std::optional<WeddingJob> &job = m_desk.job();
-    m_symbol->setText(job ? QStringLiteral("📁") : QStringLiteral("＋"));
+    m_symbol->setPixmap(Symbols::icon(
+        job ? QStringLiteral("folder.fill") : QStringLiteral("folder.badge.plus"), Colors::gold(), symbolSize)
+                            .pixmap(symbolSize));
     m_title->setText(job ? projectFolderName(job->root) : QStringLiteral("拖入照片或文件夹"));
     const QString path = job ? job->root.adjusted(QUrl::StripTrailingSlash).path() : QString();
     m_detail->setText(job ? breakable(path) : QStringLiteral("本机硬盘或已挂载的 NAS"));
@@ -112,27 +108,19 @@ void SetupDropZone::paintEvent(QPaintEvent *)
 
 void SetupDropZone::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (localFiles(event->mimeData()).isEmpty())
-        return;
-    event->acceptProposedAction();
-    m_view.setDropping(true);
+    FileDrop::enter(m_view, event);
 }
 
 void SetupDropZone::dragLeaveEvent(QDragLeaveEvent *)
 {
-    m_view.setDropping(false);
+    FileDrop::leave(m_view);
 }
 
 void SetupDropZone::dropEvent(QDropEvent *event)
 {
-    m_view.setDropping(false);
-    const QList<QUrl> files = localFiles(event->mimeData());
-    // A drop while work runs is refused, so the files go back to where they came from.
-    if (files.isEmpty() || m_desk.busy()) {
-        event->ignore();
+    const QList<QUrl> files = FileDrop::drop(m_view, event);
+    if (files.isEmpty())
         return;
-    }
-    event->acceptProposedAction();
     // The import makes the workspace busy, which replaces this page: start it once the drop is done.
     QMetaObject::invokeMethod(
         &m_desk, [&desk = m_desk, files] { desk.importDropped(files); }, Qt::QueuedConnection);

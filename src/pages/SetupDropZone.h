@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/FolderReveal.h"
+
 #include <QWidget>
 
 class Desk;
@@ -9,8 +11,8 @@ class ActionButton;
 
 // The setup page's drop zone: where further photos or folders are dropped for a new import. Without a
 // project it invites a drop ("拖入照片或文件夹"); with one it names the project's folder, shows its full
-// path and offers to show it in the file manager. While files are dragged over it (`MainView.dropping`)
-// its fill and dashed border turn gold.
+// path and offers to show it in the file manager (`reveal`). It takes drops as every file drop target does
+// (`FileDrop`); while files are dragged over it (`MainView.dropping`) its fill and dashed border turn gold.
 //
 // Thread contract: main thread; follows the open job and `MainView.dropping`.
 class SetupDropZone : public QWidget {
@@ -19,7 +21,7 @@ class SetupDropZone : public QWidget {
 public:
     static constexpr int minimumHeight = 240;
 
-    explicit SetupDropZone(MainView &view, QWidget *parent = nullptr);
+    SetupDropZone(MainView &view, RevealItem reveal, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

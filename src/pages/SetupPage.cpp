@@ -60,7 +60,7 @@ QWidget *divider()
 
 } // namespace
 
-SetupPage::SetupPage(MainView &view, QWidget *parent)
+SetupPage::SetupPage(MainView &view, RevealItem reveal, QWidget *parent)
     : QWidget(parent)
     , m_desk(view.desk())
     , m_recursive(new QCheckBox(QStringLiteral("包含子文件夹")))
@@ -69,15 +69,19 @@ SetupPage::SetupPage(MainView &view, QWidget *parent)
     , m_save(new ActionButton(QStringLiteral("保存项目设置")))
 {
     setObjectName(QStringLiteral("page-setup"));
+    m_start->setSymbol(QStringLiteral("arrow.right"));
     auto *columns = new QHBoxLayout(this);
     columns->setContentsMargins(30, 30, 30, 30);
     columns->setSpacing(27);
     columns->setAlignment(Qt::AlignTop);
 
-    auto *left = new QVBoxLayout;
+    auto *details = new QWidget;
+    details->setObjectName(QStringLiteral("setup-details"));
+    auto *left = new QVBoxLayout(details);
+    left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(18);
     left->addWidget(label(QStringLiteral("项目设置"), systemFont(39, QFont::DemiBold), Colors::ink()));
-    left->addWidget(new SetupDropZone(view));
+    left->addWidget(new SetupDropZone(view, std::move(reveal)));
     left->addWidget(m_recursive);
     left->addWidget(m_progress);
     auto *actions = new QHBoxLayout;
@@ -90,7 +94,7 @@ SetupPage::SetupPage(MainView &view, QWidget *parent)
     footnote->setWordWrap(true);
     left->addWidget(footnote);
     left->addStretch(1);
-    columns->addLayout(left, 1);
+    columns->addWidget(details, 1);
 
     auto *panel = new RulesPanel;
     panel->setObjectName(QStringLiteral("rules-panel"));

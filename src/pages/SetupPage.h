@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/WeddingJob.h"
+#include "pages/FolderReveal.h"
 
 #include <QString>
 #include <QWidget>
@@ -25,7 +26,8 @@ class SetupPage : public QWidget {
 public:
     static constexpr int rulesPanelWidth = 630;
 
-    explicit SetupPage(MainView &view, QWidget *parent = nullptr);
+    // `reveal` shows the project's folder in the file manager.
+    SetupPage(MainView &view, RevealItem reveal, QWidget *parent = nullptr);
 
     // Whether the unsaved rules, read with their note for the unsaved type, may start a scan.
     static bool rulesUsable(const Desk &desk);

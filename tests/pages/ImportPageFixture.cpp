@@ -1,13 +1,10 @@
 #include "ImportPageFixture.h"
 
+#include "workspace/Desk.h"
+
 #include <QColor>
 #include <QDir>
 #include <QImage>
-
-void ImportPageTest::SetUp()
-{
-    view = std::make_unique<MainView>(folders, services());
-}
 
 QUrl ImportPageTest::photos(const QString &name, int count)
 {
@@ -34,4 +31,5 @@ void ImportPageTest::openImported(const QUrl &folder)
     ASSERT_TRUE(desk().importPreview());
     desk().confirmImport(*desk().importPreview(), std::nullopt, std::nullopt);
     ASSERT_TRUE(desk().job());
+    settle();
 }

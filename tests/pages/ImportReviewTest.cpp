@@ -1,3 +1,4 @@
+#include "AccessibilityCheck.h"
 #include "ImportPageFixture.h"
 
 #include "pages/ImportItemDelegate.h"
@@ -25,7 +26,7 @@ protected:
     std::unique_ptr<ImportReview> sheet()
     {
         EXPECT_TRUE(desk().importPreview());
-        auto review = std::make_unique<ImportReview>(*view, *desk().importPreview());
+        auto review = std::make_unique<ImportReview>(view(), *desk().importPreview());
         review->show();
         return review;
     }
@@ -53,6 +54,11 @@ protected:
             rows.append(model->index(row, 0).data(Qt::AccessibleTextRole).toString());
         return rows;
     }
+    static void readsInOrder(QWidget &sheet)
+    {
+        const QStringList faults = accessibilityFaults(&sheet);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    }
     static QString name(const QUrl &folder) { return folder.path().section(u'/', -1); }
     static QString path(const QUrl &folder) { return folder.path(); }
 };
@@ -69,6 +75,7 @@ TEST_F(ImportReviewTest, ParentFolderSplitsIntoItsSubfoldersAndLoosePhotos)
         EXPECT_TRUE(showsText(*review, QStringLiteral("1 个项目 · 1205 张")));
         EXPECT_TRUE(button(*review, QStringLiteral("同一客人的多套造型")));
         EXPECT_FALSE(button(*review, QStringLiteral("合为一个项目")));
+        readsInOrder(*review);
         ActionButton *split = button(*review, QStringLiteral("按一级子文件夹分单"));
         ASSERT_TRUE(split);
         split->click();
@@ -94,6 +101,7 @@ TEST_F(ImportReviewTest, ParentFolderSplitsIntoItsSubfoldersAndLoosePhotos)
     EXPECT_FALSE(review->findChild<QComboBox *>());
     EXPECT_FALSE(button(*review, QStringLiteral("按一级子文件夹分单")));
     ASSERT_TRUE(button(*review, QStringLiteral("合为一个项目")));
+    readsInOrder(*review);
 
     button(*review, QStringLiteral("确认导入"))->click();
     EXPECT_FALSE(desk().importPreview());
@@ -107,7 +115,7 @@ TEST_F(ImportReviewTest, MergingASplitImportsTheParentAgainAsOneProject)
     photos(QStringLiteral("parent/ceremony"), 2);
     install({ parent }, true);
     const QUuid first = desk().importPreview()->id;
-    view->setImportCount(QStringLiteral("40"));
+    view().setImportCount(QStringLiteral("40"));
     {
         const auto review = sheet();
         button(*review, QStringLiteral("合为一个项目"))->click();
@@ -133,6 +141,7 @@ TEST_F(ImportReviewTest, OneFolderAsksTypeAndCountAndStoresThem)
     EXPECT_FALSE(
         showsText(*review, QStringLiteral("「待分配」是总文件夹里未归入子文件夹的散图，请先核对归属。")));
 
+    readsInOrder(*review);
     auto *type = review->findChild<QComboBox *>();
     ASSERT_TRUE(type);
     EXPECT_EQ(type->accessibleName(), QStringLiteral("拍摄类型"));
@@ -140,7 +149,7 @@ TEST_F(ImportReviewTest, OneFolderAsksTypeAndCountAndStoresThem)
     EXPECT_EQ(type->currentText(), QStringLiteral("按识别结果"));
     type->setCurrentIndex(3); // 肖像摄影
     emit type->activated(3);
-    EXPECT_EQ(view->importType(), ShootingType::portrait);
+    EXPECT_EQ(view().importType(), ShootingType::portrait);
 
     auto *count = review->findChild<QLineEdit *>();
     ASSERT_TRUE(count);
@@ -167,7 +176,7 @@ TEST_F(ImportReviewTest, OneFolderAsksTypeAndCountAndStoresThem)
         count->selectAll();
         QTest::keyClick(count, Qt::Key_Backspace);
         QTest::keyClicks(count, typed);
-        EXPECT_EQ(view->importCount(), typed);
+        EXPECT_EQ(view().importCount(), typed);
         EXPECT_EQ(confirm->isEnabled(), enabled) << typed.toStdString();
         // Return from the field confirms only what may be confirmed.
         if (!enabled) {
@@ -218,8 +227,8 @@ TEST_F(ImportReviewTest, FailedStoreKeepsTheSheetAndItsChoices)
 {
     install({ photos(QStringLiteral("day"), 2) });
     const auto review = sheet();
-    view->setImportType(ShootingType::family);
-    view->setImportCount(QStringLiteral("30"));
+    view().setImportType(ShootingType::family);
+    view().setImportCount(QStringLiteral("30"));
     breakCatalog();
     button(*review, QStringLiteral("确认导入"))->click();
     EXPECT_TRUE(desk().error());

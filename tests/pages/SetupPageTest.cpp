@@ -1,7 +1,7 @@
+#include "AccessibilityCheck.h"
 #include "ImportPageFixture.h"
 #include "LibraryFixture.h"
 
-#include "pages/Pages.h"
 #include "pages/SetupPage.h"
 #include "shell/ActionButton.h"
 #include "shell/WorkArea.h"
@@ -13,60 +13,59 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QSignalSpy>
 
 namespace {
 
 class SetupPageTest : public ImportPageTest {
 protected:
-    void SetUp() override
-    {
-        ImportPageTest::SetUp();
-        installPages(*view);
-    }
     // The page the work area shows now; fails unless it is the setup page.
-    SetupPage &page() const
+    SetupPage &setup()
     {
-        auto *page = qobject_cast<SetupPage *>(view->workArea().page());
+        auto *page = pageAs<SetupPage>();
         EXPECT_TRUE(page);
         return *page;
     }
-    ActionButton *button(const QString &text) const
+    ActionButton *button(const QString &text)
     {
-        for (ActionButton *button : page().findChildren<ActionButton *>()) {
-            if (button->text() == text && button->isVisibleTo(&page()))
+        for (ActionButton *button : setup().findChildren<ActionButton *>()) {
+            if (button->text() == text && button->isVisibleTo(&setup()))
                 return button;
         }
         return nullptr;
     }
-    bool showsText(const QString &text) const
+    bool showsText(const QString &text)
     {
-        for (const QLabel *label : page().findChildren<QLabel *>()) {
-            if (label->text() == text && label->isVisibleTo(&page()))
+        for (const QLabel *label : setup().findChildren<QLabel *>()) {
+            if (label->text() == text && label->isVisibleTo(&setup()))
                 return true;
         }
         return false;
     }
-    QCheckBox &toggle() const { return *page().findChild<QCheckBox *>(); }
+    QCheckBox &toggle() { return *setup().findChild<QCheckBox *>(); }
     void openStored(const WeddingJob &job)
     {
         store({ job });
-        desk().navigate(DeskRoute::projectPage(job.id));
+        go(DeskRoute::projectPage(job.id));
         ASSERT_TRUE(desk().job());
     }
-    // Sends a drag of these URLs over the drop zone, then drops it or lets it leave.
-    bool drag(const QList<QUrl> &urls, bool drop) { return drag(page(), urls, drop); }
-    bool drag(const SetupPage &page, const QList<QUrl> &urls, bool drop)
+    // Sends a drag of these URLs into the drop zone and then, as asked, nothing more, its leaving, or
+    // its drop; whether the drag (or the drop) was accepted.
+    enum class Then { hover, leave, drop };
+    bool drag(const QList<QUrl> &urls, Then then) { return drag(setup(), urls, then); }
+    static bool drag(const SetupPage &page, const QList<QUrl> &urls, Then then)
     {
         QWidget *zone = page.findChild<QWidget *>(QStringLiteral("setup-drop-zone"));
         QMimeData data;
         data.setUrls(urls);
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(zone, &enter);
-        if (!drop) {
+        if (then == Then::leave) {
             QDragLeaveEvent leave;
             QCoreApplication::sendEvent(zone, &leave);
-            return false;
         }
+        if (then != Then::drop)
+            return enter.isAccepted();
         QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(zone, &dropped);
         return dropped.isAccepted();
@@ -81,7 +80,14 @@ TEST_F(SetupPageTest, FreshFolderProjectStartsFromItsListedPhotos)
     EXPECT_TRUE(showsText(QStringLiteral("garden-party")));
     EXPECT_TRUE(showsText(QStringLiteral("筛片条件设置（扫描前先定大方向）")));
     EXPECT_TRUE(showsText(QStringLiteral("原始文件只读。默认在这台电脑上分析照片。")));
-    EXPECT_TRUE(button(QStringLiteral("在文件管理器中查看")));
+    ASSERT_TRUE(button(QStringLiteral("在文件管理器中查看")));
+    button(QStringLiteral("在文件管理器中查看"))->click();
+    EXPECT_EQ(revealed, QList<QUrl> { desk().job()->root });
+    // Each column reads from top to bottom, the folder's before the rules'.
+    for (const char *column : { "setup-details", "rules-panel" }) {
+        const QStringList faults = accessibilityFaults(setup().findChild<QWidget *>(QLatin1String(column)));
+        EXPECT_TRUE(faults.isEmpty()) << column << ": " << faults.join(u'\n').toStdString();
+    }
     EXPECT_FALSE(toggle().isHidden());
     EXPECT_TRUE(toggle().isEnabled());
     EXPECT_TRUE(toggle().isChecked());
@@ -90,12 +96,12 @@ TEST_F(SetupPageTest, FreshFolderProjectStartsFromItsListedPhotos)
     EXPECT_TRUE(button(QStringLiteral("开始筛选"))->isEnabled());
     EXPECT_TRUE(button(QStringLiteral("保存项目设置"))->isEnabled());
     EXPECT_EQ(
-        page().findChild<QWidget *>(QStringLiteral("rules-panel"))->width(), SetupPage::rulesPanelWidth);
+        setup().findChild<QWidget *>(QStringLiteral("rules-panel"))->width(), SetupPage::rulesPanelWidth);
 
     button(QStringLiteral("开始筛选"))->click();
     ASSERT_TRUE(waitUntil([&] { return desk().busy().has_value(); }));
     EXPECT_EQ(desk().busy(), QStringLiteral("扫描底片"));
-    EXPECT_EQ(view->workArea().routedPage()->kind, PageKind::progress);
+    EXPECT_EQ(view().workArea().routedPage()->kind, PageKind::progress);
     ASSERT_TRUE(waitUntil([&] { return !desk().busy(); }));
     EXPECT_TRUE(desk().scanFinished());
 }
@@ -152,7 +158,7 @@ TEST_F(SetupPageTest, UnusableRulesDisableBothButtonsUnderTheChosenType)
     rules.momentMinimums = std::map<WeddingMoment, int> { { WeddingMoment::ceremony, 150 } };
     rules.note = QStringLiteral("仪式至少保留5张");
     desk().setRules(rules);
-    auto *picker = page().findChild<QComboBox *>();
+    auto *picker = setup().findChild<QComboBox *>();
     picker->setCurrentIndex(0);
     emit picker->activated(0); // 婚礼跟拍
     EXPECT_TRUE(button(QStringLiteral("开始筛选"))->isEnabled());
@@ -178,7 +184,7 @@ TEST_F(SetupPageTest, PlantProjectShowsItsOlderCategoryUntilAnotherIsChosen)
     WeddingJob job = draftOf(sourceFolder(QStringLiteral("flowers"), 1));
     job.shootingType = ShootingType::plant;
     openStored(job);
-    auto *picker = page().findChild<QComboBox *>();
+    auto *picker = setup().findChild<QComboBox *>();
     EXPECT_EQ(picker->currentText(), QStringLiteral("旧项目分类"));
     picker->setCurrentIndex(2);
     emit picker->activated(2);
@@ -190,31 +196,48 @@ TEST_F(SetupPageTest, DraggingLightsTheZoneAndADropEndsInAPreview)
 {
     openImported(photos(QStringLiteral("day"), 2));
     const QUrl more = photos(QStringLiteral("more"), 3);
-    QWidget *zone = page().findChild<QWidget *>(QStringLiteral("setup-drop-zone"));
+    QWidget *zone = setup().findChild<QWidget *>(QStringLiteral("setup-drop-zone"));
     ASSERT_TRUE(zone);
     EXPECT_GE(zone->minimumHeight(), 240);
 
-    drag({ more }, false);
-    EXPECT_FALSE(view->dropping());
-    EXPECT_FALSE(drag({}, true)); // nothing to import
-    EXPECT_FALSE(desk().busy());
+    EXPECT_TRUE(drag({ more }, Then::hover));
+    EXPECT_TRUE(view().dropping());
+    QImage lit = zone->grab().toImage();
+    drag({ more }, Then::leave);
+    EXPECT_FALSE(view().dropping());
+    EXPECT_NE(zone->grab().toImage(), lit);
+    EXPECT_FALSE(drag({}, Then::drop)); // nothing to import
+    EXPECT_FALSE(drag({ QUrl(QStringLiteral("https://example.com/a.jpg")) }, Then::hover));
+    EXPECT_FALSE(view().dropping());
 
-    // A page of its own, which stays while the import runs (the window's is replaced by the progress).
-    SetupPage standing(*view);
-    EXPECT_TRUE(drag({ more }, true));
-    EXPECT_FALSE(view->dropping());
-    ASSERT_TRUE(waitUntil([&] { return desk().busy().has_value(); }));
-    EXPECT_EQ(desk().busy(), QStringLiteral("识别拍摄类型"));
-    // While that runs, a further drop is refused.
-    EXPECT_FALSE(drag(standing, { more }, true));
-    ASSERT_TRUE(waitUntil([&] { return !desk().busy(); }));
-    ASSERT_TRUE(desk().importPreview());
+    QSignalSpy busy(&desk(), &Desk::busyChanged);
+    EXPECT_TRUE(drag({ more }, Then::drop));
+    EXPECT_FALSE(view().dropping());
+    ASSERT_TRUE(waitUntil([&] { return desk().importPreview().has_value(); }));
     EXPECT_EQ(desk().importPreview()->urls, QList<QUrl> { more });
+    EXPECT_EQ(busy.count(), 2); // set for the preparation, then cleared
+    EXPECT_FALSE(desk().error());
+}
+
+TEST_F(SetupPageTest, DropsAreRefusedWhileWorkRuns)
+{
+    openImported(photos(QStringLiteral("day"), 2));
+    // A page of its own: the window's gives way to the progress page while the scan runs.
+    SetupPage standing(view(), [](const QUrl &) {});
+    reads.gate(QStringLiteral("day_0001.jpg"));
+    desk().start();
+    ASSERT_TRUE(waitUntil([&] { return reads.arrived(QStringLiteral("day_0001.jpg")); }));
+    EXPECT_FALSE(drag(standing, { photos(QStringLiteral("more"), 1) }, Then::hover));
+    EXPECT_FALSE(drag(standing, { photos(QStringLiteral("more"), 1) }, Then::drop));
+    EXPECT_FALSE(view().dropping());
+    settle();
+    EXPECT_EQ(desk().busy(), QStringLiteral("扫描底片"));
+    EXPECT_FALSE(desk().importPreview());
 }
 
 TEST_F(SetupPageTest, WithoutAProjectNothingCanStart)
 {
-    SetupPage page(*view);
+    SetupPage page(view(), [](const QUrl &) {});
     page.show();
     bool invites = false;
     for (const QLabel *label : page.findChildren<QLabel *>())
