@@ -5,3 +5,4 @@
 // The states of each page, in their own files.
 QList<ScreenState> libraryStates();
 QList<ScreenState> progressStates();
+QList<ScreenState> setupStates();

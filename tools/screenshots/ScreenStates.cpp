@@ -7,5 +7,6 @@ QList<ScreenState> screenStates()
     QList<ScreenState> states;
     states += libraryStates();
     states += progressStates();
+    states += setupStates();
     return states;
 }
