@@ -255,3 +255,28 @@ TEST_F(ImportReviewTest, LongPathsAreCutInTheMiddleAndWholeInTheTooltip)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImportReviewTest, NothingIsRedoneOrStoredWhileWorkRuns)
+{
+    openImported(photos(QStringLiteral("day"), 2));
+    const QUrl parent = photos(QStringLiteral("parent"), 1);
+    photos(QStringLiteral("parent/ceremony"), 1);
+    install({ parent });
+    const ImportPreview pending = *desk().importPreview();
+    const auto review = sheet();
+    reads.gate(QStringLiteral("day_0001.jpg"));
+    desk().start();
+    ASSERT_TRUE(waitUntil([&] { return reads.arrived(QStringLiteral("day_0001.jpg")); }));
+
+    button(*review, QStringLiteral("按一级子文件夹分单"))->click();
+    button(*review, QStringLiteral("同一客人的多套造型"))->click();
+    button(*review, QStringLiteral("确认导入"))->click();
+    settle();
+    EXPECT_EQ(desk().importPreview(), pending);
+    EXPECT_EQ(desk().busy(), QStringLiteral("扫描底片"));
+    EXPECT_EQ(desk().projects().size(), 1);
+}
+
+} // namespace
