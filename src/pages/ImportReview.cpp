@@ -3,6 +3,7 @@
 #include "pages/ImportChoices.h"
 #include "pages/ImportItemDelegate.h"
 #include "pages/ImportItemModel.h"
+#include "pages/PlainLabel.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/MainView.h"
@@ -20,17 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *label(const QString &text, const QFont &font, const QColor &color)
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
 
 QFrame *divider()
 {
@@ -65,8 +55,9 @@ ImportReview::ImportReview(MainView &view, ImportPreview preview, QWidget *paren
 
     QFont titleFont = textFont(TextStyle::title2);
     titleFont.setBold(true);
-    stack->addWidget(label(QStringLiteral("确认导入项目"), titleFont, Colors::ink()));
-    QLabel *summary = label(ImportChoices::summary(m_preview), textFont(TextStyle::body), Colors::muted());
+    stack->addWidget(plainLabel(QStringLiteral("确认导入项目"), titleFont, Colors::ink()));
+    QLabel *summary
+        = plainLabel(ImportChoices::summary(m_preview), textFont(TextStyle::body), Colors::muted());
     summary->setObjectName(QStringLiteral("import-summary"));
     stack->addWidget(summary);
 
@@ -98,7 +89,7 @@ ImportReview::ImportReview(MainView &view, ImportPreview preview, QWidget *paren
         auto *symbol = new QLabel;
         symbol->setPixmap(
             Symbols::icon(QStringLiteral("exclamationmark.circle"), Colors::coral(), side).pixmap(side));
-        QLabel *text = label(warning, caption, Colors::coral());
+        QLabel *text = plainLabel(warning, caption, Colors::coral());
         text->setWordWrap(true);
         line->addWidget(symbol, 0, Qt::AlignTop);
         line->addWidget(text, 1);
@@ -107,8 +98,9 @@ ImportReview::ImportReview(MainView &view, ImportPreview preview, QWidget *paren
     stack->addLayout(projects);
 
     if (ImportChoices::notesLooseFiles(m_preview)) {
-        QLabel *note = label(QStringLiteral("「待分配」是总文件夹里未归入子文件夹的散图，请先核对归属。"),
-            textFont(TextStyle::caption), Colors::muted());
+        QLabel *note
+            = plainLabel(QStringLiteral("「待分配」是总文件夹里未归入子文件夹的散图，请先核对归属。"),
+                textFont(TextStyle::caption), Colors::muted());
         note->setWordWrap(true);
         stack->addWidget(note);
     }
@@ -119,7 +111,7 @@ ImportReview::ImportReview(MainView &view, ImportPreview preview, QWidget *paren
         row->setSpacing(14);
         auto *typeRow = new QHBoxLayout;
         typeRow->setSpacing(8);
-        QLabel *typeLabel = label(QStringLiteral("拍摄类型"), textFont(TextStyle::body), Colors::ink());
+        QLabel *typeLabel = plainLabel(QStringLiteral("拍摄类型"), textFont(TextStyle::body), Colors::ink());
         m_type = new QComboBox;
         m_type->setAccessibleName(QStringLiteral("拍摄类型"));
         typeLabel->setBuddy(m_type);
@@ -141,7 +133,7 @@ ImportReview::ImportReview(MainView &view, ImportPreview preview, QWidget *paren
         connect(m_count, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_view.setImportCount(text); });
         row->addWidget(m_count);
-        row->addWidget(label(QStringLiteral("张交付"), textFont(TextStyle::body), Colors::muted()));
+        row->addWidget(plainLabel(QStringLiteral("张交付"), textFont(TextStyle::body), Colors::muted()));
         row->addStretch(1);
         stack->addLayout(row);
         connect(&m_view, &MainView::importTypeChanged, this, &ImportReview::showType);

@@ -1,6 +1,7 @@
 #include "pages/SetupDropZone.h"
 
 #include "pages/FileDrop.h"
+#include "pages/PlainLabel.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/MainView.h"
@@ -23,15 +24,10 @@ constexpr int symbolSize = 38; // a symbol of the 34-pixel light face
 
 QLabel *centred(const QFont &font, const QColor &color, int maximumLines)
 {
-    auto *label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plainLabel(QString(), font, color);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
-    label->setFont(font);
     label->setMaximumHeight(QFontMetrics(font).lineSpacing() * maximumLines);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
     return label;
 }
 

@@ -1,6 +1,7 @@
 #include "pages/SetupPage.h"
 
 #include "model/NoteInterpretation.h"
+#include "pages/PlainLabel.h"
 #include "pages/SetupDropZone.h"
 #include "pages/ShootingTypePicker.h"
 #include "shell/ActionButton.h"
@@ -18,17 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *label(const QString &text, const QFont &font, const QColor &color)
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
 
 // The rules column's panel: `panel` in a rounded rectangle of radius 14, outlined inside by `edgeColor`.
 class RulesPanel : public QWidget {
@@ -64,7 +54,7 @@ SetupPage::SetupPage(MainView &view, RevealItem reveal, QWidget *parent)
     : QWidget(parent)
     , m_desk(view.desk())
     , m_recursive(new QCheckBox(QStringLiteral("包含子文件夹")))
-    , m_progress(label(QString(), textFont(TextStyle::body), Colors::gold()))
+    , m_progress(plainLabel(QString(), textFont(TextStyle::body), Colors::gold()))
     , m_start(new ActionButton(QString(), true))
     , m_save(new ActionButton(QStringLiteral("保存项目设置")))
 {
@@ -80,7 +70,7 @@ SetupPage::SetupPage(MainView &view, RevealItem reveal, QWidget *parent)
     auto *left = new QVBoxLayout(details);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(18);
-    left->addWidget(label(QStringLiteral("项目设置"), systemFont(39, QFont::DemiBold), Colors::ink()));
+    left->addWidget(plainLabel(QStringLiteral("项目设置"), systemFont(39, QFont::DemiBold), Colors::ink()));
     left->addWidget(new SetupDropZone(view, std::move(reveal)));
     left->addWidget(m_recursive);
     left->addWidget(m_progress);
@@ -89,7 +79,7 @@ SetupPage::SetupPage(MainView &view, RevealItem reveal, QWidget *parent)
     actions->addWidget(m_save);
     actions->addStretch(1);
     left->addLayout(actions);
-    QLabel *footnote = label(QStringLiteral("原始文件只读。默认在这台电脑上分析照片。"),
+    QLabel *footnote = plainLabel(QStringLiteral("原始文件只读。默认在这台电脑上分析照片。"),
         textFont(TextStyle::caption), Colors::muted());
     footnote->setWordWrap(true);
     left->addWidget(footnote);
@@ -102,7 +92,7 @@ SetupPage::SetupPage(MainView &view, RevealItem reveal, QWidget *parent)
     auto *rules = new QVBoxLayout(panel);
     rules->setContentsMargins(22, 22, 22, 22);
     rules->setSpacing(16);
-    QLabel *heading = label(
+    QLabel *heading = plainLabel(
         QStringLiteral("筛片条件设置（扫描前先定大方向）"), systemFont(20, QFont::DemiBold), Colors::ink());
     heading->setWordWrap(true);
     rules->addWidget(heading);
