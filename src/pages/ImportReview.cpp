@@ -4,6 +4,7 @@
 #include "pages/ImportItemDelegate.h"
 #include "pages/ImportItemModel.h"
 #include "pages/PlainLabel.h"
+#include "pages/RuleParts.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/MainView.h"
@@ -21,17 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QFrame *divider()
-{
-    auto *line = new QFrame;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, Colors::edgeColor());
-    line->setPalette(palette);
-    return line;
-}
 
 } // namespace
 
@@ -106,7 +96,7 @@ ImportReview::ImportReview(MainView &view, ImportPreview preview, QWidget *paren
     }
 
     if (ImportChoices::asksTypeAndCount(m_preview)) {
-        stack->addWidget(divider());
+        stack->addWidget(ruleDivider());
         auto *row = new QHBoxLayout;
         row->setSpacing(14);
         auto *typeRow = new QHBoxLayout;

@@ -1,11 +1,14 @@
 #include "pages/Pages.h"
 
+#include "pages/LibraryPage.h"
 #include "pages/SetupPage.h"
 #include "shell/MainView.h"
 #include "shell/WorkArea.h"
 
 void installPages(MainView &view, RevealItem reveal)
 {
+    view.workArea().setPageFactory(
+        PageKind::library, [reveal](MainView &view) { return new LibraryPage(view, reveal); });
     view.workArea().setPageFactory(
         PageKind::setup, [reveal](MainView &view) { return new SetupPage(view, reveal); });
 }

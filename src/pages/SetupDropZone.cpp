@@ -1,7 +1,7 @@
 #include "pages/SetupDropZone.h"
 
 #include "pages/FileDrop.h"
-#include "pages/PlainLabel.h"
+#include "pages/LinesLabel.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/MainView.h"
@@ -22,12 +22,10 @@ namespace {
 constexpr double radius = 13;
 constexpr int symbolSize = 38; // a symbol of the 34-pixel light face
 
-QLabel *centred(const QFont &font, const QColor &color, int maximumLines)
+LinesLabel *centred(const QFont &font, const QColor &color, int maximumLines)
 {
-    QLabel *label = plainLabel(QString(), font, color);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setWordWrap(true);
-    label->setMaximumHeight(QFontMetrics(font).lineSpacing() * maximumLines);
+    auto *label = new LinesLabel(font, color, maximumLines);
+    label->setAlignment(Qt::AlignHCenter);
     return label;
 }
 

@@ -6,8 +6,9 @@
 
 class Desk;
 class MainView;
-class QLabel;
 class ActionButton;
+class LinesLabel;
+class QLabel;
 
 // The setup page's drop zone: where further photos or folders are dropped for a new import. Without a
 // project it invites a drop ("拖入照片或文件夹"); with one it names the project's folder, shows its full
@@ -35,7 +36,7 @@ private:
     MainView &m_view;
     Desk &m_desk;
     QLabel *m_symbol;
-    QLabel *m_title;
-    QLabel *m_detail;
+    LinesLabel *m_title;
+    LinesLabel *m_detail;
     ActionButton *m_reveal;
 };

@@ -2,6 +2,8 @@
 
 #include "model/NoteInterpretation.h"
 #include "pages/PlainLabel.h"
+#include "pages/RuleForm.h"
+#include "pages/RuleParts.h"
 #include "pages/SetupDropZone.h"
 #include "pages/ShootingTypePicker.h"
 #include "shell/ActionButton.h"
@@ -36,17 +38,6 @@ protected:
         painter.strokePath(shape, QPen(Colors::edgeColor(), 1));
     }
 };
-
-QWidget *divider()
-{
-    auto *line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, Colors::edgeColor());
-    line->setPalette(palette);
-    return line;
-}
 
 } // namespace
 
@@ -97,8 +88,8 @@ SetupPage::SetupPage(MainView &view, RevealItem reveal, QWidget *parent)
     heading->setWordWrap(true);
     rules->addWidget(heading);
     rules->addWidget(new ShootingTypePicker(m_desk));
-    rules->addWidget(divider());
-    rules->addStretch(1);
+    rules->addWidget(ruleDivider());
+    rules->addWidget(new RuleForm(m_desk, false, true));
     columns->addWidget(panel, 0, Qt::AlignTop);
 
     connect(m_recursive, &QCheckBox::toggled, this, [this](bool on) { m_desk.setRecursive(on); });

@@ -2,7 +2,9 @@
 #include "ImportPageFixture.h"
 #include "LibraryFixture.h"
 
+#include "pages/LinesLabel.h"
 #include "pages/SetupPage.h"
+#include "pages/ShootingTypePicker.h"
 #include "shell/ActionButton.h"
 #include "shell/WorkArea.h"
 
@@ -37,6 +39,10 @@ protected:
     bool showsText(const QString &text)
     {
         for (const QLabel *label : setup().findChildren<QLabel *>()) {
+            if (label->text() == text && label->isVisibleTo(&setup()))
+                return true;
+        }
+        for (const LinesLabel *label : setup().findChildren<LinesLabel *>()) {
             if (label->text() == text && label->isVisibleTo(&setup()))
                 return true;
         }
@@ -83,10 +89,11 @@ TEST_F(SetupPageTest, FreshFolderProjectStartsFromItsListedPhotos)
     ASSERT_TRUE(button(QStringLiteral("在文件管理器中查看")));
     button(QStringLiteral("在文件管理器中查看"))->click();
     EXPECT_EQ(revealed, QList<QUrl> { desk().job()->root });
-    // Each column reads from top to bottom, the folder's before the rules'.
-    for (const char *column : { "setup-details", "rules-panel" }) {
-        const QStringList faults = accessibilityFaults(setup().findChild<QWidget *>(QLatin1String(column)));
-        EXPECT_TRUE(faults.isEmpty()) << column << ": " << faults.join(u'\n').toStdString();
+    // The folder's column reads from top to bottom; the rules column's form checks its own cards.
+    for (QWidget *part : { setup().findChild<QWidget *>(QStringLiteral("setup-details")),
+             static_cast<QWidget *>(setup().findChild<ShootingTypePicker *>()) }) {
+        const QStringList faults = accessibilityFaults(part);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     }
     EXPECT_FALSE(toggle().isHidden());
     EXPECT_TRUE(toggle().isEnabled());
@@ -240,7 +247,7 @@ TEST_F(SetupPageTest, WithoutAProjectNothingCanStart)
     SetupPage page(view(), [](const QUrl &) {});
     page.show();
     bool invites = false;
-    for (const QLabel *label : page.findChildren<QLabel *>())
+    for (const LinesLabel *label : page.findChildren<LinesLabel *>())
         invites = invites || label->text() == QStringLiteral("本机硬盘或已挂载的 NAS");
     EXPECT_TRUE(invites);
     for (ActionButton *button : page.findChildren<ActionButton *>()) {
