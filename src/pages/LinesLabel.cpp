@@ -13,7 +13,9 @@ LinesLabel::LinesLabel(const QFont &font, const QColor &color, int maxLines, QWi
     , m_maxLines(maxLines)
 {
     setFont(font);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // A label of several lines may stand taller than its one-line hint: a layout gives it the height
+    // its width needs.
+    QSizePolicy policy(QSizePolicy::Preferred, maxLines > 1 ? QSizePolicy::Minimum : QSizePolicy::Fixed);
     policy.setHeightForWidth(maxLines > 1);
     setSizePolicy(policy);
 }
