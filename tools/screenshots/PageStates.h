@@ -6,3 +6,4 @@
 QList<ScreenState> libraryStates();
 QList<ScreenState> progressStates();
 QList<ScreenState> setupStates();
+QList<ScreenState> importStates();

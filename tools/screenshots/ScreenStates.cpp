@@ -8,5 +8,6 @@ QList<ScreenState> screenStates()
     states += libraryStates();
     states += progressStates();
     states += setupStates();
+    states += importStates();
     return states;
 }

@@ -7,7 +7,9 @@
 #include "shell/Workbench.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QPainter>
 #include <QThread>
 
 #include <cstdio>
@@ -20,6 +22,24 @@ void settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(20);
     }
+}
+
+// The window as the photographer sees it: with the sheet it shows over it, where it stands, or centred
+// when the screen placed it elsewhere.
+QPixmap windowPicture(QWidget &window)
+{
+    QPixmap picture = window.grab();
+    QPainter painter(&picture);
+    for (QDialog *sheet : window.findChildren<QDialog *>()) {
+        if (!sheet->isVisible() || !sheet->isWindow())
+            continue;
+        QRect place(sheet->mapToGlobal(QPoint(0, 0)) - window.mapToGlobal(QPoint(0, 0)), sheet->size());
+        if (!window.rect().contains(place))
+            place.moveCenter(window.rect().center());
+        painter.fillRect(window.rect(), QColor(0, 0, 0, 90));
+        painter.drawPixmap(place.topLeft(), sheet->grab());
+    }
+    return picture;
 }
 
 } // namespace
@@ -50,7 +70,7 @@ int main(int argc, char **argv)
             settle();
             const QString file = out.filePath(
                 QStringLiteral("%1-%2x%3.png").arg(state.name).arg(size.width()).arg(size.height()));
-            if (!stage.window().grab().save(file)) {
+            if (!windowPicture(stage.window()).save(file)) {
                 std::fprintf(stderr, "page-screenshots: could not save %s\n", qPrintable(file));
                 ++failures;
                 continue;
