@@ -13,6 +13,7 @@
 #include "workspace/Desk.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -207,4 +208,17 @@ void ImportReview::confirm()
 {
     const ImportPreview preview = m_preview;
     m_desk.confirmImport(preview, m_view.importType(), ImportChoices::parseCount(m_view.importCount()));
+}
+
+QDialog *importSheet(MainView &view)
+{
+    auto *dialog = new QDialog;
+    dialog->setObjectName(QStringLiteral("sheet-import-review"));
+    dialog->setAccessibleName(QStringLiteral("确认导入项目"));
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (const std::optional<ImportPreview> &preview = view.desk().importPreview())
+        layout->addWidget(new ImportReview(view, *preview));
+    return dialog;
 }

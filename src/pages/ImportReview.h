@@ -8,6 +8,7 @@ class ActionButton;
 class Desk;
 class MainView;
 class QComboBox;
+class QDialog;
 class QLineEdit;
 class QListView;
 
@@ -49,3 +50,7 @@ private:
     QLineEdit *m_count = nullptr;
     ActionButton *m_confirm;
 };
+
+// The import confirmation as the window's sheet: a dialog of the review's size holding the review of the
+// pending preview (empty when there is none).
+QDialog *importSheet(MainView &view);

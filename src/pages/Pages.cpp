@@ -1,5 +1,6 @@
 #include "pages/Pages.h"
 
+#include "pages/ImportReview.h"
 #include "pages/LibraryPage.h"
 #include "pages/SetupPage.h"
 #include "shell/MainView.h"
@@ -11,4 +12,5 @@ void installPages(MainView &view, RevealItem reveal)
         PageKind::library, [reveal](MainView &view) { return new LibraryPage(view, reveal); });
     view.workArea().setPageFactory(
         PageKind::setup, [reveal](MainView &view) { return new SetupPage(view, reveal); });
+    view.workArea().setSheetFactory(Sheet::importReview, importSheet);
 }

@@ -6,8 +6,11 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QPixmap>
+#include <QPolygonF>
+#include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -95,7 +98,133 @@ QPainterPath play()
     return stroke(path, 1.4).united(path);
 }
 
-// A ring with the exclamation mark cut out of its inside.
+QPainterPath polyline(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    path.addPolygon(QPolygonF(QList<QPointF>(points)));
+    return path;
+}
+
+QPainterPath polygon(std::initializer_list<QPointF> points)
+{
+    QPainterPath path = polyline(points);
+    path.closeSubpath();
+    return path;
+}
+
+// The toolbar's and the guide's symbols: lines 1.7 wide unless filled.
+constexpr double line = 1.7;
+
+QPainterPath chevronLeft()
+{
+    return stroke(polyline({ { 12.5, 3.3 }, { 6.3, 10 }, { 12.5, 16.7 } }), 2);
+}
+
+QPainterPath chevronRight()
+{
+    return stroke(polyline({ { 7.5, 3.3 }, { 13.7, 10 }, { 7.5, 16.7 } }), 2);
+}
+
+QPainterPath house()
+{
+    QPainterPath lines = polyline({ { 2.1, 10 }, { 10, 2.9 }, { 17.9, 10 } });
+    lines.addPath(polyline({ { 4.6, 8.3 }, { 4.6, 17.5 }, { 15.4, 17.5 }, { 15.4, 8.3 } }));
+    lines.addPath(polyline({ { 8.3, 17.5 }, { 8.3, 12.5 }, { 11.7, 12.5 }, { 11.7, 17.5 } }));
+    return stroke(lines, line);
+}
+
+QPainterPath rectangleStack()
+{
+    QPainterPath lines = polyline({ { 5.4, 2.9 }, { 14.6, 2.9 } });
+    lines.addPath(polyline({ { 3.8, 5.8 }, { 16.2, 5.8 } }));
+    lines.addRoundedRect(QRectF(2.1, 8.8, 15.8, 8.7), 1.7, 1.7);
+    return stroke(lines, line);
+}
+
+QPainterPath arrowClockwise()
+{
+    QPainterPath arc;
+    arc.arcMoveTo(QRectF(3.3, 4.2, 13.4, 13.4), 70);
+    arc.arcTo(QRectF(3.3, 4.2, 13.4, 13.4), 70, -300);
+    return stroke(arc, line).united(polygon({ { 10.4, 1.2 }, { 14.6, 4.6 }, { 10, 7.1 } }));
+}
+
+QPainterPath bolt()
+{
+    const QPainterPath shape = polygon(
+        { { 12.1, 1.2 }, { 3.8, 11.2 }, { 9.2, 11.2 }, { 7.5, 18.8 }, { 16.2, 8.3 }, { 10.8, 8.3 } });
+    return shape.united(stroke(shape, 0.5));
+}
+
+QPainterPath squareAndArrowUp()
+{
+    QPainterPath lines = polyline(
+        { { 6.7, 7.9 }, { 3.8, 7.9 }, { 3.8, 17.9 }, { 16.2, 17.9 }, { 16.2, 7.9 }, { 13.3, 7.9 } });
+    lines.addPath(polyline({ { 10, 2.1 }, { 10, 12.5 } }));
+    lines.addPath(polyline({ { 6.7, 5.4 }, { 10, 2.1 }, { 13.3, 5.4 } }));
+    return stroke(lines, line);
+}
+
+QPainterPath questionmarkCircle()
+{
+    QPainterPath lines;
+    lines.addEllipse(QRectF(1.7, 1.7, 16.6, 16.6));
+    lines.moveTo(7.5, 7.9);
+    lines.cubicTo(7.5, 5, 12.5, 4.6, 12.5, 7.9);
+    lines.cubicTo(12.5, 10, 10, 10, 10, 12.1);
+    QPainterPath dot;
+    dot.addEllipse(QPointF(10, 14.8), 1.1, 1.1);
+    return stroke(lines, line).united(dot);
+}
+
+QPainterPath folderBadgePlus()
+{
+    QPainterPath lines
+        = polygon({ { 2.1, 16.2 }, { 2.1, 4.6 }, { 7.5, 4.6 }, { 9.2, 6.7 }, { 17.5, 6.7 }, { 17.5, 16.2 } });
+    lines.addPath(polyline({ { 7, 11.5 }, { 13, 11.5 } }));
+    lines.addPath(polyline({ { 10, 8.7 }, { 10, 14.3 } }));
+    return stroke(lines, line);
+}
+
+QPainterPath checkmarkSquare()
+{
+    QPainterPath lines;
+    lines.addRoundedRect(QRectF(2.5, 2.5, 15, 15), 2.9, 2.9);
+    lines.addPath(polyline({ { 6.2, 10.4 }, { 9, 13.1 }, { 14, 7.1 } }));
+    return stroke(lines, line);
+}
+
+QPainterPath star()
+{
+    QPolygonF points;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = i % 2 ? 3.8 : 8.8;
+        const double angle = -M_PI / 2 + i * M_PI / 5;
+        points.append({ 10 + radius * std::cos(angle), 10.8 + radius * std::sin(angle) });
+    }
+    QPainterPath shape;
+    shape.addPolygon(points);
+    shape.closeSubpath();
+    return shape.united(stroke(shape, 0.5));
+}
+
+QPainterPath photoOnRectangleAngled()
+{
+    QPainterPath back;
+    back.addRoundedRect(QRectF(-7.1, -7.9, 12.9, 9.6), 1.2, 1.2);
+    QTransform tilt;
+    tilt.translate(10, 10);
+    tilt.rotate(-10);
+    QPainterPath lines = tilt.map(back);
+    lines.addRoundedRect(QRectF(4.6, 7.1, 13.7, 10.4), 1.2, 1.2);
+    QPainterPath sun;
+    sun.addEllipse(QPointF(14.6, 9.6), 1.1, 1.1);
+    return stroke(lines, line)
+        .united(polygon({ { 6.2, 15.8 }, { 10, 11.7 }, { 12.5, 14.2 }, { 14.2, 12.5 }, { 16.7, 15.8 } }))
+        .united(sun);
+}
+
+// A ring with the exclamation mark standing inside it.
 QPainterPath exclamationRing()
 {
     QPainterPath inner;
@@ -106,30 +235,11 @@ QPainterPath exclamationRing()
     return circle().subtracted(inner).united(mark);
 }
 
-// The folder with a plus on a disc at its lower trailing corner, cut free of the folder.
-QPainterPath folderBadgePlus()
-{
-    QPainterPath badge;
-    badge.addEllipse(QRectF(11, 9.5, 9, 9));
-    QPainterPath gap;
-    gap.addEllipse(QRectF(9.8, 8.3, 11.4, 11.4));
-    QPainterPath plus;
-    plus.moveTo(15.5, 11.6);
-    plus.lineTo(15.5, 16.4);
-    plus.moveTo(13.1, 14);
-    plus.lineTo(17.9, 14);
-    return folder().subtracted(gap).united(badge.subtracted(stroke(plus, 1.5)));
-}
-
 QPainterPath arrowRight()
 {
-    QPainterPath arrow;
-    arrow.moveTo(3.5, 10);
-    arrow.lineTo(16, 10);
-    arrow.moveTo(10.8, 4.8);
-    arrow.lineTo(16, 10);
-    arrow.lineTo(10.8, 15.2);
-    return stroke(arrow, 2);
+    QPainterPath lines = polyline({ { 3.5, 10 }, { 16, 10 } });
+    lines.addPath(polyline({ { 10.8, 4.8 }, { 16, 10 }, { 10.8, 15.2 } }));
+    return stroke(lines, 2);
 }
 
 const QHash<QString, std::function<QPainterPath()>> &shapes()
@@ -141,8 +251,19 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("folder.fill"), folder },
         { QStringLiteral("trash"), trash },
         { QStringLiteral("play.fill"), play },
-        { QStringLiteral("exclamationmark.circle"), exclamationRing },
+        { QStringLiteral("chevron.left"), chevronLeft },
+        { QStringLiteral("chevron.right"), chevronRight },
+        { QStringLiteral("house"), house },
+        { QStringLiteral("rectangle.stack"), rectangleStack },
+        { QStringLiteral("arrow.clockwise"), arrowClockwise },
+        { QStringLiteral("bolt.fill"), bolt },
+        { QStringLiteral("square.and.arrow.up"), squareAndArrowUp },
+        { QStringLiteral("questionmark.circle"), questionmarkCircle },
         { QStringLiteral("folder.badge.plus"), folderBadgePlus },
+        { QStringLiteral("checkmark.square"), checkmarkSquare },
+        { QStringLiteral("star.fill"), star },
+        { QStringLiteral("photo.on.rectangle.angled"), photoOnRectangleAngled },
+        { QStringLiteral("exclamationmark.circle"), exclamationRing },
         { QStringLiteral("arrow.right"), arrowRight },
     };
     return table;
@@ -155,6 +276,13 @@ namespace Symbols {
 bool known(const QString &name)
 {
     return shapes().contains(name);
+}
+
+QStringList names()
+{
+    QStringList all = shapes().keys();
+    all.sort();
+    return all;
 }
 
 void paint(QPainter &painter, const QString &name, const QRectF &box, const QColor &color)

@@ -2,8 +2,10 @@
 
 #include "shell/Colors.h"
 #include "shell/MainView.h"
+#include "shell/WorkAreaSheets.h"
 #include "workspace/Desk.h"
 
+#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -83,6 +85,8 @@ WorkArea::WorkArea(MainView &view)
     route();
 }
 
+WorkArea::~WorkArea() = default;
+
 void WorkArea::setPageFactory(PageKind kind, PageFactory factory)
 {
     m_factories.insert(int(kind), std::move(factory));
@@ -95,6 +99,28 @@ void WorkArea::setMasthead(QWidget *masthead)
     m_layout->replaceWidget(m_masthead, masthead);
     delete m_masthead;
     m_masthead = masthead;
+}
+
+void WorkArea::setSheetFactory(Sheet sheet, SheetFactory factory)
+{
+    m_sheetFactories.insert(int(sheet), std::move(factory));
+}
+
+QDialog *WorkArea::makeSheet(Sheet sheet)
+{
+    if (const auto factory = m_sheetFactories.constFind(int(sheet)); factory != m_sheetFactories.cend())
+        return (*factory)(m_view);
+    auto *empty = new QDialog;
+    empty->setObjectName(sheetName(sheet));
+    return empty;
+}
+
+// The presentations start with the first showing, each from the value it finds then.
+void WorkArea::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_sheets)
+        m_sheets = new WorkAreaSheets(m_view, *this);
 }
 
 void WorkArea::route()

@@ -6,6 +6,7 @@
 #include "shell/ActionButton.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -277,6 +278,48 @@ TEST_F(ImportReviewTest, NothingIsRedoneOrStoredWhileWorkRuns)
     EXPECT_EQ(desk().importPreview(), pending);
     EXPECT_EQ(desk().busy(), QStringLiteral("扫描底片"));
     EXPECT_EQ(desk().projects().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The sheet the window shows for the pending preview, when there is one.
+ImportReview *shownSheet(MainView &view)
+{
+    for (QDialog *dialog : view.window()->findChildren<QDialog *>()) {
+        if (dialog->isVisible())
+            return dialog->findChild<ImportReview *>();
+    }
+    return nullptr;
+}
+
+TEST_F(ImportReviewTest, TheWindowShowsTheSheetOfThePendingPreview)
+{
+    install({ photos(QStringLiteral("day"), 2) });
+    settle();
+    ImportReview *review = shownSheet(view());
+    ASSERT_TRUE(review);
+    EXPECT_EQ(review->preview(), *desk().importPreview());
+    QTest::keyClick(review, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(desk().importPreview());
+    EXPECT_FALSE(shownSheet(view()));
+
+    install({ photos(QStringLiteral("night"), 3) });
+    settle();
+    review = shownSheet(view());
+    ASSERT_TRUE(review);
+    auto *count = review->findChild<QLineEdit *>();
+    EXPECT_TRUE(count->text().isEmpty()); // a new preview starts without a count
+    QTest::keyClicks(count, QStringLiteral("+12"));
+    QTest::keyClick(count, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(shownSheet(view()));
+    ASSERT_TRUE(desk().job());
+    EXPECT_EQ(desk().job()->rules.count, 12);
+    EXPECT_EQ(desk().job()->root.path(),
+        path(QUrl::fromLocalFile(sourceFolder(QStringLiteral("night"), 0))) + u'/');
 }
 
 } // namespace
