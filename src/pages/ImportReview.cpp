@@ -67,9 +67,11 @@ ImportReview::ImportReview(MainView &view, ImportPreview preview, QWidget *paren
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     const int rowHeight = m_list->itemDelegate()->sizeHint(QStyleOptionViewItem(), {}).height();
-    // The last row needs no gap below it.
-    m_list->setFixedHeight(
-        qMin(listHeight, int(m_preview.items.size()) * rowHeight - ImportItemDelegate::rowGap));
+    // The last row needs no gap below it; a list that fits whole has nothing to scroll.
+    const int rowsHeight = int(m_preview.items.size()) * rowHeight - ImportItemDelegate::rowGap;
+    m_list->setFixedHeight(qMin(listHeight, rowsHeight));
+    m_list->setVerticalScrollBarPolicy(
+        rowsHeight > listHeight ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     m_list->setVisible(!m_preview.items.isEmpty());
     projects->addWidget(m_list);
     for (const QString &warning : m_preview.prepared.warnings) {

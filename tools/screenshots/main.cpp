@@ -24,8 +24,7 @@ void settle()
     }
 }
 
-// The window as the photographer sees it: with the sheet it shows over it, where it stands, or centred
-// when the screen placed it elsewhere.
+// The window as the photographer sees it: with the sheet it shows over it, centred.
 QPixmap windowPicture(QWidget &window)
 {
     QPixmap picture = window.grab();
@@ -33,9 +32,8 @@ QPixmap windowPicture(QWidget &window)
     for (QDialog *sheet : window.findChildren<QDialog *>()) {
         if (!sheet->isVisible() || !sheet->isWindow())
             continue;
-        QRect place(sheet->mapToGlobal(QPoint(0, 0)) - window.mapToGlobal(QPoint(0, 0)), sheet->size());
-        if (!window.rect().contains(place))
-            place.moveCenter(window.rect().center());
+        QRect place(QPoint(0, 0), sheet->size());
+        place.moveCenter(window.rect().center());
         painter.fillRect(window.rect(), QColor(0, 0, 0, 90));
         painter.drawPixmap(place.topLeft(), sheet->grab());
     }
