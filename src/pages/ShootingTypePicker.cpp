@@ -1,6 +1,7 @@
 #include "pages/ShootingTypePicker.h"
 
 #include "model/ShootingTypeCapabilities.h"
+#include "pages/RuleParts.h"
 #include "shell/Colors.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
@@ -68,16 +69,12 @@ std::optional<QString> ShootingTypePicker::suggestion(const std::optional<Weddin
 void ShootingTypePicker::showType()
 {
     const ShootingType selected = m_desk.selectedType();
-    const QList<ShootingType> types = entries(selected);
-    if (m_picker->count() != types.size()
-        || m_picker->itemData(types.size() - 1).toInt() != int(types.last())) {
-        m_picker->clear();
-        for (const ShootingType type : types) {
-            const bool offered = ShootingTypes::available().contains(type);
-            m_picker->addItem(offered ? displayName(type) : QStringLiteral("旧项目分类"), int(type));
-        }
+    QList<std::pair<QString, QVariant>> options;
+    for (const ShootingType type : entries(selected)) {
+        const bool offered = ShootingTypes::available().contains(type);
+        options.append({ offered ? displayName(type) : QStringLiteral("旧项目分类"), int(type) });
     }
-    m_picker->setCurrentIndex(int(types.indexOf(selected)));
+    refill(m_picker, options, int(selected));
 }
 
 void ShootingTypePicker::showSuggestion()
