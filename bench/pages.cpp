@@ -11,6 +11,9 @@
 #include "library/ProjectLibrary.h"
 #include "model/WeddingJob.h"
 #include "pages/ImportReview.h"
+#include "pages/QuantityControls.h"
+#include "pages/RuleField.h"
+#include "pages/RuleForm.h"
 #include "pages/SetupPage.h"
 #include "shell/FolderOpenDelegate.h"
 #include "shell/MainView.h"
@@ -19,10 +22,12 @@
 #include "workspace/Desk.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLayout>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -38,7 +43,7 @@ template <class Step> double timed(Step step)
 
 void report(const char *name, double ms)
 {
-    std::printf("%s\t%.1f ms\n", name, ms);
+    std::printf("%s\t%.2f ms\n", name, ms);
 }
 
 // A library of `count` projects in every state a row can show: finished, partly scanned, failed, with a
@@ -60,6 +65,39 @@ QList<WeddingJob> projects(int count)
         jobs.append(job);
     }
     return jobs;
+}
+
+template <class Step> double median(int runs, Step step)
+{
+    QList<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.append(timed([&] { step(i); }));
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The rules form at the setup page's width: "ruleform" is a switch of the shooting type applied and laid
+// out, "keystroke" one edit of the quantity field through the controller; medians of 200.
+void ruleForm(Desk &desk)
+{
+    RuleForm form(desk, false, true);
+    form.setFixedWidth(586);
+    form.show();
+    QCoreApplication::processEvents();
+    const QList<ShootingType> &types = allCases<ShootingType>();
+    report("ruleform", median(200, [&](int i) {
+        desk.setSelectedType(types[(i + 1) % types.size()]);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        form.layout()->activate();
+    }));
+    RuleField *field = form.quantityControls()->quantityField();
+    field->setFocus();
+    report("keystroke", median(200, [&](int i) {
+        field->selectAll();
+        field->insert(QString::number(100 + i));
+    }));
+    if (desk.rules().count != 299)
+        std::fputs("pages: the quantity edits did not reach the controller\n", stderr);
 }
 
 // The import of a parent folder split into `count` subfolders and its loose photos, as its sheet shows it.
@@ -159,6 +197,7 @@ int main(int argc, char **argv)
     view->resize(Workbench::defaultWidth, Workbench::defaultHeight);
     view->show();
     QCoreApplication::processEvents();
+    ruleForm(view->desk());
     importAndSetup(*view);
     return 0;
 }

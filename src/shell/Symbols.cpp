@@ -224,6 +224,110 @@ QPainterPath photoOnRectangleAngled()
         .united(sun);
 }
 
+QPainterPath stackedSquares()
+{
+    // Three layers seen from above, the top one whole.
+    QPainterPath top;
+    top.moveTo(10, 2);
+    top.lineTo(18, 6.2);
+    top.lineTo(10, 10.4);
+    top.lineTo(2, 6.2);
+    top.closeSubpath();
+    QPainterPath layers;
+    for (double y : { 10.0, 13.8 }) {
+        layers.moveTo(2.6, y);
+        layers.lineTo(10, y + 3.9);
+        layers.lineTo(17.4, y);
+    }
+    return top.united(stroke(layers, 1.6));
+}
+
+QPainterPath twinkle(const QPointF &centre, double radius)
+{
+    QPainterPath path;
+    const double waist = radius * 0.28;
+    path.moveTo(centre.x(), centre.y() - radius);
+    path.quadTo(centre.x() + waist, centre.y() - waist, centre.x() + radius, centre.y());
+    path.quadTo(centre.x() + waist, centre.y() + waist, centre.x(), centre.y() + radius);
+    path.quadTo(centre.x() - waist, centre.y() + waist, centre.x() - radius, centre.y());
+    path.quadTo(centre.x() - waist, centre.y() - waist, centre.x(), centre.y() - radius);
+    return path;
+}
+
+QPainterPath sparkles()
+{
+    return twinkle(QPointF(8.5, 11), 7.5)
+        .united(twinkle(QPointF(15.5, 4.5), 3.5))
+        .united(twinkle(QPointF(16, 15.5), 2.5));
+}
+
+QPainterPath eye()
+{
+    QPainterPath outline;
+    outline.moveTo(1.5, 10);
+    outline.quadTo(10, 1, 18.5, 10);
+    outline.quadTo(10, 19, 1.5, 10);
+    QPainterPath pupil;
+    pupil.addEllipse(QPointF(10, 10), 3, 3);
+    return stroke(outline, 1.6).united(pupil);
+}
+
+QPainterPath chartDocument()
+{
+    QPainterPath page;
+    page.addRoundedRect(QRectF(3, 1.5, 14, 17), 2, 2);
+    QPainterPath bars;
+    bars.addRoundedRect(QRectF(5.5, 5, 8, 2), 1, 1);
+    bars.addRoundedRect(QRectF(5.5, 9, 5, 2), 1, 1);
+    bars.addRoundedRect(QRectF(5.5, 13, 9, 2), 1, 1);
+    return page.subtracted(bars);
+}
+
+QPainterPath bulletList()
+{
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(1.5, 3, 17, 14), 2.4, 2.4);
+    QPainterPath marks;
+    for (double y : { 6.5, 10.0, 13.5 }) {
+        marks.addEllipse(QPointF(5.2, y), 1.1, 1.1);
+        marks.addRoundedRect(QRectF(7.6, y - 0.8, 8, 1.6), 0.8, 0.8);
+    }
+    return frame.subtracted(marks);
+}
+
+QPainterPath checkmarkSeal()
+{
+    // A twelve-pointed rosette with the check cut out of it.
+    QPainterPath seal;
+    for (int i = 0; i < 24; ++i) {
+        const double angle = M_PI * i / 12;
+        const double radius = i % 2 ? 7.6 : 9.2;
+        const QPointF point(10 + radius * std::sin(angle), 10 - radius * std::cos(angle));
+        if (i == 0)
+            seal.moveTo(point);
+        else
+            seal.lineTo(point);
+    }
+    seal.closeSubpath();
+    QPainterPath check;
+    check.moveTo(6, 10.2);
+    check.lineTo(8.8, 13);
+    check.lineTo(14, 7.4);
+    return seal.subtracted(stroke(check, 2));
+}
+
+QPainterPath bird()
+{
+    // A bird in flight: two swept wings meeting at the body.
+    QPainterPath wings;
+    wings.moveTo(1.5, 7);
+    wings.quadTo(6, 5, 10, 12);
+    wings.quadTo(14, 5, 18.5, 7);
+    wings.quadTo(14, 8.5, 10, 15);
+    wings.quadTo(6, 8.5, 1.5, 7);
+    return wings;
+}
+
 // A ring with the exclamation mark standing inside it.
 QPainterPath exclamationRing()
 {
@@ -263,6 +367,13 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("checkmark.square"), checkmarkSquare },
         { QStringLiteral("star.fill"), star },
         { QStringLiteral("photo.on.rectangle.angled"), photoOnRectangleAngled },
+        { QStringLiteral("square.stack.3d.up"), stackedSquares },
+        { QStringLiteral("sparkles"), sparkles },
+        { QStringLiteral("eye"), eye },
+        { QStringLiteral("chart.bar.doc.horizontal"), chartDocument },
+        { QStringLiteral("list.bullet.rectangle"), bulletList },
+        { QStringLiteral("checkmark.seal"), checkmarkSeal },
+        { QStringLiteral("bird"), bird },
         { QStringLiteral("exclamationmark.circle"), exclamationRing },
         { QStringLiteral("arrow.right"), arrowRight },
     };

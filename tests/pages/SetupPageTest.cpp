@@ -4,7 +4,6 @@
 
 #include "pages/LinesLabel.h"
 #include "pages/SetupPage.h"
-#include "pages/ShootingTypePicker.h"
 #include "shell/ActionButton.h"
 #include "shell/WorkArea.h"
 
@@ -89,9 +88,9 @@ TEST_F(SetupPageTest, FreshFolderProjectStartsFromItsListedPhotos)
     ASSERT_TRUE(button(QStringLiteral("在文件管理器中查看")));
     button(QStringLiteral("在文件管理器中查看"))->click();
     EXPECT_EQ(revealed, QList<QUrl> { desk().job()->root });
-    // The folder's column reads from top to bottom; the rules column's form checks its own cards.
-    for (QWidget *part : { setup().findChild<QWidget *>(QStringLiteral("setup-details")),
-             static_cast<QWidget *>(setup().findChild<ShootingTypePicker *>()) }) {
+    // Each column reads from top to bottom, the folder's before the rules'.
+    for (const char *column : { "setup-details", "rules-panel" }) {
+        QWidget *part = setup().findChild<QWidget *>(QLatin1String(column));
         const QStringList faults = accessibilityFaults(part);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     }

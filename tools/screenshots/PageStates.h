@@ -5,5 +5,6 @@
 // The states of each page, in their own files.
 QList<ScreenState> libraryStates();
 QList<ScreenState> progressStates();
+QList<ScreenState> ruleFormStates();
 QList<ScreenState> setupStates();
 QList<ScreenState> importStates();

@@ -14,6 +14,7 @@
 
 class Desk;
 class MainView;
+class QWidget;
 class Workbench;
 
 // Where one page state is staged: an empty data root and source folders of its own, then the program's
@@ -61,6 +62,9 @@ struct ScreenState {
     QString name; // the PNG files are named after it: "<name>-1200x820.png", "<name>-980x690.png"
     // Prepares the stage and brings the window into the state.
     std::function<void(ScreenStage &stage)> enter;
+    // Instead of `enter`, for a part that pages embed at a fixed width: prepares the stage and makes the
+    // part, which is shown alone at its own size and saved as "<name>-<width>w.png".
+    std::function<QWidget *(ScreenStage &stage)> part = nullptr;
 };
 
 // Every state, in the order they are taken; each page adds its own.

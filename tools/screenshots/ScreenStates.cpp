@@ -7,6 +7,7 @@ QList<ScreenState> screenStates()
     QList<ScreenState> states;
     states += libraryStates();
     states += progressStates();
+    states += ruleFormStates();
     states += setupStates();
     states += importStates();
     return states;
