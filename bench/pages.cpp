@@ -4,10 +4,13 @@
 //     pages [--projects N]
 //
 // prints one line per figure, "<name>\t<ms> ms": "desk" (the workspace controller made, which reads the
-// project list), then one line per page step (each page adds its own).
+// project list), "library" (the library page of every project built, shown and painted), "republish"
+// (one project's summary moved to the front of the list and the page painted again); each page adds its
+// own lines.
 // Runs offscreen unless QT_QPA_PLATFORM names a platform.
 
 #include "pages/Pages.h"
+#include "StepTiming.h"
 #include "library/ProjectLibrary.h"
 #include "model/WeddingJob.h"
 #include "pages/ImportReview.h"
@@ -22,7 +25,6 @@
 #include "workspace/Desk.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLayout>
 #include <QTemporaryDir>
@@ -32,19 +34,6 @@
 #include <memory>
 
 namespace {
-
-template <class Step> double timed(Step step)
-{
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-void report(const char *name, double ms)
-{
-    std::printf("%s\t%.2f ms\n", name, ms);
-}
 
 // A library of `count` projects in every state a row can show: finished, partly scanned, failed, with a
 // suggested type, untouched; of all shooting types.
@@ -197,7 +186,25 @@ int main(int argc, char **argv)
     view->resize(Workbench::defaultWidth, Workbench::defaultHeight);
     view->show();
     QCoreApplication::processEvents();
-    ruleForm(view->desk());
+    Desk &desk = view->desk();
+
+    // Built and laid out (posted layout requests), then painted.
+    const auto paint = [&] {
+        QCoreApplication::sendPostedEvents();
+        view->repaint();
+    };
+    report("library", timed([&] {
+        desk.navigate(DeskRoute::library());
+        paint();
+    }));
+    // The middle project, as an edit of it would summarise it again.
+    WeddingJob republished = projects(count).value(count / 2);
+    republished.id = desk.projects().value(count / 2).id;
+    report("republish", timed([&] {
+        desk.updateProjectSummary(republished);
+        paint();
+    }));
+    ruleForm(desk);
     importAndSetup(*view);
     return 0;
 }

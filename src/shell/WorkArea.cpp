@@ -160,7 +160,7 @@ void WorkArea::build(const RoutedPage &routed)
         m_container = scrolling(m_page);
         break;
     case PageKind::progress: {
-        // Padded and at most its width wide, centred both ways in the whole area.
+        // Padded and at most its width wide, centred across the whole area.
         m_container = new QWidget;
         auto *rows = new QVBoxLayout(m_container);
         rows->setContentsMargins(0, 0, 0, 0);
@@ -175,9 +175,8 @@ void WorkArea::build(const RoutedPage &routed)
         columns->addStretch(1);
         columns->addWidget(m_progressFrame, 100);
         columns->addStretch(1);
-        rows->addStretch(1);
-        rows->addLayout(columns);
-        rows->addStretch(1);
+        // As tall as the area: the page centres its content, or lets its preview grid take the height.
+        rows->addLayout(columns, 1);
         break;
     }
     case PageKind::review:

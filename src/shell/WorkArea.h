@@ -19,7 +19,7 @@ class WorkAreaSheets;
 // The page column of the window: the masthead slot, a divider and the routed page below. The page follows
 // `pageFor` on every change of the route, the busy text or the open job; the home page scrolls over a
 // faint gold glow from the top-leading corner, the library and setup pages scroll, the progress page
-// stands padded and centred at most its width wide, the review page fills the area.
+// stands padded, centred across and at most its width wide, the review page fills the area.
 //
 // Pages come from factories the program registers; a slot without one shows an empty page named after
 // it ("page-home", ...). A page is made when its kind comes up and dropped when another kind replaces

@@ -504,6 +504,14 @@ TEST_F(RuleFormTest, BeforeAScanTheWeddingFloorDefaultsToOne)
     type(floor, QStringLiteral("4"));
     EXPECT_EQ(rules().weddingMinimum, 4);
     EXPECT_TRUE(f.summary().endsWith(QStringLiteral("独立环节至少 4 张")));
+    // Only an integer `int` can hold is written; a count field may go negative, flagged, not clamped.
+    for (const char *ignored : { "4x", "", "+", "2147483648", "４" }) {
+        type(floor, QString::fromUtf8(ignored));
+        EXPECT_EQ(rules().weddingMinimum, 4) << ignored;
+    }
+    type(floor, QStringLiteral("-1"));
+    EXPECT_EQ(rules().weddingMinimum, -1);
+    EXPECT_TRUE(f.warningShown());
 }
 
 TEST_F(RuleFormTest, AfterAWeddingScanMomentsAreAddedEditedAndRemoved)

@@ -19,7 +19,8 @@ class Workbench;
 
 // Where one page state is staged: an empty data root and source folders of its own, then the program's
 // window on them with the window's pages installed. A scan started in it does not read anything: it
-// reports the progress and the scan previews the state asks for and then runs until the stage ends.
+// reports the progress and the scan previews the state asks for and then runs until the stage ends; a
+// delivery likewise, copying nothing.
 class ScreenStage {
 public:
     ScreenStage();
@@ -41,6 +42,13 @@ public:
         int previews = 0;
     };
     HeldScan heldScan;
+    // What a held delivery reports before it runs until the stage ends.
+    struct HeldDelivery {
+        int done = 0;
+        int total = 0;
+        QString current;
+    };
+    HeldDelivery heldDelivery;
 
     // The window, made on first use at the default size.
     Workbench &window();
