@@ -9,13 +9,15 @@
 // own lines.
 // Runs offscreen unless QT_QPA_PLATFORM names a platform.
 
+#include "pages/Pages.h"
 #include "StepTiming.h"
 #include "library/ProjectLibrary.h"
 #include "model/WeddingJob.h"
-#include "pages/Pages.h"
+#include "pages/ImportReview.h"
 #include "pages/QuantityControls.h"
 #include "pages/RuleField.h"
 #include "pages/RuleForm.h"
+#include "pages/SetupPage.h"
 #include "shell/FolderOpenDelegate.h"
 #include "shell/MainView.h"
 #include "shell/WindowLook.h"
@@ -23,6 +25,7 @@
 #include "workspace/Desk.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QTemporaryDir>
 
@@ -86,6 +89,78 @@ void ruleForm(Desk &desk)
         std::fputs("pages: the quantity edits did not reach the controller\n", stderr);
 }
 
+// The import of a parent folder split into `count` subfolders and its loose photos, as its sheet shows it.
+ImportPreview splitPreview(int count)
+{
+    ImportPreview preview;
+    preview.urls = { QUrl::fromLocalFile(QStringLiteral("/photos/2024 婚礼季/")) };
+    preview.splitParent = true;
+    preview.canSplit = true;
+    for (int i = 0; i <= count; ++i) {
+        WeddingJob job;
+        job.root = QUrl::fromLocalFile(
+            QStringLiteral("/photos/2024 婚礼季/client-%1/").arg(i, 4, 10, QLatin1Char('0')));
+        job.folderImport = true;
+        job.shootingType = ShootingType(i % 11);
+        for (int photo = 0; photo < 40 + i % 900; ++photo)
+            job.inputs.append(InputPhoto { .path = QStringLiteral("IMG_%1.JPG").arg(photo) });
+        if (i == count) {
+            job.root = preview.urls.front();
+            job.recursive = false;
+            job.projectTitle = QStringLiteral("待分配 · 2024 婚礼季");
+        }
+        preview.prepared.projects.append(job);
+        preview.prepared.ids.append(job.id);
+        preview.items.append(ProjectSummary::of(job));
+    }
+    return preview;
+}
+
+// An unscanned folder project of `count` listed photos.
+WeddingJob largeDraft(int count)
+{
+    WeddingJob job;
+    job.root = QUrl::fromLocalFile(QStringLiteral("/photos/2024-05-18 王先生与李女士婚礼/"));
+    job.folderImport = true;
+    job.recursive = true;
+    job.shootingType = ShootingType::wedding;
+    job.typeSuggestion = TypeSuggestion { ShootingType::wedding, QStringLiteral("文件夹名包含“婚礼”。") };
+    for (int i = 1; i <= count; ++i)
+        job.inputs.append(InputPhoto { .path = QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0')),
+            .size = 24000000,
+            .modified = 700000000.0 + i });
+    return job;
+}
+
+// The import sheet of 300 subfolders and the setup page of a project of 5,000 photos, each built, shown
+// at its size and painted once.
+void importAndSetup(MainView &view)
+{
+    const ImportPreview preview = splitPreview(300);
+    // By the time a sheet opens the window has drawn Chinese text: the faces are loaded.
+    QLabel(QStringLiteral("确认导入项目 · 拍摄类型 1234 张"), &view).grab();
+    std::unique_ptr<ImportReview> sheet;
+    report("import_sheet", timed([&] {
+        sheet = std::make_unique<ImportReview>(view, preview);
+        sheet->show();
+        sheet->repaint();
+    }));
+    sheet.reset();
+
+    const WeddingJob draft = largeDraft(5000);
+    ProjectLibrary::importProjects({ draft });
+    view.desk().refreshProjects();
+    view.desk().navigate(DeskRoute::projectPage(draft.id));
+    QCoreApplication::processEvents();
+    std::unique_ptr<SetupPage> page;
+    report("setup", timed([&] {
+        page = std::make_unique<SetupPage>(view, [](const QUrl &) {});
+        page->resize(Workbench::defaultWidth, Workbench::defaultHeight);
+        page->show();
+        page->repaint();
+    }));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -130,5 +205,6 @@ int main(int argc, char **argv)
         paint();
     }));
     ruleForm(desk);
+    importAndSetup(*view);
     return 0;
 }

@@ -13,7 +13,9 @@ LinesLabel::LinesLabel(const QFont &font, const QColor &color, int maxLines, QWi
     , m_maxLines(maxLines)
 {
     setFont(font);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // A label of several lines may stand taller than its one-line hint: a layout gives it the height
+    // its width needs.
+    QSizePolicy policy(QSizePolicy::Preferred, maxLines > 1 ? QSizePolicy::Minimum : QSizePolicy::Fixed);
     policy.setHeightForWidth(maxLines > 1);
     setSizePolicy(policy);
 }
@@ -31,6 +33,12 @@ void LinesLabel::setText(const QString &text)
 void LinesLabel::setColor(const QColor &color)
 {
     m_color = color;
+    update();
+}
+
+void LinesLabel::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
     update();
 }
 
@@ -63,7 +71,7 @@ void LinesLabel::paintEvent(QPaintEvent *)
     const double lineHeight = QFontMetricsF(font()).height();
     double y = 0;
     for (const QString &line : lines()) {
-        painter.drawText(QRectF(0, y, width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+        painter.drawText(QRectF(0, y, width(), lineHeight), m_alignment | Qt::AlignVCenter, line);
         y += lineHeight;
     }
 }

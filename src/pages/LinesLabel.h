@@ -25,6 +25,8 @@ public:
     const QString &text() const { return m_text; }
     void setText(const QString &text);
     void setColor(const QColor &color);
+    // How each line stands in the label's width: leading (the default), centred or trailing.
+    void setAlignment(Qt::Alignment alignment);
     // The lines drawn at the current width.
     QStringList lines() const;
 
@@ -40,4 +42,5 @@ private:
     QString m_text;
     QColor m_color;
     int m_maxLines;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
 };

@@ -1,8 +1,10 @@
 #include "pages/Pages.h"
 
 #include "imaging/PreviewCache.h"
+#include "pages/ImportReview.h"
 #include "pages/LibraryPage.h"
 #include "pages/ProgressPage.h"
+#include "pages/SetupPage.h"
 #include "shell/MainView.h"
 #include "shell/WorkArea.h"
 
@@ -12,4 +14,7 @@ void installPages(MainView &view, RevealItem reveal)
         PageKind::library, [reveal](MainView &view) { return new LibraryPage(view, reveal); });
     view.workArea().setPageFactory(PageKind::progress,
         [](MainView &view) { return new ProgressPage(view.desk(), PreviewCache::shared()); });
+    view.workArea().setPageFactory(
+        PageKind::setup, [reveal](MainView &view) { return new SetupPage(view, reveal); });
+    view.workArea().setSheetFactory(Sheet::importReview, importSheet);
 }

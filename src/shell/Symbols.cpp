@@ -339,6 +339,24 @@ QPainterPath bird()
     return wings;
 }
 
+// A ring with the exclamation mark standing inside it.
+QPainterPath exclamationRing()
+{
+    QPainterPath inner;
+    inner.addEllipse(QRectF(2.6, 2.6, 14.8, 14.8));
+    QPainterPath mark;
+    mark.addRoundedRect(QRectF(9, 4.6, 2, 7.4), 1, 1);
+    mark.addEllipse(QRectF(8.85, 13.2, 2.3, 2.3));
+    return circle().subtracted(inner).united(mark);
+}
+
+QPainterPath arrowRight()
+{
+    QPainterPath lines = polyline({ { 3.5, 10 }, { 16, 10 } });
+    lines.addPath(polyline({ { 10.8, 4.8 }, { 16, 10 }, { 10.8, 15.2 } }));
+    return stroke(lines, 2);
+}
+
 const QHash<QString, std::function<QPainterPath()>> &shapes()
 {
     static const QHash<QString, std::function<QPainterPath()>> table {
@@ -368,6 +386,8 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("list.bullet.rectangle"), bulletList },
         { QStringLiteral("checkmark.seal"), checkmarkSeal },
         { QStringLiteral("bird"), bird },
+        { QStringLiteral("exclamationmark.circle"), exclamationRing },
+        { QStringLiteral("arrow.right"), arrowRight },
     };
     return table;
 }

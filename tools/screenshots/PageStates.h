@@ -7,3 +7,5 @@ QList<ScreenState> libraryStates();
 QList<ScreenState> progressStates();
 QList<ScreenState> ruleFormStates();
 QList<ScreenState> workAreaStates();
+QList<ScreenState> setupStates();
+QList<ScreenState> importStates();

@@ -9,5 +9,7 @@ QList<ScreenState> screenStates()
     states += progressStates();
     states += ruleFormStates();
     states += workAreaStates();
+    states += setupStates();
+    states += importStates();
     return states;
 }

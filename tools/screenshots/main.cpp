@@ -25,16 +25,20 @@ void settle()
     }
 }
 
-// The window as shown, with the sheets and alerts open over it (windows of their own) drawn in place.
-QPixmap withSheets(QWidget &window)
+// The window as the photographer sees it: with the sheet it shows over it, centred.
+QPixmap windowPicture(QWidget &window)
 {
-    QPixmap shot = window.grab();
-    QPainter painter(&shot);
+    QPixmap picture = window.grab();
+    QPainter painter(&picture);
     for (QDialog *sheet : window.findChildren<QDialog *>()) {
-        if (sheet->isVisible() && sheet->isWindow())
-            painter.drawPixmap(sheet->geometry().topLeft() - window.geometry().topLeft(), sheet->grab());
+        if (!sheet->isVisible() || !sheet->isWindow())
+            continue;
+        QRect place(QPoint(0, 0), sheet->size());
+        place.moveCenter(window.rect().center());
+        painter.fillRect(window.rect(), QColor(0, 0, 0, 90));
+        painter.drawPixmap(place.topLeft(), sheet->grab());
     }
-    return shot;
+    return picture;
 }
 
 } // namespace
@@ -80,7 +84,7 @@ int main(int argc, char **argv)
             settle();
             const QString file = out.filePath(
                 QStringLiteral("%1-%2x%3.png").arg(state.name).arg(size.width()).arg(size.height()));
-            if (!withSheets(stage.window()).save(file)) {
+            if (!windowPicture(stage.window()).save(file)) {
                 std::fprintf(stderr, "page-screenshots: could not save %s\n", qPrintable(file));
                 ++failures;
                 continue;
