@@ -1,0 +1,107 @@
+#include "pages/HomePage.h"
+
+#include "pages/CastShadow.h"
+#include "pages/CategoryGroup.h"
+#include "pages/ContinueCard.h"
+#include "pages/HomeHeader.h"
+#include "pages/HomeImportTile.h"
+#include "pages/HomeLists.h"
+#include "pages/HomeQuickPresets.h"
+#include "pages/PublishStudioCard.h"
+#include "shell/MainView.h"
+#include "workspace/Desk.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+HomePage::HomePage(MainView &view, QWidget *parent)
+    : QWidget(parent)
+    , m_view(view)
+    , m_desk(view.desk())
+    , m_column(new QVBoxLayout)
+    , m_header(new HomeHeader(view))
+    , m_importTile(new HomeImportTile(view))
+    , m_studioCard(new PublishStudioCard(view.desk()))
+    , m_presets(new HomeQuickPresets(view.desk()))
+{
+    setObjectName(QStringLiteral("page-home"));
+    auto *centring = new QHBoxLayout(this);
+    centring->setContentsMargins(0, 0, 0, 0);
+    centring->setSpacing(0);
+    auto *column = new QWidget;
+    column->setMaximumWidth(maximumColumnWidth);
+    column->setLayout(m_column);
+    centring->addStretch(0);
+    centring->addWidget(column, 1);
+    centring->addStretch(0);
+
+    m_column->setContentsMargins(34, 34, 34, 34);
+    m_column->setSpacing(24);
+    m_column->addWidget(m_header);
+    auto *tiles = new QHBoxLayout;
+    tiles->setSpacing(18);
+    tiles->addWidget(m_importTile, 1, Qt::AlignTop);
+    tiles->addWidget(m_studioCard, 1, Qt::AlignTop);
+    m_column->addLayout(tiles);
+    m_column->addWidget(m_presets);
+    m_column->addStretch(1);
+
+    castShadow(m_header->icon(), m_header->iconShadow());
+    castShadow(m_importTile, m_importTile->shadow());
+    castShadow(m_studioCard, m_studioCard->shadow());
+
+    connect(m_importTile, &QAbstractButton::clicked, this, [this] { chooseFolders(std::nullopt); });
+    connect(m_presets, &HomeQuickPresets::chosen, this, [this](ShootingType type) { chooseFolders(type); });
+    connect(&m_desk, &Desk::projectsChanged, this, &HomePage::followProjects);
+    followProjects();
+}
+
+void HomePage::followProjects()
+{
+    const QList<ProjectSummary> &projects = m_desk.projects();
+    if (!projects.isEmpty() && !m_continue) {
+        m_continue = new ContinueCard(m_view);
+        m_column->insertWidget(m_column->indexOf(m_presets) + 1, m_continue);
+        m_categories = new CategoryGroup(m_desk);
+        m_column->insertWidget(m_column->indexOf(m_continue) + 1, m_categories);
+    }
+    if (m_continue) {
+        m_continue->setVisible(!projects.isEmpty());
+        m_categories->setVisible(!projects.isEmpty());
+    }
+    if (projects.isEmpty())
+        return;
+    m_continue->setProject(projects.first());
+    m_categories->setCategories(HomeLists::categories(projects));
+}
+
+void HomePage::chooseFolders(std::optional<ShootingType> preset)
+{
+    Q_UNUSED(preset);
+}
+
+void HomePage::castShadow(QWidget *widget, const CastShadow &shadow)
+{
+    m_shadows.append({ widget, &shadow });
+    widget->installEventFilter(this);
+}
+
+bool HomePage::eventFilter(QObject *watched, QEvent *event)
+{
+    // A shadow moves and grows with its widget, beyond the area Qt repaints for the widget itself.
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show
+        || event->type() == QEvent::Hide)
+        update();
+    return QWidget::eventFilter(watched, event);
+}
+
+void HomePage::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    for (const auto &[widget, shadow] : std::as_const(m_shadows)) {
+        if (widget->isVisible())
+            shadow->paint(painter, QRect(widget->mapTo(this, QPoint()), widget->size()));
+    }
+}

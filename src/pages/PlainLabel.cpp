@@ -1,0 +1,15 @@
+#include "pages/PlainLabel.h"
+
+#include <QLabel>
+#include <QPalette>
+
+QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
