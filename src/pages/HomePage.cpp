@@ -25,6 +25,8 @@ HomePage::HomePage(MainView &view, QWidget *parent)
     , m_importTile(new HomeImportTile(view))
     , m_studioCard(new PublishStudioCard(view.desk()))
     , m_presets(new HomeQuickPresets(view.desk()))
+    , m_continue(new ContinueCard(view))
+    , m_categories(new CategoryGroup(view.desk()))
 {
     setObjectName(QStringLiteral("page-home"));
     auto *centring = new QHBoxLayout(this);
@@ -46,6 +48,8 @@ HomePage::HomePage(MainView &view, QWidget *parent)
     tiles->addWidget(m_studioCard, 1, Qt::AlignTop);
     m_column->addLayout(tiles);
     m_column->addWidget(m_presets);
+    m_column->addWidget(m_continue);
+    m_column->addWidget(m_categories);
     m_column->addStretch(1);
 
     castShadow(m_header->icon(), m_header->iconShadow());
@@ -61,16 +65,8 @@ HomePage::HomePage(MainView &view, QWidget *parent)
 void HomePage::followProjects()
 {
     const QList<ProjectSummary> &projects = m_desk.projects();
-    if (!projects.isEmpty() && !m_continue) {
-        m_continue = new ContinueCard(m_view);
-        m_column->insertWidget(m_column->indexOf(m_presets) + 1, m_continue);
-        m_categories = new CategoryGroup(m_desk);
-        m_column->insertWidget(m_column->indexOf(m_continue) + 1, m_categories);
-    }
-    if (m_continue) {
-        m_continue->setVisible(!projects.isEmpty());
-        m_categories->setVisible(!projects.isEmpty());
-    }
+    m_continue->setVisible(!projects.isEmpty());
+    m_categories->setVisible(!projects.isEmpty());
     if (projects.isEmpty())
         return;
     m_continue->setProject(projects.first());

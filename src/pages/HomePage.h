@@ -22,8 +22,9 @@ class QVBoxLayout;
 // The start page: one centred column at most 1080 wide of the header, the two entry tiles, the quick
 // presets, the queue strip while work runs, the latest project to continue, the next recent projects and
 // the projects by shooting type. It keeps no state of its own: it follows `Desk`'s project list and busy
-// text and `MainView`'s update offer, updating what it shows in place, and makes the widgets of a section
-// only once the section first shows. Only the import tile takes drops.
+// text and `MainView`'s update offer, updating what it shows in place; of the projects it makes widgets
+// only for those it shows. Only the import tile takes drops. Its sections are made in reading order, which
+// Tab follows.
 //
 // Thread contract: main thread, as every widget.
 class HomePage : public QWidget {
@@ -38,7 +39,6 @@ public:
     HomeImportTile *importTile() const { return m_importTile; }
     PublishStudioCard *studioCard() const { return m_studioCard; }
     HomeQuickPresets *presets() const { return m_presets; }
-    // Sections made once they first show; null before.
     ContinueCard *continueCard() const { return m_continue; }
     CategoryGroup *categories() const { return m_categories; }
 
@@ -58,7 +58,7 @@ private:
     HomeImportTile *m_importTile;
     PublishStudioCard *m_studioCard;
     HomeQuickPresets *m_presets;
-    ContinueCard *m_continue = nullptr;
-    CategoryGroup *m_categories = nullptr;
+    ContinueCard *m_continue;
+    CategoryGroup *m_categories;
     QList<QPair<QWidget *, const CastShadow *>> m_shadows;
 };

@@ -231,8 +231,8 @@ TEST_F(HomePageTest, SectionsFollowTheNumberOfProjects)
         storeProjects(c.types);
         HomePage &page = home();
         const bool any = !c.types.isEmpty();
-        EXPECT_EQ(page.continueCard() && page.continueCard()->isVisibleTo(&page), any);
-        EXPECT_EQ(page.categories() && page.categories()->isVisibleTo(&page), any);
+        EXPECT_EQ(page.continueCard()->isVisibleTo(&page), any);
+        EXPECT_EQ(page.categories()->isVisibleTo(&page), any);
         if (!any)
             continue;
         EXPECT_EQ(page.continueCard()->project().id, desk().projects().first().id);
@@ -358,8 +358,9 @@ TEST_F(HomePageTest, TheTileDescriptionIsNeverCut)
             tile->layout()->activate();
             EXPECT_GE(tile->height(), EntryTile::minimumTileHeight);
             for (QLabel *label : tile->findChildren<QLabel *>()) {
-                if (label->wordWrap())
+                if (label->wordWrap()) {
                     EXPECT_GE(label->height(), label->heightForWidth(label->width())) << width;
+                }
             }
         }
     }
