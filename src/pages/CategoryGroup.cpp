@@ -1,9 +1,9 @@
 #include "pages/CategoryGroup.h"
 
 #include "model/EnumText.h"
+#include "pages/CardButton.h"
 #include "pages/ElidedLabel.h"
 #include "pages/PlainLabel.h"
-#include "pages/RoundedCard.h"
 #include "pages/SymbolTile.h"
 #include "shell/Colors.h"
 #include "shell/TextStyle.h"
@@ -12,7 +12,6 @@
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,13 +20,13 @@
 namespace {
 
 // One shooting type: a folder symbol, the type's name and its number of projects.
-class CategoryCard : public QAbstractButton {
+class CategoryCard : public CardButton {
 public:
     CategoryCard()
-        : m_title(new ElidedLabel(titleFont(), Colors::muted()))
+        : CardButton(9)
+        , m_title(new ElidedLabel(titleFont(), Colors::muted()))
         , m_count(plainLabel(QString(), textFont(TextStyle::caption), Colors::muted()))
     {
-        setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         auto *stack = new QVBoxLayout(this);
         stack->setContentsMargins(14, 14, 14, 14);
@@ -49,17 +48,6 @@ public:
         setText(name);
         setAccessibleName(name + QLatin1Char(' ') + count);
         setObjectName(QStringLiteral("category-") + rawValue(category.type));
-    }
-
-    QSize sizeHint() const override { return layout()->sizeHint(); }
-    QSize minimumSizeHint() const override { return layout()->minimumSize(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        const QColor border = hasFocus() ? withAlpha(Colors::gold(), 0.6) : Colors::edgeColor();
-        paintRoundedCard(painter, rect(), 9, Colors::panel(), QPen(border, 1));
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "pages/ContinueCard.h"
 
 #include "pages/Capsule.h"
+#include "pages/CardButton.h"
 #include "pages/ElidedLabel.h"
 #include "pages/HomeLists.h"
 #include "pages/PlainLabel.h"
@@ -23,22 +24,17 @@
 
 namespace {
 
-// A button that is only its children, painted by them and its parent: the whole rectangle clicks.
-class BareButton : public QAbstractButton {
+// The open button: only its children on the card, no fill and no line but for focus.
+class BareButton : public CardButton {
 public:
-    using QAbstractButton::QAbstractButton;
-
-    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QAbstractButton::sizeHint(); }
-    QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
+    BareButton()
+        : CardButton(10)
+    {
+    }
 
 protected:
-    void paintEvent(QPaintEvent *) override { }
-    void changeEvent(QEvent *event) override
-    {
-        QAbstractButton::changeEvent(event);
-        if (event->type() == QEvent::EnabledChange)
-            dimWhileDisabled(*this);
-    }
+    QBrush fill() const override { return Qt::NoBrush; }
+    QPen border() const override { return Qt::NoPen; }
 };
 
 // The trash button: a symbol on a faint rounded square.
@@ -79,7 +75,6 @@ ContinueCard::ContinueCard(MainView &view, QWidget *parent)
     row->setSpacing(10);
 
     m_open->setObjectName(QStringLiteral("continue-open"));
-    m_open->setCursor(Qt::PointingHandCursor);
     auto *label = new QHBoxLayout(m_open);
     label->setContentsMargins(0, 0, 0, 0);
     label->setSpacing(14);

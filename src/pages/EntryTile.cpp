@@ -7,12 +7,9 @@
 #include "shell/Colors.h"
 #include "shell/TextStyle.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -24,11 +21,10 @@ constexpr double cornerRadius = 16;
 } // namespace
 
 EntryTile::EntryTile(const EntryTileFace &face, QWidget *parent)
-    : QAbstractButton(parent)
+    : CardButton(cornerRadius, parent)
     , m_shadow(QColor::fromRgbF(0, 0, 0, 0.28f), 14, QPointF(0, 6), cornerRadius)
 {
     setText(face.title);
-    setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     auto *stack = new QVBoxLayout(this);
@@ -93,30 +89,24 @@ int EntryTile::heightForWidth(int width) const
     return std::max(layout()->totalHeightForWidth(width), minimumTileHeight);
 }
 
-void EntryTile::paintEvent(QPaintEvent *)
+QBrush EntryTile::fill() const
 {
-    QLinearGradient fill(rect().topLeft(), rect().bottomRight());
+    QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
     if (m_highlighted) {
-        fill.setColorAt(0, withAlpha(Colors::gold(), 0.18));
-        fill.setColorAt(1, withAlpha(Colors::gold(), 0.08));
+        gradient.setColorAt(0, withAlpha(Colors::gold(), 0.18));
+        gradient.setColorAt(1, withAlpha(Colors::gold(), 0.08));
     } else {
-        fill.setColorAt(0, Colors::panel());
-        fill.setColorAt(1, withAlpha(Colors::panel(), 0.84));
+        gradient.setColorAt(0, Colors::panel());
+        gradient.setColorAt(1, withAlpha(Colors::panel(), 0.84));
     }
-    QPen border(Colors::edgeColor(), 1);
-    if (m_highlighted) {
-        border = QPen(Colors::gold(), 1.5);
-        border.setDashPattern({ 6 / 1.5, 4 / 1.5 });
-    } else if (hasFocus()) {
-        border.setColor(withAlpha(Colors::gold(), 0.6));
-    }
-    QPainter painter(this);
-    paintRoundedCard(painter, rect(), cornerRadius, fill, border);
+    return gradient;
 }
 
-void EntryTile::changeEvent(QEvent *event)
+QPen EntryTile::border() const
 {
-    QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
-        dimWhileDisabled(*this);
+    if (!m_highlighted)
+        return CardButton::border();
+    QPen dashed(Colors::gold(), 1.5);
+    dashed.setDashPattern({ 6 / 1.5, 4 / 1.5 });
+    return dashed;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "pages/CardButton.h"
 #include "pages/CastShadow.h"
 
-#include <QAbstractButton>
 #include <QColor>
 #include <QIcon>
 #include <QStringList>
@@ -26,7 +26,7 @@ struct EntryTileFace {
 // shadow falls outside it, so the widget behind the tile draws it with `shadow()`.
 //
 // Thread contract: main thread, as every widget.
-class EntryTile : public QAbstractButton {
+class EntryTile : public CardButton {
     Q_OBJECT
 
 public:
@@ -45,8 +45,8 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    QBrush fill() const override;
+    QPen border() const override;
 
 private:
     bool m_highlighted = false;

@@ -1,33 +1,31 @@
 #include "pages/HomeQuickPresets.h"
 
 #include "model/EnumText.h"
+#include "pages/CardButton.h"
 #include "pages/PlainLabel.h"
-#include "pages/RoundedCard.h"
 #include "pages/SymbolTile.h"
 #include "shell/Colors.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
 
 #include <QAbstractButton>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
 
 // One preset: its symbol on a gold square, title and subtitle, and an arrow; the whole card clicks.
-class PresetCard : public QAbstractButton {
+class PresetCard : public CardButton {
 public:
     explicit PresetCard(const HomeQuickPresets::Preset &preset)
+        : CardButton(11)
     {
         setText(preset.title);
         setAccessibleName(preset.title);
         setAccessibleDescription(preset.subtitle);
         setObjectName(QStringLiteral("preset-") + rawValue(preset.type));
-        setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
         auto *row = new QHBoxLayout(this);
@@ -43,23 +41,6 @@ public:
         row->addLayout(texts);
         row->addStretch(1);
         row->addWidget(new SymbolTile({}, { 10, 0, 10, Colors::muted(), 0 }));
-    }
-
-    QSize sizeHint() const override { return layout()->sizeHint(); }
-    QSize minimumSizeHint() const override { return layout()->minimumSize(); }
-
-protected:
-    void changeEvent(QEvent *event) override
-    {
-        QAbstractButton::changeEvent(event);
-        if (event->type() == QEvent::EnabledChange)
-            dimWhileDisabled(*this);
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QPen border(hasFocus() ? withAlpha(Colors::gold(), 0.6) : Colors::edgeColor(), 1);
-        paintRoundedCard(painter, rect(), 11, Colors::panel(), border);
     }
 };
 

@@ -1,10 +1,6 @@
 #include "pages/RoundedCard.h"
 
-#include "shell/ActionStyle.h"
-
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
-#include <QWidget>
 
 void paintRoundedCard(
     QPainter &painter, const QRect &rect, double cornerRadius, const QBrush &fill, const QPen &border)
@@ -23,17 +19,4 @@ QColor withAlpha(QColor color, double alpha)
 {
     color.setAlphaF(float(alpha));
     return color;
-}
-
-void dimWhileDisabled(QWidget &card)
-{
-    if (card.isEnabled()) {
-        card.setGraphicsEffect(nullptr);
-        return;
-    }
-    if (card.graphicsEffect())
-        return;
-    auto *dim = new QGraphicsOpacityEffect(&card);
-    dim->setOpacity(ActionStyle::disabledOpacity);
-    card.setGraphicsEffect(dim);
 }

@@ -5,7 +5,6 @@
 #include <QRect>
 
 class QPainter;
-class QWidget;
 
 // Fills a rounded rectangle and strokes its border inside it, the border's whole width within `rect`: the
 // background of every card of the pages. `border`'s width is the line's.
@@ -14,7 +13,3 @@ void paintRoundedCard(
 
 // A colour at another opacity.
 QColor withAlpha(QColor color, double alpha);
-
-// Dims a whole card, its children included, while it is disabled (at the action buttons' disabled
-// opacity) and shows it plainly again once enabled; call it when the enabled state changes.
-void dimWhileDisabled(QWidget &card);
