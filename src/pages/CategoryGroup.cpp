@@ -91,7 +91,8 @@ CategoryGroup::CategoryGroup(Desk &desk, QWidget *parent)
     m_disclosure->setCheckable(true);
     m_disclosure->setAutoRaise(true);
     m_disclosure->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; background: transparent; padding: 2px 0; }"));
+        QStringLiteral("QToolButton { border: none; background: transparent; padding: 2px 0; color: %1; }")
+            .arg(Colors::muted().name()));
     m_disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_disclosure->setArrowType(Qt::RightArrow);
     m_disclosure->setFont(textFont(TextStyle::body));
