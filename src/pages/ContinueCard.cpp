@@ -61,9 +61,10 @@ protected:
 
 } // namespace
 
-ContinueCard::ContinueCard(MainView &view, QWidget *parent)
+ContinueCard::ContinueCard(MainView &view, RevealItem reveal, QWidget *parent)
     : QWidget(parent)
     , m_view(view)
+    , m_reveal(std::move(reveal))
     , m_open(new BareButton)
     , m_remove(new RemoveButton)
     , m_name(new ElidedLabel(textFont(TextStyle::headline), Colors::ink()))
@@ -119,7 +120,8 @@ QMenu *ContinueCard::makeMenu()
     const bool idle = !m_view.desk().busy().has_value();
     QAction *open = menu->addAction(QStringLiteral("打开项目"), this, &ContinueCard::open);
     open->setEnabled(idle);
-    menu->addAction(QStringLiteral("在文件管理器中显示原片文件夹"), this, [] {});
+    menu->addAction(
+        QStringLiteral("在文件管理器中显示原片文件夹"), this, [this] { m_reveal(m_project.root); });
     menu->addSeparator();
     QAction *remove = menu->addAction(QStringLiteral("移除项目…"), this, &ContinueCard::askRemoval);
     remove->setEnabled(idle);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/ProjectSummary.h"
+#include "pages/FolderReveal.h"
 
 #include <QWidget>
 
@@ -19,7 +20,8 @@ class ContinueCard : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ContinueCard(MainView &view, QWidget *parent = nullptr);
+    // `reveal` shows the project's source folder in the file manager.
+    ContinueCard(MainView &view, RevealItem reveal, QWidget *parent = nullptr);
 
     const ProjectSummary &project() const { return m_project; }
     void setProject(const ProjectSummary &project);
@@ -40,6 +42,7 @@ private:
     void followBusy();
 
     MainView &m_view;
+    RevealItem m_reveal;
     ProjectSummary m_project;
     QAbstractButton *m_open;
     QAbstractButton *m_remove;

@@ -16,7 +16,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-HomePage::HomePage(MainView &view, QWidget *parent)
+HomePage::HomePage(MainView &view, RevealItem reveal, QWidget *parent)
     : QWidget(parent)
     , m_view(view)
     , m_desk(view.desk())
@@ -25,7 +25,7 @@ HomePage::HomePage(MainView &view, QWidget *parent)
     , m_importTile(new HomeImportTile(view))
     , m_studioCard(new PublishStudioCard(view.desk()))
     , m_presets(new HomeQuickPresets(view.desk()))
-    , m_continue(new ContinueCard(view))
+    , m_continue(new ContinueCard(view, std::move(reveal)))
     , m_categories(new CategoryGroup(view.desk()))
 {
     setObjectName(QStringLiteral("page-home"));

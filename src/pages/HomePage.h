@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ShootingType.h"
+#include "pages/FolderReveal.h"
 
 #include <QList>
 #include <QPair>
@@ -33,7 +34,8 @@ class HomePage : public QWidget {
 public:
     static constexpr int maximumColumnWidth = 1080;
 
-    explicit HomePage(MainView &view, QWidget *parent = nullptr);
+    // `reveal` shows a project's source folder in the file manager.
+    HomePage(MainView &view, RevealItem reveal, QWidget *parent = nullptr);
 
     HomeHeader *header() const { return m_header; }
     HomeImportTile *importTile() const { return m_importTile; }

@@ -4,7 +4,8 @@
 #include "shell/MainView.h"
 #include "shell/WorkArea.h"
 
-void installPages(MainView &view)
+void installPages(MainView &view, RevealItem reveal)
 {
-    view.workArea().setPageFactory(PageKind::home, [](MainView &window) { return new HomePage(window); });
+    view.workArea().setPageFactory(
+        PageKind::home, [reveal](MainView &window) { return new HomePage(window, reveal); });
 }

@@ -1,6 +1,7 @@
 #include "shell/ActionButton.h"
 
 #include "shell/ActionStyle.h"
+#include "shell/Symbols.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -41,11 +42,28 @@ void ActionButton::setProminent(bool prominent)
     update();
 }
 
+namespace {
+
+// The symbol before a label is as tall as the font's pixel size, and this far from the text.
+constexpr double symbolGap = 6;
+
+} // namespace
+
+void ActionButton::setSymbol(const QString &symbol)
+{
+    if (symbol == m_symbol)
+        return;
+    m_symbol = symbol;
+    updateGeometry();
+    update();
+}
+
 QSize ActionButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
     const QMarginsF padding = ActionStyle::padding();
-    const double width = metrics.horizontalAdvance(text()) + padding.left() + padding.right();
+    const double symbol = m_symbol.isEmpty() ? 0 : font().pixelSize() + symbolGap;
+    const double width = symbol + metrics.horizontalAdvance(text()) + padding.left() + padding.right();
     const double height = metrics.height() + padding.top() + padding.bottom();
     return { int(std::ceil(width)), int(std::ceil(height)) };
 }
@@ -114,5 +132,17 @@ void ActionButton::paintEvent(QPaintEvent *)
 
     painter.setPen(look.foreground);
     painter.setFont(font());
-    painter.drawText(bounds, Qt::AlignCenter, text());
+    if (m_symbol.isEmpty()) {
+        painter.drawText(bounds, Qt::AlignCenter, text());
+        return;
+    }
+    // Symbol and label centred together.
+    const double side = font().pixelSize();
+    const double content = side + symbolGap + QFontMetricsF(font()).horizontalAdvance(text());
+    const double left = bounds.center().x() - content / 2;
+    Symbols::paint(
+        painter, m_symbol, QRectF(left, bounds.center().y() - side / 2, side, side), look.foreground);
+    painter.drawText(QRectF(left + side + symbolGap, bounds.top(), bounds.right() - left - side - symbolGap,
+                         bounds.height()),
+        Qt::AlignVCenter | Qt::AlignLeft, text());
 }

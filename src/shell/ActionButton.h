@@ -5,8 +5,8 @@
 class QVariantAnimation;
 
 // An action button painted in `ActionStyle`: prominent for the main action of a view, plain otherwise.
-// Holding it down shrinks it to 0.98 and dims it; both follow the press over 0.12 s. Disabled, it is drawn
-// at 0.35 opacity and still shrinks while held.
+// It may lead its label with a symbol. Holding it down shrinks it to 0.98 and dims it; both follow the press
+// over 0.12 s. Disabled, it is drawn at 0.35 opacity and still shrinks while held.
 //
 // Thread contract: main thread, as every widget.
 class ActionButton : public QAbstractButton {
@@ -17,6 +17,10 @@ public:
 
     bool prominent() const { return m_prominent; }
     void setProminent(bool prominent);
+
+    // A symbol (`Symbols`) drawn before the label in the label's colour; empty for none.
+    const QString &symbol() const { return m_symbol; }
+    void setSymbol(const QString &symbol);
 
     // 0 released, 1 held down; in between while the press animates.
     double pressProgress() const { return m_press; }
@@ -33,6 +37,7 @@ private:
     void updateShadow();
 
     bool m_prominent;
+    QString m_symbol;
     double m_press = 0;
     QVariantAnimation *m_animation;
 };

@@ -1,13 +1,25 @@
 #include "shell/TextStyle.h"
 
-#include <QGuiApplication>
+namespace {
 
-QFont systemFont(int pixels, QFont::Weight weight)
+QFont fontOf(const QString &family, int pixels, QFont::Weight weight)
 {
-    QFont font = QGuiApplication::font();
+    QFont font(family);
     font.setPixelSize(pixels);
     font.setWeight(weight);
     return font;
+}
+
+} // namespace
+
+QFont systemFont(int pixels, QFont::Weight weight)
+{
+    return fontOf(interfaceFamily, pixels, weight);
+}
+
+QFont monospacedDigitFont(int pixels, QFont::Weight weight)
+{
+    return fontOf(monospacedFamily, pixels, weight);
 }
 
 QFont textFont(TextStyle style)

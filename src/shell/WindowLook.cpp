@@ -45,7 +45,5 @@ void applyWindowLook(QApplication &application)
 {
     application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     application.setPalette(windowPalette());
-    QFont font = application.font();
-    font.setPixelSize(textFont(TextStyle::body).pixelSize());
-    application.setFont(font);
+    application.setFont(textFont(TextStyle::body));
 }

@@ -8,12 +8,14 @@ Desk::Desk(DeskServices services, QObject *parent)
 {
     relayGalleryChanges();
     refreshProjects();
-    // Flushed at once: a call queued now would never run once the event loop has ended. A running scan
-    // is stopped first and its checkpoint awaited, so that nothing is still writing when the program ends.
+    // Flushed at once: a call queued now would never run once the event loop has ended. A running
+    // delivery, refresh or scan is stopped first and awaited, and so is a sync, so that nothing is still
+    // writing when the program ends.
     if (QCoreApplication *application = QCoreApplication::instance()) {
         terminateObserver = connect(
             application, &QCoreApplication::aboutToQuit, this,
             [this] {
+                settleRuns();
                 abandonScan();
                 flushPendingSave();
             },
@@ -25,6 +27,7 @@ Desk::~Desk()
 {
     // Nobody is left to show a failure; the job is written if the library lets it.
     const QSignalBlocker silence(this);
+    settleRuns();
     abandonScan();
     flushPendingSave();
 }

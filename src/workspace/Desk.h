@@ -1,6 +1,10 @@
 #pragma once
 
 #include "delivery/DeliveryAttempt.h"
+#include "delivery/ExportRun.h"
+#include "delivery/ExportScope.h"
+#include "delivery/OriginalFormat.h"
+#include "delivery/XMPLabelPreset.h"
 #include "grouping/CaptureScenes.h"
 #include "grouping/NeighborComparison.h"
 #include "grouping/PhotoComparison.h"
@@ -28,6 +32,7 @@
 #include "workspace/DeskServices.h"
 #include "workspace/GalleryFilter.h"
 #include "workspace/ImportPreview.h"
+#include "workspace/RescreenPreview.h"
 #include "workspace/ReviewEditSnapshot.h"
 #include "workspace/ReviewSections.h"
 #include "workspace/SaveQueue.h"
@@ -415,6 +420,40 @@ public:
     // stops at its next check, keeping what it scanned. Harmless without a scan.
     void stopScan();
 
+    // ---- Delivery, metadata sync and rescreen ----
+    // Each runs its work on a value copy of the open job in a background task and does nothing, not even
+    // write the pending save, without a job or while busy. Quitting or destroying the controller cancels a
+    // delivery or a refresh and waits for every run to end, applying what it returned.
+    //
+    // Delivers the open project into a dated folder inside `to`: its kept photos (and the review photos
+    // with `includeReview`) or exactly `specificIDs`. The outcome goes to `result` and `lastAttempt`; a
+    // complete delivery of the kept photos is recorded in the job while its decisions and rules are those
+    // delivered; a partial one leaves `retryExport`; a failure goes to `error`.
+    void exportTo(const QUrl &to, bool includeReview, const std::optional<QSet<QString>> &specificIDs,
+        const OriginalFormat &format, bool copyExistingXMP, bool writeRatings, XMPLabelPreset labelPreset,
+        int keepDefaultRating, bool verifyHashes);
+    // The progress page's cancel-export control: the running delivery stops before its next file.
+    // Harmless without one.
+    void cancelExport();
+    // Writes stars, rejections and colour labels as XMP beside the originals; the outcome is a notice in
+    // `syncNotice`. Not cancellable. JPEGs it rewrote get their new size and date in the open job.
+    void syncXMPInPlace(XMPLabelPreset labelPreset, int keepDefaultRating, bool markExcludedReject,
+        bool includeReview, bool includeJPG);
+    // Opens the rescreen sheet on the open finished project with its rules and type as the draft.
+    void openRescreen();
+    // Applies the sheet's trial result when it was made for the open job and the current draft: with a
+    // technical refresh first when the draft needs one (the plan is then proposed anew), else at once.
+    void applyRescreen(const RescreenPreview &preview);
+    // Puts back the selection from before the last rescreen, keeping the photographer's later edits.
+    void restorePreviousSelection();
+
+    // Export scopes: the scope the gallery's filters give, the photos of a scope (readable ones of the
+    // gallery, in its order, within `in` when given), and the short name of the filters.
+    ExportScope currentExportScope() const;
+    QList<Photo> exportPhotos(
+        const ExportScope &scope, const std::optional<QSet<QString>> &in = std::nullopt) const;
+    QString exportScopeName() const;
+
     // Plain stored state (not notified), written by the controller only.
     QList<ReviewCluster> reviewClusters;
     QHash<QString, ReviewTier> reviewTierByID;
@@ -422,7 +461,7 @@ public:
     QList<DeskRoute> forwardRoutes; // oldest first
     bool pauseRequested = false;
     std::function<void()> retryExport; // resumes a partial delivery; empty when there is none
-    std::optional<QFuture<Delivery::Attempt>> exportTask;
+    std::optional<QFuture<void>> exportTask; // the running delivery
     QList<CaptureScene> shootingScenes;
     QHash<QString, QString> sceneByPhoto;
     QHash<QString, QList<QString>> runByPhoto;
@@ -445,7 +484,7 @@ public:
     mutable std::optional<QList<QString>> cachedShortfalls;
     mutable std::optional<QList<PhotoGroup>> cachedUnkeptPortraitGroups;
     QList<ReviewEditSnapshot> recentEdits; // the undo stack, oldest first
-    std::optional<QFuture<WeddingJob>> scanTask;
+    std::optional<QFuture<WeddingJob>> scanTask; // the running scan or technical refresh
     std::optional<WeddingJob> pendingSave; // the newest job not yet known to be written
     quint64 saveGeneration = 0; // one more for every scheduled save, wrapping around
     std::shared_ptr<SaveQueue::Item> saveWorkItem; // the scheduled save, none when null
@@ -562,6 +601,23 @@ private:
     // Cancels the running scan and waits until it has stored what it has; its result is dropped.
     void abandonScan();
     std::shared_ptr<QueueRun> m_queue; // the running queue, none when idle
+
+    // ---- Delivery, metadata sync and rescreen ----
+    struct DeliveryRun;
+    struct SyncRun;
+    struct RefreshRun;
+    void deliver(const WeddingJob &job, const QUrl &to, const Delivery::ExportOptions &options,
+        const std::optional<Delivery::Attempt> &retry);
+    void finishDelivery(const std::shared_ptr<DeliveryRun> &run);
+    void finishSync(const std::shared_ptr<SyncRun> &run);
+    void refreshTechnical(const WeddingJob &job);
+    void finishRefresh(const std::shared_ptr<RefreshRun> &run);
+    void finishRescreen(WeddingJob job);
+    // Cancels the delivery and the refresh, waits for them and the sync, and applies what they returned.
+    void settleRuns();
+    std::shared_ptr<DeliveryRun> m_delivery; // the run whose outcome is still to be applied
+    std::shared_ptr<SyncRun> m_sync;
+    std::shared_ptr<RefreshRun> m_refresh;
 
     DeskServices m_services;
     int m_batchDepth = 0;

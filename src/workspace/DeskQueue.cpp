@@ -3,15 +3,13 @@
 #include "library/ProjectLibrary.h"
 #include "model/UuidText.h"
 #include "model/Workspace.h"
+#include "workspace/BackgroundTask.h"
 #include "workspace/DeskReturn.h"
 #include "workspace/ErrorDescription.h"
 #include "workspace/ProjectFolderName.h"
 
 #include <QDir>
-#include <QPromise>
 #include <QStringList>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 // One run of the scan queue. The queue is a chain of main-thread steps: each step walks the ids until a
 // scan starts, and the scan task's end, queued back to the main thread, takes the next step. Nothing on
@@ -154,7 +152,7 @@ void Desk::startScan(const std::shared_ptr<QueueRun> &queue, int position, const
                 desk.m_scanningPreviews, desk.m_scanningPreviews + files, &Desk::scanningPreviewsChanged);
         });
     };
-    scanTask = QtConcurrent::run(
+    scanTask = startBackground<WeddingJob>(
         [job, scan = m_services.scan, environment = m_services.scanEnvironment, progress, previews, back,
             weakQueue = std::weak_ptr<QueueRun>(queue)](QPromise<WeddingJob> &promise) {
             std::optional<WeddingJob> scanned;

@@ -1,6 +1,9 @@
 #include "workspace/DeskServices.h"
 
+#include "delivery/ExportRun.h"
+#include "delivery/InPlaceXMPSync.h"
 #include "library/ProjectLibrary.h"
+#include "scan/TechnicalRefresh.h"
 #include "selection/Propose.h"
 #include "workspace/StandardScan.h"
 
@@ -16,5 +19,21 @@ DeskServices DeskServices::standard()
         return Intake::scan(job, environment, progress, cancelled, previews);
     };
     services.scanEnvironment = standardScanEnvironment();
+    services.deliver = [](const WeddingJob &job, const QUrl &to, const Delivery::ExportOptions &options,
+                           const std::optional<Delivery::Attempt> &retry, const Progress &progress,
+                           const std::function<bool()> &cancelled) {
+        Delivery::ExportServices run;
+        run.progress = progress;
+        run.cancelled = cancelled;
+        return Delivery::exportReviewed(job, to, options, retry, run);
+    };
+    services.syncXMP
+        = [](const WeddingJob &job, const Delivery::InPlaceXMPOptions &options, const Progress &progress) {
+              return Delivery::syncXMPInPlace(job, options, progress, &Selection::propose);
+          };
+    services.refreshTechnical = [vision = standardRefreshVision()](const WeddingJob &job,
+                                    const Progress &progress, const std::function<bool()> &cancelled) {
+        return Intake::refreshTechnical(job, progress, cancelled, vision);
+    };
     return services;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "delivery/DeliveryAttempt.h"
+#include "delivery/ExportRun.h"
+#include "delivery/InPlaceXMPSync.h"
 #include "library/ProjectIntake.h"
 #include "model/ScanServices.h"
 #include "model/WeddingJob.h"
@@ -9,15 +12,29 @@
 
 // What the controller asks of the layers around it besides the project library, which it calls
 // directly: storing a saved job, proposing the selection of a finished job without a plan, preparing an
-// import and scanning a project. Tests replace them to count, hold or fail the calls.
+// import, scanning a project, delivering it, writing its marks beside the originals and refreshing its
+// analysis for a rescreen. Tests replace them to count, hold or fail the calls.
 //
 // Thread contract: `save` runs on the save queue's worker thread (and under a flush, while the main thread
-// waits); `propose` runs on the main thread; `intake` and `scan` (with `scanEnvironment`) run in
-// background tasks. All throw their failures.
+// waits); `propose` runs on the main thread and after a rescreen's refresh; `intake`, `scan` (with
+// `scanEnvironment`), `deliver`, `syncXMP` and `refreshTechnical` run in background tasks, and so do the
+// people suggestions of `scanEnvironment` after a refresh. All throw their failures.
 struct DeskServices {
     using Scan = std::function<WeddingJob(const WeddingJob &job, const Intake::ScanEnvironment &environment,
         const Intake::ScanProgress &progress, const std::function<bool()> &cancelled,
         const Intake::ScanPreviews &previews)>;
+    // (done, total, current line), called on the working thread.
+    using Progress = std::function<void(int done, int total, const QString &current)>;
+    // Delivery::exportReviewed with these progress and cancellation tests.
+    using Deliver = std::function<Delivery::Attempt(const WeddingJob &job, const QUrl &to,
+        const Delivery::ExportOptions &options, const std::optional<Delivery::Attempt> &retry,
+        const Progress &progress, const std::function<bool()> &cancelled)>;
+    // Delivery::syncXMPInPlace.
+    using SyncXMP = std::function<Delivery::InPlaceXMPResult(
+        const WeddingJob &job, const Delivery::InPlaceXMPOptions &options, const Progress &progress)>;
+    // Intake::refreshTechnical with the program's vision; throws CancellationError when cancelled.
+    using RefreshTechnical = std::function<WeddingJob(
+        const WeddingJob &job, const Progress &progress, const std::function<bool()> &cancelled)>;
 
     // Stores one job as the new generation of its project, leaving the active project as it is.
     std::function<void(const WeddingJob &job)> save;
@@ -27,7 +44,11 @@ struct DeskServices {
     // Scanning one project's job in the given environment (Intake::scan).
     Scan scan;
     Intake::ScanEnvironment scanEnvironment;
+    Deliver deliver;
+    SyncXMP syncXMP;
+    RefreshTechnical refreshTechnical;
 
-    // The project library's store, the selection engine, the program's own import and scan.
+    // The project library's store, the selection engine, the program's own import, scan, delivery, XMP
+    // writer and refresh.
     static DeskServices standard();
 };

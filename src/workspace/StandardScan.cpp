@@ -18,6 +18,16 @@ const OnDeviceVision &vision()
     return instance;
 }
 
+void inspectPicture(const QImage &picture, ShootingType type, const ImageProperties &properties, Photo &photo)
+{
+    Intake::inspect(picture, type, properties, photo, vision());
+}
+
+void refineEyes(Photo &photo, const QString &file)
+{
+    Intake::refineGroupEyes(photo, file);
+}
+
 } // namespace
 
 Intake::ScanEnvironment standardScanEnvironment()
@@ -32,13 +42,20 @@ Intake::ScanEnvironment standardScanEnvironment()
     environment.services.propose = &Selection::propose;
 
     Intake::ReadVision readVision;
-    readVision.inspect = [](const QImage &picture, ShootingType type, const ImageProperties &properties,
-                             Photo &photo) { Intake::inspect(picture, type, properties, photo, vision()); };
-    readVision.refineGroupEyes
-        = [](Photo &photo, const QString &file) { Intake::refineGroupEyes(photo, file); };
+    readVision.inspect = inspectPicture;
+    readVision.refineGroupEyes = refineEyes;
     environment.read = [readVision](const InputPhoto &input, const QString &root, const QString &previews,
                            int index, ShootingType type, bool refine) {
         return Intake::read(input, root, previews, index, type, refine, readVision);
     };
     return environment;
+}
+
+Intake::RefreshVision standardRefreshVision()
+{
+    Intake::RefreshVision refresh;
+    refresh.inspect = inspectPicture;
+    refresh.needsGroupEyes = &Intake::needsGroupEyes;
+    refresh.refineGroupEyes = refineEyes;
+    return refresh;
 }

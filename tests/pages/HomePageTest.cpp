@@ -1,5 +1,5 @@
+#include "PageFixture.h"
 #include "QtPrinters.h"
-#include "QueueFixture.h"
 #include "ScopedEnv.h"
 
 #include "model/EnumText.h"
@@ -11,10 +11,8 @@
 #include "pages/HomeLists.h"
 #include "pages/HomePage.h"
 #include "pages/HomeQuickPresets.h"
-#include "pages/Pages.h"
 #include "pages/PublishStudioCard.h"
 #include "shell/Colors.h"
-#include "shell/FolderOpenDelegate.h"
 #include "shell/MainView.h"
 #include "shell/WorkArea.h"
 #include "workspace/Desk.h"
@@ -30,9 +28,6 @@
 #include <QMimeData>
 #include <QTest>
 #include <QToolButton>
-
-#include <condition_variable>
-#include <mutex>
 
 namespace {
 
@@ -139,61 +134,45 @@ TEST(QuickPresets, TableAndPrompts)
             "按「风光 / 建筑」导入", "按「活动纪实」导入", "按「通用」导入" }));
 }
 
-// The window with its pages on a temporary data root; imports are prepared for real, and the type
-// recognition can be held at a gate to keep the workspace busy.
-class HomePageTest : public QueueTest {
+// The window with its pages on a temporary data root; a scan of a draft whose first photo waits at the
+// read's gate keeps the workspace busy.
+class HomePageTest : public PageTest {
 protected:
-    void SetUp() override
-    {
-        DeskServices services = QueueTest::services();
-        services.intake.infer = [this](const QUrl &, const QList<QUrl> &) {
-            std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [&] { return !m_holding; });
-            return TypeSuggestion { ShootingType::general, QStringLiteral("通用") };
-        };
-        view.emplace(folderDelegate, services);
-        installPages(*view);
-    }
-    void TearDown() override
-    {
-        hold(false);
-        waitUntil([&] { return !desk().busy(); });
-        view.reset();
-    }
-
-    Desk &desk() { return view->desk(); }
     HomePage &home()
     {
-        auto *page = qobject_cast<HomePage *>(view->workArea().page());
+        auto *page = pageAs<HomePage>();
         EXPECT_TRUE(page);
         return *page;
     }
-    // Replaces the library by projects of these types (in the order given, first = most recent) and
-    // re-reads the list.
+    // Replaces the library by finished projects of these types (in the order given, first = most recent)
+    // and re-reads the list.
     void storeProjects(const QList<ShootingType> &types)
     {
         QDir(root()).removeRecursively();
         QList<WeddingJob> jobs;
         for (int i = 0; i < types.size(); ++i) {
-            WeddingJob job = scannedJob(QStringLiteral("shoot-%1").arg(i), 2, i % 2 == 0);
+            WeddingJob job = scannedJob(QStringLiteral("shoot-%1").arg(i));
             job.shootingType = types.at(i);
             jobs.append(job);
         }
         store(jobs);
         desk().refreshProjects();
     }
-    // Starts an import that stays busy until `hold(false)`.
+    // Starts a scan that stays busy until the test ends.
     void beBusy()
     {
-        hold(true);
-        desk().install({ QUrl::fromLocalFile(sourceFolder(QStringLiteral("held"))) }, false, false);
+        storeDrafts({ QStringLiteral("held") });
+        reads.gate(QStringLiteral("held_0001.JPG"));
+        desk().refreshProjects();
+        desk().startQueue();
+        ASSERT_TRUE(waitUntil([&] { return reads.arrived(QStringLiteral("held_0001.JPG")); }));
         ASSERT_TRUE(desk().busy());
     }
-    void hold(bool holding)
+    // Lets the held scan finish.
+    void endBusy()
     {
-        std::lock_guard lock(m_mutex);
-        m_holding = holding;
-        m_changed.notify_all();
+        reads.open();
+        ASSERT_TRUE(waitUntil([&] { return !desk().busy(); }));
     }
     static QStringList texts(const QList<QAbstractButton *> &buttons)
     {
@@ -203,14 +182,8 @@ protected:
         return list;
     }
 
-    FolderOpenDelegate folderDelegate;
-    std::optional<MainView> view;
-
 private:
     ScopedEnv m_config { "XDG_CONFIG_HOME", QByteArray() + qgetenv("LUMARETH_WORKSPACE") + "/config" };
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_holding = false;
 };
 
 TEST_F(HomePageTest, SectionsFollowTheNumberOfProjects)
@@ -279,8 +252,8 @@ TEST_F(HomePageTest, TheContinueCardNamesTheProjectByItsTitle)
     EXPECT_TRUE(shown.contains("进行中 · 2/2"));
 
     QTest::mouseClick(card.removeButton(), Qt::LeftButton);
-    ASSERT_TRUE(view->projectPendingDelete());
-    EXPECT_EQ(view->projectPendingDelete()->id, job.id);
+    ASSERT_TRUE(view().projectPendingDelete());
+    EXPECT_EQ(view().projectPendingDelete()->id, job.id);
     QTest::mouseClick(card.openButton(), Qt::LeftButton);
     EXPECT_EQ(desk().route(), DeskRoute::projectPage(job.id));
 }
@@ -295,17 +268,17 @@ TEST_F(HomePageTest, HeaderButtons)
         return static_cast<QAbstractButton *>(nullptr);
     };
     EXPECT_FALSE(header.findChild<QAbstractButton *>("home-update")->isVisibleTo(&header));
-    view->setAvailableUpdate(AppUpdateInfo { "2.2", "2.3", {}, {} });
+    view().setAvailableUpdate(AppUpdateInfo { "2.2", "2.3", {}, {} });
     ASSERT_TRUE(button("新版本 v2.3"));
     QStringList order;
     for (auto *b : header.findChildren<QAbstractButton *>())
         order.append(spokenName(b));
     EXPECT_EQ(order, QStringList({ "新版本 v2.3", "提意见", "打开项目库" }));
     button("新版本 v2.3")->click();
-    EXPECT_TRUE(view->showingUpdateSheet());
+    EXPECT_TRUE(view().showingUpdateSheet());
     button("提意见")->click();
-    EXPECT_TRUE(view->showingFeedback());
-    view->setAvailableUpdate(std::nullopt);
+    EXPECT_TRUE(view().showingFeedback());
+    view().setAvailableUpdate(std::nullopt);
     EXPECT_FALSE(button("新版本 v2.3"));
     button("打开项目库")->click();
     EXPECT_EQ(desk().route(), DeskRoute::library());
@@ -334,8 +307,7 @@ TEST_F(HomePageTest, BusyDisablesWhatStartsWorkOnly)
         EXPECT_TRUE(button->isEnabled());
     EXPECT_TRUE(page.studioCard()->isEnabled());
 
-    hold(false);
-    ASSERT_TRUE(waitUntil([&] { return !desk().busy(); }));
+    endBusy();
     EXPECT_TRUE(page.importTile()->isEnabled());
     EXPECT_TRUE(page.continueCard()->openButton()->isEnabled());
 }
@@ -399,10 +371,10 @@ TEST_F(HomeDropTest, AFileDragHighlightsTheTileUntilItLeaves)
 {
     const auto data = urls({ folder("a") });
     EXPECT_TRUE(enter(*data));
-    EXPECT_TRUE(view->dropping());
+    EXPECT_TRUE(view().dropping());
     EXPECT_TRUE(home().importTile()->highlighted());
     leave();
-    EXPECT_FALSE(view->dropping());
+    EXPECT_FALSE(view().dropping());
     EXPECT_FALSE(home().importTile()->highlighted());
 }
 
@@ -413,7 +385,7 @@ TEST_F(HomeDropTest, DataWithoutLocalFilesIsRefused)
     const auto remote = urls({ QUrl(QStringLiteral("https://example.com/a.jpg")) });
     for (const QMimeData *data : { &text, remote.get() }) {
         EXPECT_FALSE(enter(*data));
-        EXPECT_FALSE(view->dropping());
+        EXPECT_FALSE(view().dropping());
         EXPECT_FALSE(drop(*data));
     }
     EXPECT_FALSE(desk().busy());
@@ -422,19 +394,16 @@ TEST_F(HomeDropTest, DataWithoutLocalFilesIsRefused)
 
 TEST_F(HomeDropTest, ADropWhileBusyImportsNothing)
 {
-    storeProjects({ ShootingType::general });
-    const QList<ProjectSummary> before = desk().projects();
     beBusy();
+    const QList<ProjectSummary> before = desk().projects();
+    const std::optional<QString> busy = desk().busy();
     const auto data = urls({ folder("a") });
     EXPECT_FALSE(enter(*data));
     EXPECT_FALSE(drop(*data));
-    EXPECT_FALSE(view->dropping());
-    hold(false);
-    ASSERT_TRUE(waitUntil([&] { return !desk().busy(); }));
-    // The preview is the held import's alone.
-    ASSERT_TRUE(desk().importPreview());
-    EXPECT_EQ(desk().importPreview()->urls.size(), 1);
-    EXPECT_EQ(desk().importPreview()->urls.first().fileName(), "held");
+    settle();
+    EXPECT_FALSE(view().dropping());
+    EXPECT_EQ(desk().busy(), busy);
+    EXPECT_FALSE(desk().importPreview());
     EXPECT_EQ(desk().projects(), before);
 }
 
@@ -444,7 +413,7 @@ TEST_F(HomeDropTest, ThreeFoldersMakeOnePreviewOfThree)
     const auto data = urls(dropped);
     EXPECT_TRUE(enter(*data));
     EXPECT_TRUE(drop(*data));
-    EXPECT_FALSE(view->dropping());
+    EXPECT_FALSE(view().dropping());
     ASSERT_TRUE(waitUntil([&] { return desk().importPreview().has_value(); }));
     EXPECT_EQ(desk().importPreview()->urls, dropped);
     EXPECT_EQ(desk().importPreview()->items.size(), 3);

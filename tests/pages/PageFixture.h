@@ -1,0 +1,42 @@
+#pragma once
+
+#include "QueueFixture.h"
+
+#include "shell/FolderOpenDelegate.h"
+#include "workspace/DeskRoute.h"
+
+#include <QList>
+#include <QUrl>
+
+#include <memory>
+
+class Desk;
+class MainView;
+
+// A page test: the window's view with the real `Desk` on the test's empty data root, the real project
+// library, the real scan with the scripted read (a file gated there holds a scan open), and the window's
+// pages installed with a reveal that records what it was asked to show. The view is made on first use,
+// after the test has stored its projects, and shown offscreen at the window's default size.
+class PageTest : public QueueTest {
+protected:
+    ~PageTest() override;
+
+    MainView &view();
+    Desk &desk();
+    // The page the work area shows now.
+    QWidget *page();
+    template <class Page> Page *pageAs() { return qobject_cast<Page *>(page()); }
+    // Navigates and lets the window follow.
+    void go(const DeskRoute &route);
+    // Lets queued work and repaints run.
+    static void settle();
+
+    // Stores folder projects as an import does: unfinished drafts of real folders of `photos` files.
+    QList<WeddingJob> storeDrafts(const QStringList &folders, int photos = 3);
+
+    QList<QUrl> revealed; // what the pages asked the file manager to show, in order
+
+private:
+    FolderOpenDelegate m_folders;
+    std::unique_ptr<MainView> m_view;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "ScreenStage.h"
+
+// The states of each page, in their own files.
+QList<ScreenState> libraryStates();
+QList<ScreenState> progressStates();

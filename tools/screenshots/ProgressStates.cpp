@@ -1,0 +1,6 @@
+#include "PageStates.h"
+
+QList<ScreenState> progressStates()
+{
+    return {};
+}

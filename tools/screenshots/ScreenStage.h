@@ -1,0 +1,67 @@
+#pragma once
+
+#include "model/WeddingJob.h"
+#include "workspace/DeskServices.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class Desk;
+class MainView;
+class Workbench;
+
+// Where one page state is staged: an empty data root and source folders of its own, then the program's
+// window on them with the window's pages installed. A scan started in it does not read anything: it
+// reports the progress and the scan previews the state asks for and then runs until the stage ends.
+class ScreenStage {
+public:
+    ScreenStage();
+    ~ScreenStage();
+
+    // Before the window: source folders and stored projects.
+    // A folder of `count` empty picture files under the stage's sources.
+    QString sourceFolder(const QString &name, int count = 3);
+    // An unscanned folder project of the folder, as an import prepares it.
+    static WeddingJob draftOf(const QString &folder, ShootingType type = ShootingType::wedding);
+    // Stores the jobs in the project library as an import does.
+    static void store(const QList<WeddingJob> &jobs);
+
+    // What a held scan reports: progress and how many scan previews (drawn pictures) it has written.
+    struct HeldScan {
+        int done = 0;
+        int total = 0;
+        QString current;
+        int previews = 0;
+    };
+    HeldScan heldScan;
+
+    // The window, made on first use at the default size.
+    Workbench &window();
+    MainView &view();
+    Desk &desk();
+    // Runs the event loop until `done` holds; false after 10 s.
+    static bool waitUntil(const std::function<bool()> &done);
+
+private:
+    DeskServices services();
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<std::atomic_bool> m_ending = std::make_shared<std::atomic_bool>(false);
+    std::unique_ptr<Workbench> m_window;
+};
+
+// One named state of a page, shown in the window for its screenshots.
+struct ScreenState {
+    QString name; // the PNG files are named after it: "<name>-1200x820.png", "<name>-980x690.png"
+    // Prepares the stage and brings the window into the state.
+    std::function<void(ScreenStage &stage)> enter;
+};
+
+// Every state, in the order they are taken; each page adds its own.
+QList<ScreenState> screenStates();

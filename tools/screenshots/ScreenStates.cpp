@@ -1,0 +1,11 @@
+#include "ScreenStage.h"
+
+#include "PageStates.h"
+
+QList<ScreenState> screenStates()
+{
+    QList<ScreenState> states;
+    states += libraryStates();
+    states += progressStates();
+    return states;
+}

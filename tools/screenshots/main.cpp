@@ -1,0 +1,62 @@
+// page-screenshots OUT [NAME...]: shows each page state (all of them, or those named) in the program's
+// window at 1200 × 820 and at 980 × 690 and saves each as OUT/<state>-<width>x<height>.png. Run by
+// tools/screenshots.sh on a private X server.
+#include "ScreenStage.h"
+
+#include "shell/WindowLook.h"
+#include "shell/Workbench.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("sorvani"));
+    applyWindowLook(application);
+    const QStringList arguments = application.arguments().mid(1);
+    if (arguments.isEmpty()) {
+        std::fputs("usage: page-screenshots OUT [STATE...]\n", stderr);
+        return 2;
+    }
+    const QDir out(arguments.first());
+    QDir().mkpath(out.path());
+    const QStringList only = arguments.mid(1);
+
+    int failures = 0;
+    for (const ScreenState &state : screenStates()) {
+        if (!only.isEmpty() && !only.contains(state.name))
+            continue;
+        ScreenStage stage;
+        state.enter(stage);
+        for (const QSize size :
+            { QSize(Workbench::defaultWidth, Workbench::defaultHeight), QSize(980, 690) }) {
+            stage.window().resize(size);
+            settle();
+            const QString file = out.filePath(
+                QStringLiteral("%1-%2x%3.png").arg(state.name).arg(size.width()).arg(size.height()));
+            if (!stage.window().grab().save(file)) {
+                std::fprintf(stderr, "page-screenshots: could not save %s\n", qPrintable(file));
+                ++failures;
+                continue;
+            }
+            std::printf("%s\n", qPrintable(file));
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
