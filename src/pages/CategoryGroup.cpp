@@ -31,7 +31,7 @@ public:
         auto *stack = new QVBoxLayout(this);
         stack->setContentsMargins(14, 14, 14, 14);
         stack->setSpacing(12);
-        stack->addWidget(new SymbolTile({}, { 20, 0, 20, Colors::gold(), 0 }));
+        stack->addWidget(new SymbolTile(QStringLiteral("folder"), { 20, 0, 20, Colors::gold(), 0 }));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(12);
         texts->addWidget(m_title);

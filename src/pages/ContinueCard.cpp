@@ -10,6 +10,7 @@
 #include "shell/ActionStyle.h"
 #include "shell/Colors.h"
 #include "shell/MainView.h"
+#include "shell/Symbols.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
 
@@ -55,7 +56,7 @@ protected:
             painter.setOpacity(ActionStyle::disabledOpacity);
         const QColor border = hasFocus() ? withAlpha(Colors::gold(), 0.6) : Colors::edgeColor();
         paintRoundedCard(painter, rect(), 8, withAlpha(Qt::white, 0.05), QPen(border, 1));
-        paintTintedSymbol(painter, {}, rect(), 13, Colors::muted());
+        Symbols::paint(painter, QStringLiteral("trash"), QRectF(9.5, 9.5, 13, 13), Colors::muted());
     }
 };
 
@@ -79,7 +80,8 @@ ContinueCard::ContinueCard(MainView &view, RevealItem reveal, QWidget *parent)
     auto *label = new QHBoxLayout(m_open);
     label->setContentsMargins(0, 0, 0, 0);
     label->setSpacing(14);
-    label->addWidget(new SymbolTile({}, { 38, 10, 16, Colors::gold(), 0.14 }));
+    label->addWidget(
+        new SymbolTile(QStringLiteral("clock.arrow.circlepath"), { 38, 10, 16, Colors::gold(), 0.14 }));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
     texts->addWidget(
@@ -90,7 +92,7 @@ ContinueCard::ContinueCard(MainView &view, RevealItem reveal, QWidget *parent)
     chipFont.setWeight(QFont::Medium);
     m_chip = new Capsule(QString(), { chipFont, Colors::gold(), withAlpha(Qt::white, 0.06), {}, 10, 4 });
     label->addWidget(m_chip);
-    label->addWidget(new SymbolTile({}, { 10, 0, 10, Colors::muted(), 0 }));
+    label->addWidget(new SymbolTile(QStringLiteral("chevron.right"), { 10, 0, 10, Colors::muted(), 0 }));
     connect(m_open, &QAbstractButton::clicked, this, &ContinueCard::open);
     row->addWidget(m_open, 1);
 

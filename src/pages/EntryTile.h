@@ -4,12 +4,11 @@
 #include "pages/CastShadow.h"
 
 #include <QColor>
-#include <QIcon>
 #include <QStringList>
 
 // What an entry tile shows: its symbol and chip in the accent colour, a title, a description and tags.
 struct EntryTileFace {
-    QIcon symbol;
+    QString symbol; // a `Symbols` name
     int symbolSize = 22;
     QColor accent;
     QString chip;

@@ -66,14 +66,17 @@ HomeHeader::HomeHeader(MainView &view, QWidget *parent)
     row->addStretch(1);
 
     m_update->setObjectName(QStringLiteral("home-update"));
+    m_update->setSymbol(QStringLiteral("arrow.down.circle.fill"));
     connect(m_update, &QAbstractButton::clicked, this, [this] { m_view.setShowingUpdateSheet(true); });
     row->addWidget(m_update, 0, Qt::AlignVCenter);
 
     auto *feedback = new ActionButton(QStringLiteral("提意见"));
+    feedback->setSymbol(QStringLiteral("bubble.left.and.text.bubble.right"));
     connect(feedback, &QAbstractButton::clicked, this, [this] { m_view.setShowingFeedback(true); });
     row->addWidget(feedback, 0, Qt::AlignVCenter);
 
     auto *library = new ActionButton(QStringLiteral("打开项目库"));
+    library->setSymbol(QStringLiteral("rectangle.stack"));
     connect(
         library, &QAbstractButton::clicked, this, [this] { m_view.desk().navigate(DeskRoute::library()); });
     row->addWidget(library, 0, Qt::AlignVCenter);

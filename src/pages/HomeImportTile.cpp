@@ -14,7 +14,7 @@ namespace {
 EntryTileFace importFace()
 {
     return {
-        .symbol = {},
+        .symbol = QStringLiteral("folder.badge.plus"),
         .symbolSize = 22,
         .accent = Colors::gold(),
         .chip = QStringLiteral("拖拽或点击导入"),

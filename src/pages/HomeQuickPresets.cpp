@@ -31,7 +31,7 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 10, 12, 10);
         row->setSpacing(11);
-        row->addWidget(new SymbolTile({}, { 34, 8, 17, Colors::gold(), 0.13 }));
+        row->addWidget(new SymbolTile(preset.symbol, { 34, 8, 17, Colors::gold(), 0.13 }));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         QFont titleFont = textFont(TextStyle::callout);
@@ -40,7 +40,7 @@ public:
         texts->addWidget(plainLabel(preset.subtitle, textFont(TextStyle::caption2), Colors::muted()));
         row->addLayout(texts);
         row->addStretch(1);
-        row->addWidget(new SymbolTile({}, { 10, 0, 10, Colors::muted(), 0 }));
+        row->addWidget(new SymbolTile(QStringLiteral("arrow.up.right"), { 10, 0, 10, Colors::muted(), 0 }));
     }
 };
 

@@ -7,7 +7,7 @@ namespace {
 EntryTileFace studioFace()
 {
     return {
-        .symbol = {},
+        .symbol = QStringLiteral("square.and.arrow.up.on.square"),
         .symbolSize = 21,
         .accent = Colors::mint(),
         .chip = QStringLiteral("一键多平台出片"),

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QColor>
-#include <QIcon>
+#include <QString>
 #include <QWidget>
 
-// A symbol centred on a rounded square of its own colour at low opacity: the icons of the start page's
-// tiles, presets and continue card. Decorative: it takes no focus and no clicks.
+// A symbol (`Symbols`) centred on a rounded square of its own colour at low opacity: the icons of the
+// start page's tiles, presets and cards. With no fill it is the bare symbol. Decorative: it takes no focus
+// and no clicks.
 //
 // Thread contract: main thread, as every widget.
 class SymbolTile : public QWidget {
@@ -20,16 +21,12 @@ public:
         double fillOpacity = 0.16;
     };
 
-    SymbolTile(const QIcon &symbol, const Look &look, QWidget *parent = nullptr);
+    SymbolTile(const QString &symbol, const Look &look, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QIcon m_symbol;
+    QString m_symbol;
     Look m_look;
 };
-
-// The symbol drawn in one colour into `target`, centred, at `size` logical pixels.
-void paintTintedSymbol(
-    QPainter &painter, const QIcon &symbol, const QRect &target, int size, const QColor &tint);
