@@ -8,6 +8,7 @@
 #include "pages/HomeLists.h"
 #include "pages/HomeQuickPresets.h"
 #include "pages/PublishStudioCard.h"
+#include "shell/ActionStyle.h"
 #include "shell/MainView.h"
 #include "workspace/Desk.h"
 
@@ -88,7 +89,7 @@ bool HomePage::eventFilter(QObject *watched, QEvent *event)
 {
     // A shadow moves and grows with its widget, beyond the area Qt repaints for the widget itself.
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show
-        || event->type() == QEvent::Hide)
+        || event->type() == QEvent::Hide || event->type() == QEvent::EnabledChange)
         update();
     return QWidget::eventFilter(watched, event);
 }
@@ -97,7 +98,10 @@ void HomePage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     for (const auto &[widget, shadow] : std::as_const(m_shadows)) {
-        if (widget->isVisible())
-            shadow->paint(painter, QRect(widget->mapTo(this, QPoint()), widget->size()));
+        if (!widget->isVisible())
+            continue;
+        // A disabled card is dimmed, and so is what it casts.
+        painter.setOpacity(widget->isEnabled() ? 1.0 : ActionStyle::disabledOpacity);
+        shadow->paint(painter, QRect(widget->mapTo(this, QPoint()), widget->size()));
     }
 }

@@ -3,5 +3,6 @@
 #include "ScreenStage.h"
 
 // The states of each page, in their own files.
+QList<ScreenState> homeStates();
 QList<ScreenState> libraryStates();
 QList<ScreenState> progressStates();

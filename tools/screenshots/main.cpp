@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QThread>
 
 #include <cstdio>
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sorvani"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sorvani.png")));
     applyWindowLook(application);
     const QStringList arguments = application.arguments().mid(1);
     if (arguments.isEmpty()) {
