@@ -2,7 +2,8 @@
 
 #include "model/EnumText.h"
 #include "pages/CardButton.h"
-#include "pages/ElidedLabel.h"
+#include "pages/LinesLabel.h"
+#include "pages/PlainButton.h"
 #include "pages/PlainLabel.h"
 #include "pages/SymbolTile.h"
 #include "shell/Colors.h"
@@ -24,7 +25,7 @@ class CategoryCard : public CardButton {
 public:
     CategoryCard()
         : CardButton(9)
-        , m_title(new ElidedLabel(titleFont(), Colors::muted()))
+        , m_title(new LinesLabel(titleFont(), Colors::muted()))
         , m_count(plainLabel(QString(), textFont(TextStyle::caption), Colors::muted()))
     {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -58,7 +59,7 @@ private:
         return font;
     }
 
-    ElidedLabel *m_title;
+    LinesLabel *m_title;
     QLabel *m_count;
 };
 
@@ -72,7 +73,7 @@ int adaptiveColumns(int width, int minimum, int spacing)
 CategoryGroup::CategoryGroup(Desk &desk, QWidget *parent)
     : QWidget(parent)
     , m_desk(desk)
-    , m_disclosure(new QToolButton)
+    , m_disclosure(plainButton(QStringLiteral("按摄影类型查看"), textFont(TextStyle::body), Colors::muted()))
     , m_content(new QWidget)
     , m_grid(new QGridLayout(m_content))
 {
@@ -86,17 +87,10 @@ CategoryGroup::CategoryGroup(Desk &desk, QWidget *parent)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
 
-    m_disclosure->setText(QStringLiteral("按摄影类型查看"));
     m_disclosure->setObjectName(QStringLiteral("categories-disclosure"));
     m_disclosure->setCheckable(true);
-    m_disclosure->setAutoRaise(true);
-    m_disclosure->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; background: transparent; padding: 2px 0; color: %1; }")
-            .arg(Colors::muted().name()));
     m_disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_disclosure->setArrowType(Qt::RightArrow);
-    m_disclosure->setFont(textFont(TextStyle::body));
-    m_disclosure->setCursor(Qt::PointingHandCursor);
     connect(m_disclosure, &QToolButton::toggled, this, &CategoryGroup::setExpanded);
     stack->addWidget(m_disclosure, 0, Qt::AlignLeft);
 

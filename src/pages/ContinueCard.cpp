@@ -2,9 +2,10 @@
 
 #include "pages/Capsule.h"
 #include "pages/CardButton.h"
-#include "pages/ElidedLabel.h"
 #include "pages/HomeLists.h"
+#include "pages/LinesLabel.h"
 #include "pages/PlainLabel.h"
+#include "pages/ProjectRow.h"
 #include "pages/RoundedCard.h"
 #include "pages/SymbolTile.h"
 #include "shell/ActionStyle.h"
@@ -68,7 +69,7 @@ ContinueCard::ContinueCard(MainView &view, RevealItem reveal, QWidget *parent)
     , m_reveal(std::move(reveal))
     , m_open(new BareButton)
     , m_remove(new RemoveButton)
-    , m_name(new ElidedLabel(textFont(TextStyle::headline), Colors::ink()))
+    , m_name(new LinesLabel(TextStyle::headline, Colors::ink()))
     , m_chip(nullptr)
 {
     setObjectName(QStringLiteral("continue-card"));
@@ -107,7 +108,7 @@ ContinueCard::ContinueCard(MainView &view, RevealItem reveal, QWidget *parent)
 void ContinueCard::setProject(const ProjectSummary &project)
 {
     m_project = project;
-    const QString name = HomeLists::displayName(project);
+    const QString name = projectName(project);
     m_name->setText(name);
     const HomeLists::ProgressChip chip = HomeLists::progressChip(project);
     m_chip->setText(chip.text);

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class Capsule;
-class ElidedLabel;
+class LinesLabel;
 class MainView;
 class QAbstractButton;
 class QMenu;
@@ -46,6 +46,6 @@ private:
     ProjectSummary m_project;
     QAbstractButton *m_open;
     QAbstractButton *m_remove;
-    ElidedLabel *m_name;
+    LinesLabel *m_name;
     Capsule *m_chip;
 };

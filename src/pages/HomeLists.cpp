@@ -2,7 +2,6 @@
 
 #include "model/EnumText.h"
 #include "shell/Colors.h"
-#include "workspace/ProjectFolderName.h"
 
 #include <array>
 
@@ -24,11 +23,6 @@ QList<HomeLists::Category> HomeLists::categories(const QList<ProjectSummary> &pr
             present.append({ type, count });
     }
     return present;
-}
-
-QString HomeLists::displayName(const ProjectSummary &project)
-{
-    return project.projectTitle.value_or(projectFolderName(project.root));
 }
 
 HomeLists::ProgressChip HomeLists::progressChip(const ProjectSummary &project)

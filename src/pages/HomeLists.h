@@ -29,9 +29,6 @@ struct Category {
 // The shooting types that at least one project has, in the order of the types, with their counts.
 QList<Category> categories(const QList<ProjectSummary> &projects);
 
-// The name a project goes by: its title, else its folder's name.
-QString displayName(const ProjectSummary &project);
-
 // The state of the project to continue: "已筛选 · N 张" in mint once its scan has finished, otherwise
 // "进行中 · S/I" in gold; nothing but `finished` decides between them.
 struct ProgressChip {

@@ -8,6 +8,8 @@
 #include "pages/HomeLists.h"
 #include "pages/HomeQuickPresets.h"
 #include "pages/PublishStudioCard.h"
+#include "pages/QueueProgress.h"
+#include "pages/RecentProjects.h"
 #include "shell/ActionStyle.h"
 #include "shell/MainView.h"
 #include "workspace/Desk.h"
@@ -26,7 +28,9 @@ HomePage::HomePage(MainView &view, RevealItem reveal, QWidget *parent)
     , m_importTile(new HomeImportTile(view))
     , m_studioCard(new PublishStudioCard(view.desk()))
     , m_presets(new HomeQuickPresets(view.desk()))
-    , m_continue(new ContinueCard(view, std::move(reveal)))
+    , m_strip(new QueueProgress(view.desk()))
+    , m_continue(new ContinueCard(view, reveal))
+    , m_recent(new RecentProjects(view, reveal))
     , m_categories(new CategoryGroup(view.desk()))
 {
     setObjectName(QStringLiteral("page-home"));
@@ -49,7 +53,9 @@ HomePage::HomePage(MainView &view, RevealItem reveal, QWidget *parent)
     tiles->addWidget(m_studioCard, 1, Qt::AlignTop);
     m_column->addLayout(tiles);
     m_column->addWidget(m_presets);
+    m_column->addWidget(m_strip);
     m_column->addWidget(m_continue);
+    m_column->addWidget(m_recent);
     m_column->addWidget(m_categories);
     m_column->addStretch(1);
 
@@ -60,7 +66,9 @@ HomePage::HomePage(MainView &view, RevealItem reveal, QWidget *parent)
     connect(m_importTile, &QAbstractButton::clicked, this, [this] { chooseFolders(std::nullopt); });
     connect(m_presets, &HomeQuickPresets::chosen, this, [this](ShootingType type) { chooseFolders(type); });
     connect(&m_desk, &Desk::projectsChanged, this, &HomePage::followProjects);
-    followProjects();
+    connect(&m_desk, &Desk::runningProjectChanged, this, &HomePage::followProjects);
+    connect(&m_desk, &Desk::busyChanged, this, &HomePage::followBusy);
+    followBusy();
 }
 
 void HomePage::followProjects()
@@ -68,10 +76,18 @@ void HomePage::followProjects()
     const QList<ProjectSummary> &projects = m_desk.projects();
     m_continue->setVisible(!projects.isEmpty());
     m_categories->setVisible(!projects.isEmpty());
+    m_recent->setVisible(projects.size() >= 2);
     if (projects.isEmpty())
         return;
     m_continue->setProject(projects.first());
+    m_recent->setProjects(HomeLists::recent(projects), projects.size());
     m_categories->setCategories(HomeLists::categories(projects));
+}
+
+void HomePage::followBusy()
+{
+    m_strip->setVisible(m_desk.busy().has_value());
+    followProjects();
 }
 
 void HomePage::chooseFolders(std::optional<ShootingType> preset)

@@ -18,6 +18,8 @@ class HomeImportTile;
 class HomeQuickPresets;
 class MainView;
 class PublishStudioCard;
+class QueueProgress;
+class RecentProjects;
 class QVBoxLayout;
 
 // The start page: one centred column at most 1080 wide of the header, the two entry tiles, the quick
@@ -41,7 +43,9 @@ public:
     HomeImportTile *importTile() const { return m_importTile; }
     PublishStudioCard *studioCard() const { return m_studioCard; }
     HomeQuickPresets *presets() const { return m_presets; }
+    QueueProgress *strip() const { return m_strip; }
     ContinueCard *continueCard() const { return m_continue; }
+    RecentProjects *recent() const { return m_recent; }
     CategoryGroup *categories() const { return m_categories; }
 
 protected:
@@ -50,6 +54,7 @@ protected:
 
 private:
     void followProjects();
+    void followBusy();
     void chooseFolders(std::optional<ShootingType> preset);
     void castShadow(QWidget *widget, const CastShadow &shadow);
 
@@ -60,7 +65,9 @@ private:
     HomeImportTile *m_importTile;
     PublishStudioCard *m_studioCard;
     HomeQuickPresets *m_presets;
+    QueueProgress *m_strip;
     ContinueCard *m_continue;
+    RecentProjects *m_recent;
     CategoryGroup *m_categories;
     QList<QPair<QWidget *, const CastShadow *>> m_shadows;
 };

@@ -1,6 +1,7 @@
 #include "pages/Pages.h"
 
 #include "pages/HomePage.h"
+#include "pages/LibraryPage.h"
 #include "shell/MainView.h"
 #include "shell/WorkArea.h"
 
@@ -8,4 +9,6 @@ void installPages(MainView &view, RevealItem reveal)
 {
     view.workArea().setPageFactory(
         PageKind::home, [reveal](MainView &window) { return new HomePage(window, reveal); });
+    view.workArea().setPageFactory(
+        PageKind::library, [reveal](MainView &view) { return new LibraryPage(view, reveal); });
 }

@@ -60,12 +60,8 @@ void ActionButton::setSymbol(const QString &symbol)
 
 QSize ActionButton::sizeHint() const
 {
-    const QFontMetricsF metrics(font());
-    const QMarginsF padding = ActionStyle::padding();
-    const double symbol = m_symbol.isEmpty() ? 0 : font().pixelSize() + symbolGap;
-    const double width = symbol + metrics.horizontalAdvance(text()) + padding.left() + padding.right();
-    const double height = metrics.height() + padding.top() + padding.bottom();
-    return { int(std::ceil(width)), int(std::ceil(height)) };
+    const QSizeF size = actionButtonSize(text(), font(), m_symbol);
+    return { int(std::ceil(size.width())), int(std::ceil(size.height())) };
 }
 
 QSize ActionButton::minimumSizeHint() const
@@ -106,13 +102,28 @@ void ActionButton::changeEvent(QEvent *event)
 
 void ActionButton::paintEvent(QPaintEvent *)
 {
-    const ActionStyle::Look look = ActionStyle::look(m_prominent);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(ActionStyle::opacity(isEnabled(), m_press));
+    paintActionButton(painter, QRectF(rect()), m_prominent, text(), font(), m_symbol, isEnabled(), m_press);
+}
 
-    const QRectF bounds = QRectF(rect());
-    const double scale = ActionStyle::scale(m_press);
+QSizeF actionButtonSize(const QString &text, const QFont &font, const QString &symbol)
+{
+    const QFontMetricsF metrics(font);
+    const QMarginsF padding = ActionStyle::padding();
+    const double symbolWidth = symbol.isEmpty() ? 0 : font.pixelSize() + symbolGap;
+    return { symbolWidth + metrics.horizontalAdvance(text) + padding.left() + padding.right(),
+        metrics.height() + padding.top() + padding.bottom() };
+}
+
+void paintActionButton(QPainter &painter, const QRectF &bounds, bool prominent, const QString &text,
+    const QFont &font, const QString &symbol, bool enabled, double pressed)
+{
+    const ActionStyle::Look look = ActionStyle::look(prominent);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(painter.opacity() * ActionStyle::opacity(enabled, pressed));
+
+    const double scale = ActionStyle::scale(pressed);
     painter.translate(bounds.center());
     painter.scale(scale, scale);
     painter.translate(-bounds.center());
@@ -131,18 +142,19 @@ void ActionButton::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(border, ActionStyle::cornerRadius - inset, ActionStyle::cornerRadius - inset);
 
     painter.setPen(look.foreground);
-    painter.setFont(font());
-    if (m_symbol.isEmpty()) {
-        painter.drawText(bounds, Qt::AlignCenter, text());
-        return;
+    painter.setFont(font);
+    if (symbol.isEmpty()) {
+        painter.drawText(bounds, Qt::AlignCenter, text);
+    } else {
+        // Symbol and label centred together.
+        const double side = font.pixelSize();
+        const double content = side + symbolGap + QFontMetricsF(font).horizontalAdvance(text);
+        const double left = bounds.center().x() - content / 2;
+        Symbols::paint(
+            painter, symbol, QRectF(left, bounds.center().y() - side / 2, side, side), look.foreground);
+        painter.drawText(QRectF(left + side + symbolGap, bounds.top(),
+                             bounds.right() - left - side - symbolGap, bounds.height()),
+            Qt::AlignVCenter | Qt::AlignLeft, text);
     }
-    // Symbol and label centred together.
-    const double side = font().pixelSize();
-    const double content = side + symbolGap + QFontMetricsF(font()).horizontalAdvance(text());
-    const double left = bounds.center().x() - content / 2;
-    Symbols::paint(
-        painter, m_symbol, QRectF(left, bounds.center().y() - side / 2, side, side), look.foreground);
-    painter.drawText(QRectF(left + side + symbolGap, bounds.top(), bounds.right() - left - side - symbolGap,
-                         bounds.height()),
-        Qt::AlignVCenter | Qt::AlignLeft, text());
+    painter.restore();
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 
+class QPainter;
 class QVariantAnimation;
 
 // An action button painted in `ActionStyle`: prominent for the main action of a view, plain otherwise.
@@ -41,3 +42,11 @@ private:
     double m_press = 0;
     QVariantAnimation *m_animation;
 };
+
+// Paints an action button's face into `bounds`: what `ActionButton` draws, for views that draw buttons
+// themselves (rows of a list). `pressed` runs from 0 (released) to 1 (held down).
+void paintActionButton(QPainter &painter, const QRectF &bounds, bool prominent, const QString &text,
+    const QFont &font, const QString &symbol = {}, bool enabled = true, double pressed = 0);
+
+// The size of an action button's face for a label (and a symbol before it).
+QSizeF actionButtonSize(const QString &text, const QFont &font, const QString &symbol = {});

@@ -1,3 +1,4 @@
+#include "AccessibilityCheck.h"
 #include "PageFixture.h"
 #include "QtPrinters.h"
 #include "ScopedEnv.h"
@@ -11,7 +12,12 @@
 #include "pages/HomeLists.h"
 #include "pages/HomePage.h"
 #include "pages/HomeQuickPresets.h"
+#include "pages/ProjectRow.h"
+#include "pages/ProjectRowModel.h"
+#include "pages/ProjectRows.h"
 #include "pages/PublishStudioCard.h"
+#include "pages/QueueProgress.h"
+#include "pages/RecentProjects.h"
 #include "shell/Colors.h"
 #include "shell/MainView.h"
 #include "shell/WorkArea.h"
@@ -26,6 +32,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -59,7 +66,7 @@ QStringList folders(const QList<ProjectSummary> &projects)
 {
     QStringList names;
     for (const ProjectSummary &project : projects)
-        names.append(HomeLists::displayName(project));
+        names.append(projectName(project));
     return names;
 }
 
@@ -95,12 +102,12 @@ TEST(HomeLists, NameAndChip)
     ProjectSummary project = summary("2024-0612");
     project.scannedCount = 12;
     project.inputCount = 40;
-    EXPECT_EQ(HomeLists::displayName(project), "2024-0612");
+    EXPECT_EQ(projectName(project), "2024-0612");
     EXPECT_EQ(
         HomeLists::progressChip(project), (HomeLists::ProgressChip { "进行中 · 12/40", Colors::gold() }));
     project.projectTitle = QStringLiteral("待分配 · 2024");
     project.finished = true;
-    EXPECT_EQ(HomeLists::displayName(project), "待分配 · 2024");
+    EXPECT_EQ(projectName(project), "待分配 · 2024");
     // Only `finished` decides, whatever the counts say.
     EXPECT_EQ(
         HomeLists::progressChip(project), (HomeLists::ProgressChip { "已筛选 · 12 张", Colors::mint() }));
@@ -190,14 +197,17 @@ TEST_F(HomePageTest, SectionsFollowTheNumberOfProjects)
 {
     const struct {
         QList<ShootingType> types;
+        int recentRows;
+        QString viewAll;
         QStringList categories;
     } cases[] = {
-        { {}, {} },
-        { { ShootingType::general }, { "通用 1 个项目" } },
-        { { ShootingType::general, ShootingType::wedding }, { "婚礼跟拍 1 个项目", "通用 1 个项目" } },
+        { {}, 0, {}, {} },
+        { { ShootingType::general }, 0, {}, { "通用 1 个项目" } },
+        { { ShootingType::general, ShootingType::wedding }, 1, "查看全部 2 个",
+            { "婚礼跟拍 1 个项目", "通用 1 个项目" } },
         { { ShootingType::general, ShootingType::wedding, ShootingType::landscape, ShootingType::wedding,
               ShootingType::general, ShootingType::general },
-            { "婚礼跟拍 2 个项目", "风光 / 建筑 1 个项目", "通用 3 个项目" } },
+            4, "查看全部 6 个", { "婚礼跟拍 2 个项目", "风光 / 建筑 1 个项目", "通用 3 个项目" } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.types.size());
@@ -206,12 +216,38 @@ TEST_F(HomePageTest, SectionsFollowTheNumberOfProjects)
         const bool any = !c.types.isEmpty();
         EXPECT_EQ(page.continueCard()->isVisibleTo(&page), any);
         EXPECT_EQ(page.categories()->isVisibleTo(&page), any);
+        EXPECT_EQ(page.recent()->isVisibleTo(&page), c.recentRows > 0);
+        EXPECT_FALSE(page.strip()->isVisibleTo(&page));
+        // The rows fit their width, the page its rows, the scroll area the page: a few turns.
+        for (int i = 0; i < 5; ++i)
+            settle();
+        EXPECT_EQ(accessibilityFaults(&page), QStringList());
         if (!any)
             continue;
         EXPECT_EQ(page.continueCard()->project().id, desk().projects().first().id);
         EXPECT_EQ(texts(page.categories()->cards()), c.categories);
         EXPECT_FALSE(page.categories()->expanded());
+        if (c.recentRows == 0)
+            continue;
+        const ProjectRowModel &rows = page.recent()->rows()->rows();
+        ASSERT_EQ(rows.rowCount(), c.recentRows);
+        for (int row = 0; row < rows.rowCount(); ++row)
+            EXPECT_EQ(rows.summary(row).id, desk().projects().at(row + 1).id);
+        EXPECT_EQ(page.recent()->viewAll()->text(), c.viewAll);
+        // As tall as its rows: nothing to scroll.
+        EXPECT_FALSE(page.recent()->rows()->verticalScrollBar()->isVisible());
     }
+}
+
+TEST_F(HomePageTest, OpenControlsOfTheSecondaryListsGoWhereTheySay)
+{
+    storeProjects({ ShootingType::general, ShootingType::wedding, ShootingType::general });
+    home().recent()->viewAll()->click();
+    EXPECT_EQ(desk().route(), DeskRoute::library());
+    go(DeskRoute::home());
+    const ProjectSummary second = desk().projects().at(1);
+    emit home().recent()->rows()->openRequested(second.id);
+    EXPECT_EQ(desk().route(), DeskRoute::projectPage(second.id));
 }
 
 TEST_F(HomePageTest, ACategoryCardOpensTheLibraryOfItsType)
@@ -306,6 +342,18 @@ TEST_F(HomePageTest, BusyDisablesWhatStartsWorkOnly)
     for (QAbstractButton *button : page.header()->findChildren<QAbstractButton *>())
         EXPECT_TRUE(button->isEnabled());
     EXPECT_TRUE(page.studioCard()->isEnabled());
+    EXPECT_TRUE(page.recent()->viewAll()->isEnabled());
+    EXPECT_TRUE(page.recent()->rows()->rows().busy());
+
+    // The strip stands between the presets and the continue card.
+    ASSERT_TRUE(page.strip()->isVisibleTo(&page));
+    const int strip = page.strip()->mapTo(&page, QPoint()).y();
+    EXPECT_GT(strip, page.presets()->mapTo(&page, QPoint()).y());
+    EXPECT_LT(strip, page.continueCard()->mapTo(&page, QPoint()).y());
+
+    // Showing the folder works while busy.
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(revealed, QList<QUrl>({ page.continueCard()->project().root }));
 
     endBusy();
     EXPECT_TRUE(page.importTile()->isEnabled());

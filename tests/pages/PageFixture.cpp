@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
+PageTest::PageTest() = default;
+
 PageTest::~PageTest()
 {
     if (m_view) {

@@ -19,6 +19,7 @@ class MainView;
 // after the test has stored its projects, and shown offscreen at the window's default size.
 class PageTest : public QueueTest {
 protected:
+    PageTest();
     ~PageTest() override;
 
     MainView &view();

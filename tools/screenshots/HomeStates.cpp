@@ -6,6 +6,9 @@
 #include "shell/WorkArea.h"
 #include "workspace/Desk.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 namespace {
 
 HomePage *homePage(ScreenStage &stage)
@@ -39,8 +42,19 @@ QList<ScreenState> homeStates()
             [](ScreenStage &stage) {
                 storeSixProjects(stage);
                 stage.view().setSawHomeGuide(true);
-                if (HomePage *home = homePage(stage))
-                    home->categories()->setExpanded(true);
+                HomePage *home = homePage(stage);
+                if (!home)
+                    return;
+                home->categories()->setExpanded(true);
+                // Scrolled down to the categories, below the recent projects, at every size.
+                for (QWidget *up = home->parentWidget(); up; up = up->parentWidget()) {
+                    if (auto *area = qobject_cast<QScrollArea *>(up)) {
+                        QScrollBar *bar = area->verticalScrollBar();
+                        QObject::connect(
+                            bar, &QScrollBar::rangeChanged, bar, [bar](int, int end) { bar->setValue(end); });
+                        break;
+                    }
+                }
             } },
         { QStringLiteral("home-busy"),
             [](ScreenStage &stage) {

@@ -1,0 +1,151 @@
+#include "pages/RuleForm.h"
+
+#include "pages/CreativeControls.h"
+#include "pages/PostScanControls.h"
+#include "pages/QualityControls.h"
+#include "pages/QuantityControls.h"
+#include "pages/RuleNumber.h"
+#include "pages/RuleParts.h"
+#include "pages/RuleSectionCard.h"
+#include "pages/RuleSummary.h"
+#include "pages/RuleTitles.h"
+#include "shell/Colors.h"
+#include "workspace/Desk.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// The summary's row: white at 4 % in a rounded rectangle of radius 8.
+class SummaryRow : public QWidget {
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgbF(1, 1, 1, 0.04f));
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+};
+
+QColor orange()
+{
+    return QColor(255, 159, 10);
+}
+
+} // namespace
+
+RuleForm::RuleForm(Desk &desk, bool isPostScan, bool twoColumn, QWidget *parent)
+    : QWidget(parent)
+    , m_desk(desk)
+    , m_isPostScan(isPostScan)
+    , m_quantity(new QuantityControls(desk))
+    , m_creative(new CreativeControls(desk))
+    , m_quality(new QualityControls(desk))
+    , m_summary(ruleLabel(QString(), TextStyle::caption, Colors::muted(), true))
+    , m_warning(ruleLabel(invalidRulesWarning(), TextStyle::body, orange(), true))
+{
+    QVBoxLayout *left = ruleStack(12);
+    left->addWidget(new RuleSectionCard(
+        QStringLiteral("① 交片张数与连拍留片"), symbolGlyph("square.stack.3d.up"), m_quantity));
+    left->addWidget(
+        new RuleSectionCard(QStringLiteral("② 风格与创作保留"), symbolGlyph("sparkles"), m_creative));
+
+    QVBoxLayout *right = ruleStack(12);
+    m_qualityCard
+        = new RuleSectionCard(RuleTitles::qualityCard(desk.selectedType()), symbolGlyph("eye"), m_quality);
+    right->addWidget(m_qualityCard);
+    if (isPostScan) {
+        m_postScan = new PostScanControls(desk);
+        m_postScanCard = new RuleSectionCard(QStringLiteral("④ 本单实测内容配额（扫后动态出现）"),
+            symbolGlyph("chart.bar.doc.horizontal"), m_postScan);
+        right->addWidget(m_postScanCard);
+    } else {
+        auto *content = new QWidget;
+        QVBoxLayout *rows = ruleStack(10, content);
+        m_weddingMinimum = new RuleNumber(
+            QStringLiteral("每个独立环节至少留"), [&desk] { return desk.rules().minimumPerMoment(); },
+            [&desk](int value) { editRules(desk, [value](Rules &rules) { rules.weddingMinimum = value; }); });
+        rows->addWidget(m_weddingMinimum);
+        rows->addWidget(
+            ruleLabel(QStringLiteral("扫描出具体环节（迎宾/仪式/敬酒等）后，可在工作台进一步单独指定。"),
+                TextStyle::caption, Colors::muted(), true));
+        m_weddingCard = new RuleSectionCard(
+            QStringLiteral("④ 婚礼环节保底"), symbolGlyph("list.bullet.rectangle"), content);
+        right->addWidget(m_weddingCard);
+    }
+    left->addStretch();
+    right->addStretch();
+
+    QVBoxLayout *form = ruleStack(14);
+    setLayout(form);
+    if (twoColumn) {
+        QHBoxLayout *columns = ruleRow(16);
+        columns->addLayout(left, 1);
+        columns->addLayout(right, 1);
+        form->addLayout(columns);
+    } else {
+        form->addLayout(left);
+        form->addLayout(right);
+    }
+
+    auto *summaryRow = new SummaryRow;
+    auto *summaryLine = new QHBoxLayout(summaryRow);
+    summaryLine->setContentsMargins(10, 7, 10, 7);
+    summaryLine->setSpacing(8);
+    summaryLine->addWidget(ruleLabel(symbolGlyph("checkmark.seal"), TextStyle::caption, Colors::gold()));
+    summaryLine->addWidget(m_summary, 1);
+    form->addWidget(summaryRow);
+    form->addWidget(m_warning);
+
+    connect(&desk, &Desk::rulesChanged, this, &RuleForm::refresh);
+    connect(&desk, &Desk::selectedTypeChanged, this, &RuleForm::refresh);
+    connect(&desk, &Desk::jobChanged, this, &RuleForm::refresh);
+    refresh();
+}
+
+void RuleForm::refresh()
+{
+    const Rules &rules = m_desk.rules();
+    const ShootingType type = m_desk.selectedType();
+
+    m_quantity->refresh();
+    m_creative->refresh();
+    m_qualityCard->setTitle(RuleTitles::qualityCard(type));
+    m_quality->refresh();
+    if (m_weddingCard) {
+        m_weddingCard->setVisible(type == ShootingType::wedding);
+        m_weddingMinimum->refresh();
+    }
+    if (m_postScanCard) {
+        const PostScanContent content = postScanContent(type, m_desk.job(), m_desk.recognizedTopics());
+        m_postScanCard->setVisible(content.any());
+        m_postScan->refresh(content);
+    }
+    m_summary->setText(ruleSummary(rules, type));
+    m_warning->setVisible(!rules.valid());
+}
+
+bool RuleForm::hasPostScanContent() const
+{
+    return postScanContent(m_desk.selectedType(), m_desk.job(), m_desk.recognizedTopics()).any();
+}
+
+std::optional<Topic> RuleForm::selectedTopic() const
+{
+    return m_postScan ? m_postScan->selectedTopic() : std::nullopt;
+}
+
+QString RuleForm::summary() const
+{
+    return m_summary->text();
+}
+
+bool RuleForm::warningShown() const
+{
+    return !m_warning->isHidden();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "shell/TextStyle.h"
+#include "workspace/Desk.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <utility>
+
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+class QWidget;
+
+// Small pieces the rules form's cards share.
+
+// Writes one change into the controller's editing rules, starting from what it holds now: the form keeps
+// no copy of its own.
+template <class Change> void editRules(Desk &desk, Change &&change)
+{
+    Rules rules = desk.rules();
+    std::forward<Change>(change)(rules);
+    desk.setRules(rules);
+}
+
+// The glyph that stands for a symbol name of the form ("sparkles", "eye", ...): the desktop has no such
+// symbol set, so each is a character the bundled fonts carry. Unknown names give an empty text.
+QString symbolGlyph(const char *name);
+
+// A plain-text label in a text style and colour; `wrap` lets it break over as many lines as it needs.
+QLabel *ruleLabel(const QString &text, TextStyle style, const QColor &color, bool wrap = false);
+
+// A stack of items `spacing` apart without margins, top to bottom or leading to trailing, laying out
+// `owner` when one is given.
+QVBoxLayout *ruleStack(int spacing, QWidget *owner = nullptr);
+QHBoxLayout *ruleRow(int spacing, QWidget *owner = nullptr);
+
+// The faint divider between a card's blocks: a 1-pixel line of white at 8 % opacity.
+QWidget *ruleDivider();
+
+// Puts `options` (title, value) into the box with `current` selected, without a signal: a refill is not
+// the photographer's choice. Nothing is rebuilt when the titles are already the same.
+void refill(QComboBox *box, const QList<std::pair<QString, QVariant>> &options, const QVariant &current);

@@ -1,0 +1,230 @@
+#include "AccessibilityCheck.h"
+#include "PageFixture.h"
+
+#include "pages/LibraryPage.h"
+#include "pages/ProjectRowDelegate.h"
+#include "pages/ProjectRowModel.h"
+#include "pages/ProjectRows.h"
+#include "pages/QueueProgress.h"
+#include "shell/ActionButton.h"
+#include "shell/MainView.h"
+#include "workspace/Desk.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+class LibraryPageTest : public PageTest {
+protected:
+    LibraryPage *library()
+    {
+        LibraryPage *page = pageAs<LibraryPage>();
+        EXPECT_TRUE(page);
+        return page;
+    }
+    ProjectRows &rows() { return *library()->rows(); }
+    ProjectRowModel &model() { return rows().rows(); }
+
+    // Clicks the face of a row's open or remove button.
+    void clickButton(int row, int column)
+    {
+        ProjectRows &list = rows();
+        const QModelIndex index = model().index(row, column);
+        const QRectF rowRect
+            = QRectF(list.visualRect(index.siblingAtColumn(ProjectRowModel::content))
+                         .united(list.visualRect(index.siblingAtColumn(ProjectRowModel::remove))));
+        const ProjectRowDelegate::Geometry at
+            = ProjectRowDelegate::geometry(model().projectRow(row), rowRect);
+        const QPointF face = column == ProjectRowModel::open ? at.open.center() : at.remove.center();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, face.toPoint());
+    }
+
+    QStringList menuTexts(QMenu *menu)
+    {
+        QStringList texts;
+        for (QAction *action : menu->actions())
+            texts.append(action->isSeparator() ? QStringLiteral("—")
+                                               : action->text() + (action->isEnabled() ? "" : " (disabled)"));
+        return texts;
+    }
+
+    QScrollArea *scrollArea()
+    {
+        for (QWidget *widget = page(); widget; widget = widget->parentWidget()) {
+            if (auto *area = qobject_cast<QScrollArea *>(widget))
+                return area;
+        }
+        return nullptr;
+    }
+
+    // Stores one finished project and one unfinished draft of each folder name given.
+    void storeWeddingAndPortrait()
+    {
+        WeddingJob wedding = draftOf(sourceFolder(QStringLiteral("wedding")));
+        wedding.shootingType = ShootingType::wedding;
+        wedding.finished = true;
+        WeddingJob portrait = draftOf(sourceFolder(QStringLiteral("portrait")));
+        portrait.shootingType = ShootingType::portrait;
+        store({ wedding, portrait });
+    }
+};
+
+} // namespace
+
+TEST_F(LibraryPageTest, AllProjectsOrThoseOfOneType)
+{
+    storeWeddingAndPortrait();
+    go(DeskRoute::library());
+    EXPECT_EQ(library()->title()->text(), QStringLiteral("全部项目"));
+    EXPECT_FALSE(library()->allProjects()->isVisible());
+    EXPECT_EQ(model().rowCount(), 2);
+    EXPECT_FALSE(library()->empty()->isVisible());
+    EXPECT_EQ(accessibilityFaults(page()), QStringList());
+
+    go(DeskRoute::library(ShootingType::wedding));
+    EXPECT_EQ(library()->title()->text(), QStringLiteral("婚礼跟拍"));
+    ASSERT_TRUE(library()->allProjects()->isVisible());
+    ASSERT_EQ(model().rowCount(), 1);
+    EXPECT_EQ(model().projectRow(0).name, QStringLiteral("wedding"));
+    // The only wedding is finished: nothing to start.
+    EXPECT_FALSE(library()->batch()->isVisible());
+    EXPECT_EQ(accessibilityFaults(page()), QStringList());
+
+    QTest::mouseClick(library()->allProjects(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(desk().route(), DeskRoute::library());
+    EXPECT_EQ(library()->title()->text(), QStringLiteral("全部项目"));
+}
+
+TEST_F(LibraryPageTest, NoProjectsAtAllOrNoneOfTheType)
+{
+    go(DeskRoute::library());
+    EXPECT_TRUE(library()->empty()->isVisible());
+    EXPECT_EQ(library()->empty()->text(), QStringLiteral("暂无项目"));
+    EXPECT_FALSE(library()->rows()->isVisible());
+    EXPECT_FALSE(library()->batch()->isVisible());
+
+    storeWeddingAndPortrait();
+    desk().refreshProjects();
+    go(DeskRoute::library(ShootingType::animal));
+    EXPECT_TRUE(library()->empty()->isVisible());
+    EXPECT_FALSE(library()->batch()->isVisible());
+}
+
+TEST_F(LibraryPageTest, TheBatchStartsTheUnfinishedAndEverythingThatStartsWorkWaits)
+{
+    storeWeddingAndPortrait();
+    reads.gate(QStringLiteral("portrait_0002.JPG"));
+    go(DeskRoute::library());
+    ActionButton *batch = library()->batch();
+    ASSERT_TRUE(batch->isVisible());
+    EXPECT_EQ(batch->text(), QStringLiteral("批量筛选（1）"));
+    EXPECT_TRUE(batch->prominent());
+    EXPECT_FALSE(library()->strip()->isVisible());
+
+    QTest::mouseClick(batch, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return reads.arrived(QStringLiteral("portrait_0002.JPG")); }));
+    settle();
+    EXPECT_EQ(desk().busy(), QStringLiteral("扫描底片"));
+    EXPECT_TRUE(library()->strip()->isVisible());
+    EXPECT_EQ(library()->strip()->titleText(), QStringLiteral("扫描底片 · portrait"));
+    EXPECT_FALSE(batch->isEnabled());
+    EXPECT_EQ(accessibilityFaults(page()), QStringList());
+
+    // The running row shows it; every control that would start work is off, the reveal is not.
+    const int running = model().rowOf(desk().runningProject().value());
+    EXPECT_EQ(model().projectRow(running).state, QStringLiteral("筛选中"));
+    for (int row = 0; row < model().rowCount(); ++row) {
+        EXPECT_FALSE(model().flags(model().index(row, ProjectRowModel::open)) & Qt::ItemIsEnabled);
+        EXPECT_FALSE(model().flags(model().index(row, ProjectRowModel::remove)) & Qt::ItemIsEnabled);
+    }
+    std::unique_ptr<QMenu> menu(rows().menuFor(0));
+    EXPECT_EQ(menuTexts(menu.get()),
+        (QStringList { "查看结果 (disabled)", "在文件管理器中显示原片文件夹", "—", "移除项目… (disabled)" }));
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(revealed, QList<QUrl> { desk().projects()[0].root });
+
+    const DeskRoute before = desk().route();
+    clickButton(0, ProjectRowModel::open);
+    clickButton(0, ProjectRowModel::remove);
+    rows().setFocus();
+    rows().setCurrentIndex(model().index(0, ProjectRowModel::content));
+    QTest::keyClick(&rows(), Qt::Key_Return);
+    QTest::keyClick(&rows(), Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(desk().route(), before);
+    EXPECT_FALSE(view().projectPendingDelete());
+}
+
+TEST_F(LibraryPageTest, RowsOpenAskForRemovalAndReveal)
+{
+    storeWeddingAndPortrait();
+    go(DeskRoute::library());
+    const ProjectSummary wedding = desk().projects()[0];
+    const ProjectSummary portrait = desk().projects()[1];
+    EXPECT_EQ(model().data(model().index(0, ProjectRowModel::open), Qt::AccessibleTextRole),
+        QStringLiteral("wedding 查看结果"));
+    EXPECT_EQ(model().data(model().index(1, ProjectRowModel::remove), Qt::AccessibleTextRole),
+        QStringLiteral("移除项目 portrait"));
+    EXPECT_EQ(model().data(model().index(1, ProjectRowModel::remove), Qt::ToolTipRole),
+        QStringLiteral("移除此项目（不删除原片）"));
+
+    // Remove only asks: the project stays in the library.
+    clickButton(1, ProjectRowModel::remove);
+    EXPECT_EQ(view().projectPendingDelete(), portrait);
+    EXPECT_EQ(desk().projects().size(), 2);
+    view().setProjectPendingDelete(std::nullopt);
+
+    rows().setFocus();
+    rows().setCurrentIndex(model().index(0, ProjectRowModel::content));
+    QTest::keyClick(&rows(), Qt::Key_Delete);
+    EXPECT_EQ(view().projectPendingDelete(), wedding);
+
+    std::unique_ptr<QMenu> menu(rows().menuFor(1));
+    EXPECT_EQ(menuTexts(menu.get()),
+        (QStringList { "项目设置", "在文件管理器中显示原片文件夹", "—", "移除项目…" }));
+    menu->actions()[1]->trigger();
+    menu.reset();
+    EXPECT_EQ(revealed, QList<QUrl> { portrait.root });
+
+    QTest::keyClick(&rows(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(desk().route(), DeskRoute::projectPage(wedding.id));
+}
+
+TEST_F(LibraryPageTest, TheOpenButtonOpensTheProject)
+{
+    storeWeddingAndPortrait();
+    go(DeskRoute::library());
+    const QUuid portrait = desk().projects()[1].id;
+    clickButton(1, ProjectRowModel::open);
+    settle();
+    EXPECT_EQ(desk().route(), DeskRoute::projectPage(portrait));
+}
+
+TEST_F(LibraryPageTest, ARepublishKeepsTheCurrentRowAndTheScrollPosition)
+{
+    QStringList folders;
+    for (int i = 0; i < 30; ++i)
+        folders.append(QStringLiteral("client-%1").arg(i, 2, 10, QLatin1Char('0')));
+    const QList<WeddingJob> jobs = storeDrafts(folders, 1);
+    go(DeskRoute::library());
+    QScrollArea *area = scrollArea();
+    ASSERT_TRUE(area);
+    ASSERT_GT(area->verticalScrollBar()->maximum(), 0);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
+    const int scrolled = area->verticalScrollBar()->value();
+    rows().setCurrentIndex(model().index(12, ProjectRowModel::open));
+    const QUuid current = model().summary(12).id;
+
+    desk().updateProjectSummary(jobs[20]);
+    settle();
+    EXPECT_EQ(model().summary(0).id, jobs[20].id);
+    EXPECT_EQ(model().summary(rows().currentIndex().row()).id, current);
+    EXPECT_EQ(rows().currentIndex().column(), int(ProjectRowModel::open));
+    EXPECT_EQ(area->verticalScrollBar()->value(), scrolled);
+}
