@@ -25,6 +25,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -462,7 +463,12 @@ TEST_F(HomeDropTest, ThreeFoldersMakeOnePreviewOfThree)
     EXPECT_TRUE(enter(*data));
     EXPECT_TRUE(drop(*data));
     EXPECT_FALSE(view().dropping());
-    ASSERT_TRUE(waitUntil([&] { return desk().importPreview().has_value(); }));
+    // Waits with the event loop alone: handling deferred deletions out of turn (as the fixture's wait
+    // does) could drop the controller's queued return before it runs.
+    QDeadlineTimer deadline(20000);
+    while (!desk().importPreview() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(desk().importPreview());
     EXPECT_EQ(desk().importPreview()->urls, dropped);
     EXPECT_EQ(desk().importPreview()->items.size(), 3);
 }

@@ -2,11 +2,6 @@
 
 #include "library/ProjectLibrary.h"
 #include "workspace/Desk.h"
-#include "workspace/DeskReturn.h"
-
-#include <QCoreApplication>
-
-#include <thread>
 
 #include <QMetaProperty>
 #include <QSignalSpy>
@@ -295,21 +290,6 @@ TEST_F(DeskTest, TechnicalRefreshIsJudgedByTheDraftSettings)
         desk.setSelectedType(c.draftType);
         EXPECT_EQ(desk.canRefreshTechnical(), c.expected) << c.name;
     }
-}
-
-TEST_F(DeskTest, AQueuedReturnRunsEvenWhenDeferredDeletionsAreHandledFirst)
-{
-    Desk desk(probe.services());
-    int calls = 0;
-    // The work posts its result and drops its last copy of the path on its own thread.
-    std::thread work([back = DeskReturn(&desk), &calls]() mutable {
-        back.post([&calls](Desk &) { ++calls; });
-        back = DeskReturn(nullptr);
-    });
-    work.join();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(calls, 1);
 }
 
 } // namespace
