@@ -10,11 +10,11 @@
 // JSON alone, for comparison with the stores). The files stay behind: remove the data root afterwards.
 
 #include "ScratchDataRoot.h"
+#include "StepTiming.h"
 #include "library/ProjectLibrary.h"
 #include "model/CullError.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 
@@ -28,19 +28,6 @@ int failure(const QString &message)
 {
     std::fprintf(stderr, "%s\n", qUtf8Printable(message));
     return 1;
-}
-
-template <class Step> double timed(Step step)
-{
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-void report(const char *name, double ms)
-{
-    std::printf("%s\t%.1f ms\n", name, ms);
 }
 
 int run(const QString &jobPath, int count)

@@ -4,12 +4,18 @@
 //     pages [--projects N]
 //
 // prints one line per figure, "<name>\t<ms> ms": "desk" (the workspace controller made, which reads the
-// project list), then one line per page step (each page adds its own).
+// project list), "library" (the library page of every project built, shown and painted), "republish"
+// (one project's summary moved to the front of the list and the page painted again); each page adds its
+// own lines.
 // Runs offscreen unless QT_QPA_PLATFORM names a platform.
 
-#include "pages/Pages.h"
+#include "StepTiming.h"
 #include "library/ProjectLibrary.h"
 #include "model/WeddingJob.h"
+#include "pages/Pages.h"
+#include "pages/QuantityControls.h"
+#include "pages/RuleField.h"
+#include "pages/RuleForm.h"
 #include "shell/FolderOpenDelegate.h"
 #include "shell/MainView.h"
 #include "shell/WindowLook.h"
@@ -17,26 +23,14 @@
 #include "workspace/Desk.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QLayout>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-template <class Step> double timed(Step step)
-{
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-void report(const char *name, double ms)
-{
-    std::printf("%s\t%.1f ms\n", name, ms);
-}
 
 // A library of `count` projects in every state a row can show: finished, partly scanned, failed, with a
 // suggested type, untouched; of all shooting types.
@@ -57,6 +51,39 @@ QList<WeddingJob> projects(int count)
         jobs.append(job);
     }
     return jobs;
+}
+
+template <class Step> double median(int runs, Step step)
+{
+    QList<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.append(timed([&] { step(i); }));
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The rules form at the setup page's width: "ruleform" is a switch of the shooting type applied and laid
+// out, "keystroke" one edit of the quantity field through the controller; medians of 200.
+void ruleForm(Desk &desk)
+{
+    RuleForm form(desk, false, true);
+    form.setFixedWidth(586);
+    form.show();
+    QCoreApplication::processEvents();
+    const QList<ShootingType> &types = allCases<ShootingType>();
+    report("ruleform", median(200, [&](int i) {
+        desk.setSelectedType(types[(i + 1) % types.size()]);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        form.layout()->activate();
+    }));
+    RuleField *field = form.quantityControls()->quantityField();
+    field->setFocus();
+    report("keystroke", median(200, [&](int i) {
+        field->selectAll();
+        field->insert(QString::number(100 + i));
+    }));
+    if (desk.rules().count != 299)
+        std::fputs("pages: the quantity edits did not reach the controller\n", stderr);
 }
 
 } // namespace
@@ -89,5 +116,24 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         view->repaint();
     }));
+    Desk &desk = view->desk();
+
+    // Built and laid out (posted layout requests), then painted.
+    const auto paint = [&] {
+        QCoreApplication::sendPostedEvents();
+        view->repaint();
+    };
+    report("library", timed([&] {
+        desk.navigate(DeskRoute::library());
+        paint();
+    }));
+    // The middle project, as an edit of it would summarise it again.
+    WeddingJob republished = projects(count).value(count / 2);
+    republished.id = desk.projects().value(count / 2).id;
+    report("republish", timed([&] {
+        desk.updateProjectSummary(republished);
+        paint();
+    }));
+    ruleForm(desk);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "pages/QueueProgress.h"
 #include "pages/RecentProjects.h"
 #include "shell/ActionStyle.h"
+#include "shell/FolderPanel.h"
 #include "shell/MainView.h"
 #include "workspace/Desk.h"
 
@@ -92,7 +93,16 @@ void HomePage::followBusy()
 
 void HomePage::chooseFolders(std::optional<ShootingType> preset)
 {
-    Q_UNUSED(preset);
+    if (m_desk.busy())
+        return;
+    // A preset names its scene on the panel's button and forces it on every new project.
+    FolderPanel::Request request = FolderPanels::importRequest();
+    if (preset)
+        request.acceptLabel = HomeQuickPresets::prompt(*preset);
+    const std::optional<FolderPanel::Choice> choice = m_view.folderPanel().choose(window(), request);
+    if (!choice || choice->folders.isEmpty())
+        return;
+    m_desk.install(choice->folders, choice->checked, false, preset);
 }
 
 void HomePage::castShadow(QWidget *widget, const CastShadow &shadow)

@@ -1,7 +1,9 @@
 #include "pages/Pages.h"
 
+#include "imaging/PreviewCache.h"
 #include "pages/HomePage.h"
 #include "pages/LibraryPage.h"
+#include "pages/ProgressPage.h"
 #include "shell/MainView.h"
 #include "shell/WorkArea.h"
 
@@ -11,4 +13,6 @@ void installPages(MainView &view, RevealItem reveal)
         PageKind::home, [reveal](MainView &window) { return new HomePage(window, reveal); });
     view.workArea().setPageFactory(
         PageKind::library, [reveal](MainView &view) { return new LibraryPage(view, reveal); });
+    view.workArea().setPageFactory(PageKind::progress,
+        [](MainView &view) { return new ProgressPage(view.desk(), PreviewCache::shared()); });
 }

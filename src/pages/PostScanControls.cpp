@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -111,10 +110,8 @@ QWidget *PostScanControls::momentBlock()
             });
         });
     }
-    m_momentMenu = new QToolButton;
-    m_momentMenu->setText(QStringLiteral("指定必拍环节保底…"));
+    m_momentMenu = new QPushButton(QStringLiteral("指定必拍环节保底…"));
     m_momentMenu->setAccessibleName(m_momentMenu->text());
-    m_momentMenu->setPopupMode(QToolButton::InstantPopup);
     m_momentMenu->setMenu(menu);
     stack->addWidget(m_momentMenu, 0, Qt::AlignLeft);
     return m_moments;

@@ -12,7 +12,6 @@
 class Desk;
 class QLabel;
 class QPushButton;
-class QToolButton;
 class RuleNumber;
 class RulePicker;
 
@@ -60,7 +59,7 @@ private:
     QWidget *m_moments;
     RuleNumber *m_weddingMinimum;
     QList<MomentRow> m_momentRows; // one per moment, in declared order
-    QToolButton *m_momentMenu;
+    QPushButton *m_momentMenu;
     QWidget *m_topics;
     RulePicker *m_topicPicker;
     RuleNumber *m_topicMinimum;

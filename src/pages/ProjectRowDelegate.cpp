@@ -178,14 +178,27 @@ int ProjectRowDelegate::removeColumnWidth()
     return int(removeSide + paddingX);
 }
 
-int ProjectRowDelegate::rowHeight(const ProjectRow &row, int width)
+namespace {
+
+int heightFor(int detailLines)
 {
-    const double nameWidth = geometry(row, QRectF(0, 0, width, 100)).nameBlock.width();
-    const double nameBlock = lineHeight(TextStyle::headline) + blockSpacing
-        + detailLines(row, nameWidth) * lineHeight(TextStyle::caption);
+    const double nameBlock
+        = lineHeight(TextStyle::headline) + blockSpacing + detailLines * lineHeight(TextStyle::caption);
     const double stateBlock = lineHeight(TextStyle::callout) + blockSpacing + lineHeight(TextStyle::caption);
     const double content = std::max({ badgeSide, nameBlock, stateBlock, openButtonSize().height() });
-    return int(std::ceil(content + 2 * paddingY)) + gap;
+    return int(std::ceil(content + 2 * paddingY)) + ProjectRowDelegate::gap;
+}
+
+} // namespace
+
+int ProjectRowDelegate::rowHeight(const ProjectRow &row, int width)
+{
+    return heightFor(detailLines(row, geometry(row, QRectF(0, 0, width, 100)).nameBlock.width()));
+}
+
+int ProjectRowDelegate::plainRowHeight()
+{
+    return heightFor(1);
 }
 
 void ProjectRowDelegate::paint(

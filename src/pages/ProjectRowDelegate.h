@@ -38,6 +38,8 @@ public:
     static int removeColumnWidth();
     // The height of a row as wide as `width`, gap included: a failure may take two lines.
     static int rowHeight(const ProjectRow &row, int width);
+    // The height of every row whose detail takes one line.
+    static int plainRowHeight();
 
     void paint(
         QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -60,10 +60,17 @@ void ProjectRows::fitRows()
 {
     horizontalHeader()->resizeSection(ProjectRowModel::open, ProjectRowDelegate::openColumnWidth());
     horizontalHeader()->resizeSection(ProjectRowModel::remove, ProjectRowDelegate::removeColumnWidth());
-    int total = 0;
+    // Rows are as tall as a one-line detail, but for a failure that wraps to a second line.
+    const int plain = ProjectRowDelegate::plainRowHeight();
+    if (verticalHeader()->defaultSectionSize() != plain)
+        verticalHeader()->setDefaultSectionSize(plain);
     const int width = viewport()->width();
+    int total = 0;
     for (int row = 0; row < m_model->rowCount(); ++row) {
-        const int height = ProjectRowDelegate::rowHeight(m_model->projectRow(row), width);
+        const ProjectRow &projectRow = m_model->projectRow(row);
+        const int height = projectRow.detailKind == ProjectRow::Detail::failure
+            ? ProjectRowDelegate::rowHeight(projectRow, width)
+            : plain;
         if (verticalHeader()->sectionSize(row) != height)
             verticalHeader()->resizeSection(row, height);
         total += height;

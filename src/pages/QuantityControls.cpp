@@ -90,9 +90,8 @@ QWidget *QuantityControls::limitBlock()
     Desk &desk = m_desk;
     m_animal = new QWidget;
     QVBoxLayout *animal = ruleStack(4, m_animal);
-    QLabel *split
-        = ruleLabel(symbolGlyph("bird") + QStringLiteral(" 飞鸟展翅 / 奔跑姿态变化自动拆组单独保留"),
-            TextStyle::caption, Colors::gold(), true);
+    QLabel *split = ruleLabel(
+        QStringLiteral("飞鸟展翅 / 奔跑姿态变化自动拆组单独保留"), TextStyle::caption, Colors::gold(), true);
     QFont medium = split->font();
     medium.setWeight(QFont::Medium);
     split->setFont(medium);
@@ -106,7 +105,7 @@ QWidget *QuantityControls::limitBlock()
     m_burst = new RuleNumber(
         QStringLiteral("同动作连拍最多留"), [&desk] { return desk.rules().burstLimit.value_or(1); },
         [&desk](int value) { editRules(desk, [value](Rules &rules) { rules.burstLimit = value; }); });
-    animal->addWidget(split);
+    animal->addWidget(withSymbol(QStringLiteral("bird"), Colors::gold(), split, 4));
     animal->addWidget(m_burstToggle);
     animal->addWidget(m_burst);
 

@@ -1,6 +1,7 @@
 #include "pages/QueueProgress.h"
 
 #include "pages/LinesLabel.h"
+#include "pages/ProgressBar.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/TextStyle.h"
@@ -10,20 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProgressBar>
 #include <QVBoxLayout>
-
-#include <algorithm>
-
-void showProgress(QProgressBar &bar, int done, int total)
-{
-    if (total < 1) {
-        bar.setRange(0, 0);
-        return;
-    }
-    bar.setRange(0, total);
-    bar.setValue(std::clamp(done, 0, total));
-}
 
 void performProgressAction(Desk &desk, ProgressAction action)
 {
@@ -32,6 +20,7 @@ void performProgressAction(Desk &desk, ProgressAction action)
         desk.stopScan();
         break;
     case ProgressAction::cancelExport:
+        desk.cancelExport();
         break;
     }
 }
@@ -42,7 +31,7 @@ QueueProgress::QueueProgress(Desk &desk, QWidget *parent)
     , m_title(new LinesLabel(TextStyle::headline, Colors::ink()))
     , m_queue(new QLabel)
     , m_button(new ActionButton(QString()))
-    , m_bar(new QProgressBar)
+    , m_bar(new ProgressBar)
     , m_current(new LinesLabel(TextStyle::caption, Colors::muted()))
 {
     setObjectName(QStringLiteral("queue-progress"));
@@ -62,9 +51,6 @@ QueueProgress::QueueProgress(Desk &desk, QWidget *parent)
     line->addWidget(m_button);
     column->addLayout(line);
 
-    m_bar->setTextVisible(false);
-    m_bar->setFixedHeight(6);
-    m_bar->setAccessibleName(QStringLiteral("进度"));
     column->addWidget(m_bar);
     m_current->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     column->addWidget(m_current);

@@ -8,7 +8,7 @@ class ActionButton;
 class Desk;
 class LinesLabel;
 class QLabel;
-class QProgressBar;
+class ProgressBar;
 
 // The compact panel of a long operation on the home and library pages: the busy text (and the folder
 // being scanned), the queue position from two queued projects on, the stop button of a scan or a
@@ -27,7 +27,7 @@ public:
     QString queueText() const;
     QString currentText() const;
     ActionButton *button() const { return m_button; }
-    QProgressBar *bar() const { return m_bar; }
+    ProgressBar *bar() const { return m_bar; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -39,13 +39,9 @@ private:
     LinesLabel *m_title;
     QLabel *m_queue;
     ActionButton *m_button;
-    QProgressBar *m_bar;
+    ProgressBar *m_bar;
     LinesLabel *m_current;
 };
-
-// Shows the progress of `Desk.done` over `Desk.total` on a gold bar, or a busy bar while the total is
-// below 1. A count past the total shows a full bar.
-void showProgress(QProgressBar &bar, int done, int total);
 
 // Calls the action of a progress button on `Desk`.
 void performProgressAction(Desk &desk, ProgressAction action);

@@ -9,12 +9,15 @@
 #include "pages/RuleSectionCard.h"
 #include "pages/RuleSummary.h"
 #include "pages/RuleTitles.h"
+#include "pages/TabOrder.h"
 #include "shell/Colors.h"
 #include "workspace/Desk.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,18 +54,18 @@ RuleForm::RuleForm(Desk &desk, bool isPostScan, bool twoColumn, QWidget *parent)
 {
     QVBoxLayout *left = ruleStack(12);
     left->addWidget(new RuleSectionCard(
-        QStringLiteral("① 交片张数与连拍留片"), symbolGlyph("square.stack.3d.up"), m_quantity));
+        QStringLiteral("① 交片张数与连拍留片"), QStringLiteral("square.stack.3d.up"), m_quantity));
     left->addWidget(
-        new RuleSectionCard(QStringLiteral("② 风格与创作保留"), symbolGlyph("sparkles"), m_creative));
+        new RuleSectionCard(QStringLiteral("② 风格与创作保留"), QStringLiteral("sparkles"), m_creative));
 
     QVBoxLayout *right = ruleStack(12);
     m_qualityCard
-        = new RuleSectionCard(RuleTitles::qualityCard(desk.selectedType()), symbolGlyph("eye"), m_quality);
+        = new RuleSectionCard(RuleTitles::qualityCard(desk.selectedType()), QStringLiteral("eye"), m_quality);
     right->addWidget(m_qualityCard);
     if (isPostScan) {
         m_postScan = new PostScanControls(desk);
         m_postScanCard = new RuleSectionCard(QStringLiteral("④ 本单实测内容配额（扫后动态出现）"),
-            symbolGlyph("chart.bar.doc.horizontal"), m_postScan);
+            QStringLiteral("chart.bar.doc.horizontal"), m_postScan);
         right->addWidget(m_postScanCard);
     } else {
         auto *content = new QWidget;
@@ -75,7 +78,7 @@ RuleForm::RuleForm(Desk &desk, bool isPostScan, bool twoColumn, QWidget *parent)
             ruleLabel(QStringLiteral("扫描出具体环节（迎宾/仪式/敬酒等）后，可在工作台进一步单独指定。"),
                 TextStyle::caption, Colors::muted(), true));
         m_weddingCard = new RuleSectionCard(
-            QStringLiteral("④ 婚礼环节保底"), symbolGlyph("list.bullet.rectangle"), content);
+            QStringLiteral("④ 婚礼环节保底"), QStringLiteral("list.bullet.rectangle"), content);
         right->addWidget(m_weddingCard);
     }
     left->addStretch();
@@ -94,11 +97,9 @@ RuleForm::RuleForm(Desk &desk, bool isPostScan, bool twoColumn, QWidget *parent)
     }
 
     auto *summaryRow = new SummaryRow;
-    auto *summaryLine = new QHBoxLayout(summaryRow);
+    QVBoxLayout *summaryLine = ruleStack(0, summaryRow);
     summaryLine->setContentsMargins(10, 7, 10, 7);
-    summaryLine->setSpacing(8);
-    summaryLine->addWidget(ruleLabel(symbolGlyph("checkmark.seal"), TextStyle::caption, Colors::gold()));
-    summaryLine->addWidget(m_summary, 1);
+    summaryLine->addWidget(withSymbol(QStringLiteral("checkmark.seal"), Colors::gold(), m_summary, 8));
     form->addWidget(summaryRow);
     form->addWidget(m_warning);
 
@@ -128,6 +129,34 @@ void RuleForm::refresh()
     }
     m_summary->setText(ruleSummary(rules, type));
     m_warning->setVisible(!rules.valid());
+    scheduleTabOrder();
+}
+
+bool RuleForm::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+    case QEvent::Resize:
+    case QEvent::Show:
+        scheduleTabOrder();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void RuleForm::scheduleTabOrder()
+{
+    if (m_tabOrderPending)
+        return;
+    m_tabOrderPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_tabOrderPending = false;
+        if (isVisible())
+            orderTabsByReading(this);
+    });
 }
 
 bool RuleForm::hasPostScanContent() const

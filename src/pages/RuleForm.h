@@ -49,7 +49,15 @@ public:
     QString summary() const;
     bool warningShown() const;
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    // Puts Tab in reading order across the columns once the layout has settled: on the next turn of
+    // the event loop after a refresh or a change of the layout.
+    void scheduleTabOrder();
+
+    bool m_tabOrderPending = false;
     Desk &m_desk;
     bool m_isPostScan;
     QuantityControls *m_quantity;

@@ -1,26 +1,24 @@
 #include "pages/RuleParts.h"
 
+#include "shell/Symbols.h"
+
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QSignalBlocker>
 
-QString symbolGlyph(const char *name)
+QWidget *withSymbol(const QString &symbol, const QColor &color, QLabel *label, int spacing)
 {
-    static const std::pair<const char *, char16_t> glyphs[] = {
-        { "square.stack.3d.up", u'\u274F' },
-        { "sparkles", u'\u2726' },
-        { "eye", u'\u25C9' },
-        { "chart.bar.doc.horizontal", u'\u25A4' },
-        { "list.bullet.rectangle", u'\u2630' },
-        { "checkmark.seal", u'\u2714' },
-        { "bird", u'\u2727' },
-    };
-    for (const auto &[symbol, glyph] : glyphs) {
-        if (qstrcmp(symbol, name) == 0)
-            return QString(QChar(glyph));
-    }
-    return {};
+    const int pixels = QFontMetrics(label->font()).capHeight() + 4;
+    auto *mark = new QLabel;
+    mark->setPixmap(Symbols::icon(symbol, color, pixels).pixmap(pixels, pixels));
+    mark->setFixedSize(pixels, QFontMetrics(label->font()).height());
+    auto *row = new QWidget;
+    QHBoxLayout *line = ruleRow(spacing, row);
+    line->addWidget(mark, 0, Qt::AlignTop);
+    line->addWidget(label, 1);
+    return row;
 }
 
 QLabel *ruleLabel(const QString &text, TextStyle style, const QColor &color, bool wrap)

@@ -27,9 +27,9 @@ template <class Change> void editRules(Desk &desk, Change &&change)
     desk.setRules(rules);
 }
 
-// The glyph that stands for a symbol name of the form ("sparkles", "eye", ...): the desktop has no such
-// symbol set, so each is a character the bundled fonts carry. Unknown names give an empty text.
-QString symbolGlyph(const char *name);
+// `label` led by a symbol (`Symbols`) in `color`, as tall as the label's letters, `spacing` pixels before
+// it; the label takes the remaining width.
+QWidget *withSymbol(const QString &symbol, const QColor &color, QLabel *label, int spacing);
 
 // A plain-text label in a text style and colour; `wrap` lets it break over as many lines as it needs.
 QLabel *ruleLabel(const QString &text, TextStyle style, const QColor &color, bool wrap = false);

@@ -11,39 +11,30 @@ namespace {
 
 constexpr double radius = 11;
 
-QString titleText(const QString &symbol, const QString &title)
-{
-    return symbol + QStringLiteral("  ") + title;
-}
-
 } // namespace
 
 RuleSectionCard::RuleSectionCard(
     const QString &title, const QString &symbol, QWidget *content, QWidget *parent)
     : QWidget(parent)
-    , m_symbol(symbol)
-    , m_title(ruleLabel(titleText(symbol, title), TextStyle::subheadline, Colors::gold(), true))
+    , m_title(ruleLabel(title, TextStyle::subheadline, Colors::gold(), true))
 {
     QFont font = m_title->font();
     font.setWeight(QFont::DemiBold);
     m_title->setFont(font);
-    m_title->setAccessibleName(title);
-    auto *stack = new QVBoxLayout(this);
+    QVBoxLayout *stack = ruleStack(9, this);
     stack->setContentsMargins(13, 13, 13, 13);
-    stack->setSpacing(9);
-    stack->addWidget(m_title);
+    stack->addWidget(withSymbol(symbol, Colors::gold(), m_title, 5));
     stack->addWidget(content);
 }
 
 void RuleSectionCard::setTitle(const QString &title)
 {
-    m_title->setText(titleText(m_symbol, title));
-    m_title->setAccessibleName(title);
+    m_title->setText(title);
 }
 
 QString RuleSectionCard::title() const
 {
-    return m_title->accessibleName();
+    return m_title->text();
 }
 
 void RuleSectionCard::paintEvent(QPaintEvent *)

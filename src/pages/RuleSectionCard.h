@@ -14,7 +14,7 @@ class RuleSectionCard : public QWidget {
     Q_OBJECT
 
 public:
-    // `symbol` is the glyph drawn before the title.
+    // `symbol` names the symbol drawn before the title.
     RuleSectionCard(const QString &title, const QString &symbol, QWidget *content, QWidget *parent = nullptr);
 
     void setTitle(const QString &title);
@@ -24,6 +24,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QString m_symbol;
     QLabel *m_title;
 };

@@ -3,6 +3,7 @@
 #include "imaging/GalleryViewport.h"
 #include "imaging/PreviewCache.h"
 #include "shell/FolderOpenDelegate.h"
+#include "shell/FolderPanel.h"
 #include "shell/WorkArea.h"
 #include "workspace/Desk.h"
 
@@ -14,6 +15,7 @@
 MainView::MainView(FolderOpenDelegate &folders, DeskServices services, QWidget *parent)
     : QWidget(parent)
     , m_desk(new Desk(std::move(services), this))
+    , m_folderPanel(std::make_unique<DialogFolderPanel>())
     , m_galleryViewport(new GalleryViewport(PreviewCache::shared(), GalleryViewport::uptime, this))
     , m_workArea(new WorkArea(*this))
 {
@@ -38,6 +40,11 @@ MainView::MainView(FolderOpenDelegate &folders, DeskServices services, QWidget *
 }
 
 MainView::~MainView() = default;
+
+void MainView::setFolderPanel(std::unique_ptr<FolderPanel> panel)
+{
+    m_folderPanel = std::move(panel);
+}
 
 void MainView::clearSelection()
 {

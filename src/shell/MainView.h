@@ -13,10 +13,12 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class Desk;
 class FolderOpenDelegate;
+class FolderPanel;
 class GalleryViewport;
 class WorkArea;
 
@@ -46,6 +48,11 @@ public:
     GalleryViewport &galleryViewport() const { return *m_galleryViewport; }
     // The page column: masthead slot, divider, routed page.
     WorkArea &workArea() const { return *m_workArea; }
+
+    // The folder chooser of the folder import and the delivery destination (a file dialog unless a test
+    // put another in its place).
+    FolderPanel &folderPanel() const { return *m_folderPanel; }
+    void setFolderPanel(std::unique_ptr<FolderPanel> panel);
 
     // Empties `marked`, then clears `selectionAnchor` and `selectionCursor`; nothing else.
     void clearSelection();
@@ -194,6 +201,7 @@ private:
     void storeFlag(const QString &key, bool value);
 
     Desk *m_desk;
+    std::unique_ptr<FolderPanel> m_folderPanel;
     GalleryViewport *m_galleryViewport;
     WorkArea *m_workArea;
     bool m_dropping = false;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "delivery/ExportScope.h"
+#include "delivery/OriginalFormat.h"
+#include "delivery/XMPLabelPreset.h"
 #include "grouping/RetainedSimilarity.h"
 #include "model/Topic.h"
 #include "model/WeddingMoment.h"
@@ -27,6 +29,21 @@ struct DeliveryExportRequest {
     std::optional<QSet<QString>> selection;
 
     bool operator==(const DeliveryExportRequest &) const = default;
+};
+
+// What the photographer confirmed in the delivery sheet, in the order the sheet hands it over: the
+// selection (none = the scope alone), which originals, copy existing XMP, write ratings, the label
+// vocabulary, keep the default one star, verify with hashes.
+struct DeliveryChoices {
+    std::optional<QSet<QString>> specificIDs;
+    OriginalFormat format;
+    bool copyExistingXMP = false;
+    bool writeRatings = true;
+    XMPLabelPreset labelPreset {};
+    bool keepDefaultRating = true;
+    bool verifyHashes = false;
+
+    bool operator==(const DeliveryChoices &) const = default;
 };
 
 // Opens the similar-frame check among the kept photos of a project.

@@ -6,8 +6,11 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QPixmap>
+#include <QPolygonF>
+#include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -95,28 +98,240 @@ QPainterPath play()
     return stroke(path, 1.4).united(path);
 }
 
+QPainterPath polyline(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    path.addPolygon(QPolygonF(QList<QPointF>(points)));
+    return path;
+}
+
+QPainterPath polygon(std::initializer_list<QPointF> points)
+{
+    QPainterPath path = polyline(points);
+    path.closeSubpath();
+    return path;
+}
+
+// The toolbar's and the guide's symbols: lines 1.7 wide unless filled.
+constexpr double line = 1.7;
+
+QPainterPath chevronLeft()
+{
+    return stroke(polyline({ { 12.5, 3.3 }, { 6.3, 10 }, { 12.5, 16.7 } }), 2);
+}
+
+QPainterPath chevronRight()
+{
+    return stroke(polyline({ { 7.5, 3.3 }, { 13.7, 10 }, { 7.5, 16.7 } }), 2);
+}
+
+QPainterPath house()
+{
+    QPainterPath lines = polyline({ { 2.1, 10 }, { 10, 2.9 }, { 17.9, 10 } });
+    lines.addPath(polyline({ { 4.6, 8.3 }, { 4.6, 17.5 }, { 15.4, 17.5 }, { 15.4, 8.3 } }));
+    lines.addPath(polyline({ { 8.3, 17.5 }, { 8.3, 12.5 }, { 11.7, 12.5 }, { 11.7, 17.5 } }));
+    return stroke(lines, line);
+}
+
+QPainterPath rectangleStack()
+{
+    QPainterPath lines = polyline({ { 5.4, 2.9 }, { 14.6, 2.9 } });
+    lines.addPath(polyline({ { 3.8, 5.8 }, { 16.2, 5.8 } }));
+    lines.addRoundedRect(QRectF(2.1, 8.8, 15.8, 8.7), 1.7, 1.7);
+    return stroke(lines, line);
+}
+
+QPainterPath arrowClockwise()
+{
+    QPainterPath arc;
+    arc.arcMoveTo(QRectF(3.3, 4.2, 13.4, 13.4), 70);
+    arc.arcTo(QRectF(3.3, 4.2, 13.4, 13.4), 70, -300);
+    return stroke(arc, line).united(polygon({ { 10.4, 1.2 }, { 14.6, 4.6 }, { 10, 7.1 } }));
+}
+
+QPainterPath bolt()
+{
+    const QPainterPath shape = polygon(
+        { { 12.1, 1.2 }, { 3.8, 11.2 }, { 9.2, 11.2 }, { 7.5, 18.8 }, { 16.2, 8.3 }, { 10.8, 8.3 } });
+    return shape.united(stroke(shape, 0.5));
+}
+
+QPainterPath squareAndArrowUp()
+{
+    QPainterPath lines = polyline(
+        { { 6.7, 7.9 }, { 3.8, 7.9 }, { 3.8, 17.9 }, { 16.2, 17.9 }, { 16.2, 7.9 }, { 13.3, 7.9 } });
+    lines.addPath(polyline({ { 10, 2.1 }, { 10, 12.5 } }));
+    lines.addPath(polyline({ { 6.7, 5.4 }, { 10, 2.1 }, { 13.3, 5.4 } }));
+    return stroke(lines, line);
+}
+
+QPainterPath questionmarkCircle()
+{
+    QPainterPath lines;
+    lines.addEllipse(QRectF(1.7, 1.7, 16.6, 16.6));
+    lines.moveTo(7.5, 7.9);
+    lines.cubicTo(7.5, 5, 12.5, 4.6, 12.5, 7.9);
+    lines.cubicTo(12.5, 10, 10, 10, 10, 12.1);
+    QPainterPath dot;
+    dot.addEllipse(QPointF(10, 14.8), 1.1, 1.1);
+    return stroke(lines, line).united(dot);
+}
+
+QPainterPath folderBadgePlus()
+{
+    QPainterPath lines
+        = polygon({ { 2.1, 16.2 }, { 2.1, 4.6 }, { 7.5, 4.6 }, { 9.2, 6.7 }, { 17.5, 6.7 }, { 17.5, 16.2 } });
+    lines.addPath(polyline({ { 7, 11.5 }, { 13, 11.5 } }));
+    lines.addPath(polyline({ { 10, 8.7 }, { 10, 14.3 } }));
+    return stroke(lines, line);
+}
+
+QPainterPath checkmarkSquare()
+{
+    QPainterPath lines;
+    lines.addRoundedRect(QRectF(2.5, 2.5, 15, 15), 2.9, 2.9);
+    lines.addPath(polyline({ { 6.2, 10.4 }, { 9, 13.1 }, { 14, 7.1 } }));
+    return stroke(lines, line);
+}
+
+QPainterPath star()
+{
+    QPolygonF points;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = i % 2 ? 3.8 : 8.8;
+        const double angle = -M_PI / 2 + i * M_PI / 5;
+        points.append({ 10 + radius * std::cos(angle), 10.8 + radius * std::sin(angle) });
+    }
+    QPainterPath shape;
+    shape.addPolygon(points);
+    shape.closeSubpath();
+    return shape.united(stroke(shape, 0.5));
+}
+
+QPainterPath photoOnRectangleAngled()
+{
+    QPainterPath back;
+    back.addRoundedRect(QRectF(-7.1, -7.9, 12.9, 9.6), 1.2, 1.2);
+    QTransform tilt;
+    tilt.translate(10, 10);
+    tilt.rotate(-10);
+    QPainterPath lines = tilt.map(back);
+    lines.addRoundedRect(QRectF(4.6, 7.1, 13.7, 10.4), 1.2, 1.2);
+    QPainterPath sun;
+    sun.addEllipse(QPointF(14.6, 9.6), 1.1, 1.1);
+    return stroke(lines, line)
+        .united(polygon({ { 6.2, 15.8 }, { 10, 11.7 }, { 12.5, 14.2 }, { 14.2, 12.5 }, { 16.7, 15.8 } }))
+        .united(sun);
+}
+
+QPainterPath stackedSquares()
+{
+    // Three layers seen from above, the top one whole.
+    QPainterPath top;
+    top.moveTo(10, 2);
+    top.lineTo(18, 6.2);
+    top.lineTo(10, 10.4);
+    top.lineTo(2, 6.2);
+    top.closeSubpath();
+    QPainterPath layers;
+    for (double y : { 10.0, 13.8 }) {
+        layers.moveTo(2.6, y);
+        layers.lineTo(10, y + 3.9);
+        layers.lineTo(17.4, y);
+    }
+    return top.united(stroke(layers, 1.6));
+}
+
+QPainterPath twinkle(const QPointF &centre, double radius)
+{
+    QPainterPath path;
+    const double waist = radius * 0.28;
+    path.moveTo(centre.x(), centre.y() - radius);
+    path.quadTo(centre.x() + waist, centre.y() - waist, centre.x() + radius, centre.y());
+    path.quadTo(centre.x() + waist, centre.y() + waist, centre.x(), centre.y() + radius);
+    path.quadTo(centre.x() - waist, centre.y() + waist, centre.x() - radius, centre.y());
+    path.quadTo(centre.x() - waist, centre.y() - waist, centre.x(), centre.y() - radius);
+    return path;
+}
+
+QPainterPath sparkles()
+{
+    return twinkle(QPointF(8.5, 11), 7.5)
+        .united(twinkle(QPointF(15.5, 4.5), 3.5))
+        .united(twinkle(QPointF(16, 15.5), 2.5));
+}
+
+QPainterPath eye()
+{
+    QPainterPath outline;
+    outline.moveTo(1.5, 10);
+    outline.quadTo(10, 1, 18.5, 10);
+    outline.quadTo(10, 19, 1.5, 10);
+    QPainterPath pupil;
+    pupil.addEllipse(QPointF(10, 10), 3, 3);
+    return stroke(outline, 1.6).united(pupil);
+}
+
+QPainterPath chartDocument()
+{
+    QPainterPath page;
+    page.addRoundedRect(QRectF(3, 1.5, 14, 17), 2, 2);
+    QPainterPath bars;
+    bars.addRoundedRect(QRectF(5.5, 5, 8, 2), 1, 1);
+    bars.addRoundedRect(QRectF(5.5, 9, 5, 2), 1, 1);
+    bars.addRoundedRect(QRectF(5.5, 13, 9, 2), 1, 1);
+    return page.subtracted(bars);
+}
+
+QPainterPath bulletList()
+{
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(1.5, 3, 17, 14), 2.4, 2.4);
+    QPainterPath marks;
+    for (double y : { 6.5, 10.0, 13.5 }) {
+        marks.addEllipse(QPointF(5.2, y), 1.1, 1.1);
+        marks.addRoundedRect(QRectF(7.6, y - 0.8, 8, 1.6), 0.8, 0.8);
+    }
+    return frame.subtracted(marks);
+}
+
+QPainterPath checkmarkSeal()
+{
+    // A twelve-pointed rosette with the check cut out of it.
+    QPainterPath seal;
+    for (int i = 0; i < 24; ++i) {
+        const double angle = M_PI * i / 12;
+        const double radius = i % 2 ? 7.6 : 9.2;
+        const QPointF point(10 + radius * std::sin(angle), 10 - radius * std::cos(angle));
+        if (i == 0)
+            seal.moveTo(point);
+        else
+            seal.lineTo(point);
+    }
+    seal.closeSubpath();
+    QPainterPath check;
+    check.moveTo(6, 10.2);
+    check.lineTo(8.8, 13);
+    check.lineTo(14, 7.4);
+    return seal.subtracted(stroke(check, 2));
+}
+
+QPainterPath bird()
+{
+    // A bird in flight: two swept wings meeting at the body.
+    QPainterPath wings;
+    wings.moveTo(1.5, 7);
+    wings.quadTo(6, 5, 10, 12);
+    wings.quadTo(14, 5, 18.5, 7);
+    wings.quadTo(14, 8.5, 10, 15);
+    wings.quadTo(6, 8.5, 1.5, 7);
+    return wings;
+}
+
+// The start page's symbols.
 QPainterPath outlinedFolder()
 {
     return stroke(folder(), 1.5);
-}
-
-QPainterPath plusMark(QPointF centre, double half, double width)
-{
-    QPainterPath plus;
-    plus.moveTo(centre.x() - half, centre.y());
-    plus.lineTo(centre.x() + half, centre.y());
-    plus.moveTo(centre.x(), centre.y() - half);
-    plus.lineTo(centre.x(), centre.y() + half);
-    return stroke(plus, width);
-}
-
-QPainterPath folderWithPlus()
-{
-    QPainterPath badge;
-    badge.addEllipse(QPointF(15, 14.5), 5, 5);
-    QPainterPath disc;
-    disc.addEllipse(QPointF(15, 14.5), 3.9, 3.9);
-    return folder().subtracted(badge).united(disc.subtracted(plusMark(QPointF(15, 14.5), 2.1, 1.3)));
 }
 
 QPainterPath upArrow(double x, double top, double bottom, double width)
@@ -179,18 +394,6 @@ QPainterPath speechBubbles()
     return stroke(left.simplified(), 1.3).united(stroke(right.simplified(), 1.3)).united(stroke(lines, 1.1));
 }
 
-QPainterPath rectangleStack()
-{
-    QPainterPath lines;
-    lines.moveTo(5, 2.5);
-    lines.lineTo(15, 2.5);
-    lines.moveTo(3.5, 5.5);
-    lines.lineTo(16.5, 5.5);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(2, 8.5, 16, 9), 2, 2);
-    return stroke(lines, 1.4).united(stroke(card, 1.5));
-}
-
 QPainterPath heartShape(QPointF centre, double size)
 {
     const double s = size / 10;
@@ -234,7 +437,7 @@ QPainterPath personInFrame()
     return stroke(frame, 1.5).united(personBust(QPointF(10, 8.2), 0.85).intersected(inside));
 }
 
-QPainterPath bird()
+QPainterPath birdFill()
 {
     QPainterPath path;
     path.moveTo(2, 9);
@@ -275,26 +478,6 @@ QPainterPath threePeople()
     return sides.subtracted(stroke(middle, 1.4)).united(middle);
 }
 
-QPainterPath sparkle(QPointF centre, double reach)
-{
-    const double waist = reach * 0.22;
-    QPainterPath star;
-    star.moveTo(centre.x(), centre.y() - reach);
-    star.quadTo(centre.x() + waist, centre.y() - waist, centre.x() + reach, centre.y());
-    star.quadTo(centre.x() + waist, centre.y() + waist, centre.x(), centre.y() + reach);
-    star.quadTo(centre.x() - waist, centre.y() + waist, centre.x() - reach, centre.y());
-    star.quadTo(centre.x() - waist, centre.y() - waist, centre.x(), centre.y() - reach);
-    star.closeSubpath();
-    return star;
-}
-
-QPainterPath sparkles()
-{
-    return sparkle(QPointF(8, 11), 7)
-        .united(sparkle(QPointF(15.5, 4.5), 3.5))
-        .united(sparkle(QPointF(16, 15.5), 2.5));
-}
-
 QPainterPath arrowUpRight()
 {
     QPainterPath arrow;
@@ -322,15 +505,6 @@ QPainterPath clockWithReturn()
     return stroke(arc, 1.6).united(stroke(head, 1.6)).united(stroke(hands, 1.6));
 }
 
-QPainterPath chevronRight()
-{
-    QPainterPath chevron;
-    chevron.moveTo(7, 3.5);
-    chevron.lineTo(13.5, 10);
-    chevron.lineTo(7, 16.5);
-    return stroke(chevron, 2.2);
-}
-
 const QHash<QString, std::function<QPainterPath()>> &shapes()
 {
     static const QHash<QString, std::function<QPainterPath()>> table {
@@ -340,21 +514,36 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("folder.fill"), folder },
         { QStringLiteral("trash"), trash },
         { QStringLiteral("play.fill"), play },
+        { QStringLiteral("chevron.left"), chevronLeft },
+        { QStringLiteral("chevron.right"), chevronRight },
+        { QStringLiteral("house"), house },
+        { QStringLiteral("rectangle.stack"), rectangleStack },
+        { QStringLiteral("arrow.clockwise"), arrowClockwise },
+        { QStringLiteral("bolt.fill"), bolt },
+        { QStringLiteral("square.and.arrow.up"), squareAndArrowUp },
+        { QStringLiteral("questionmark.circle"), questionmarkCircle },
+        { QStringLiteral("folder.badge.plus"), folderBadgePlus },
+        { QStringLiteral("checkmark.square"), checkmarkSquare },
+        { QStringLiteral("star.fill"), star },
+        { QStringLiteral("photo.on.rectangle.angled"), photoOnRectangleAngled },
+        { QStringLiteral("square.stack.3d.up"), stackedSquares },
+        { QStringLiteral("sparkles"), sparkles },
+        { QStringLiteral("eye"), eye },
+        { QStringLiteral("chart.bar.doc.horizontal"), chartDocument },
+        { QStringLiteral("list.bullet.rectangle"), bulletList },
+        { QStringLiteral("checkmark.seal"), checkmarkSeal },
+        { QStringLiteral("bird"), bird },
         { QStringLiteral("folder"), outlinedFolder },
-        { QStringLiteral("folder.badge.plus"), folderWithPlus },
         { QStringLiteral("square.and.arrow.up.on.square"), shareStack },
         { QStringLiteral("arrow.down.circle.fill"), downArrowCircle },
         { QStringLiteral("bubble.left.and.text.bubble.right"), speechBubbles },
-        { QStringLiteral("rectangle.stack"), rectangleStack },
         { QStringLiteral("heart.circle.fill"), heartCircle },
         { QStringLiteral("person.crop.rectangle"), personInFrame },
-        { QStringLiteral("bird.fill"), bird },
+        { QStringLiteral("bird.fill"), birdFill },
         { QStringLiteral("mountain.2.fill"), mountains },
         { QStringLiteral("person.3.fill"), threePeople },
-        { QStringLiteral("sparkles"), sparkles },
         { QStringLiteral("arrow.up.right"), arrowUpRight },
         { QStringLiteral("clock.arrow.circlepath"), clockWithReturn },
-        { QStringLiteral("chevron.right"), chevronRight },
     };
     return table;
 }
@@ -366,6 +555,13 @@ namespace Symbols {
 bool known(const QString &name)
 {
     return shapes().contains(name);
+}
+
+QStringList names()
+{
+    QStringList all = shapes().keys();
+    all.sort();
+    return all;
 }
 
 void paint(QPainter &painter, const QString &name, const QRectF &box, const QColor &color)

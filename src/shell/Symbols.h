@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -16,6 +17,8 @@ namespace Symbols {
 
 // Whether the name is one of the symbols drawn here.
 bool known(const QString &name);
+// Every symbol drawn here, by name.
+QStringList names();
 
 // Paints the symbol as large as fits in `box`, centred, in `color`. An unknown name paints nothing.
 void paint(QPainter &painter, const QString &name, const QRectF &box, const QColor &color);

@@ -2,8 +2,10 @@
 
 #include "shell/Colors.h"
 #include "shell/MainView.h"
+#include "shell/WorkAreaSheets.h"
 #include "workspace/Desk.h"
 
+#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -83,6 +85,8 @@ WorkArea::WorkArea(MainView &view)
     route();
 }
 
+WorkArea::~WorkArea() = default;
+
 void WorkArea::setPageFactory(PageKind kind, PageFactory factory)
 {
     m_factories.insert(int(kind), std::move(factory));
@@ -95,6 +99,28 @@ void WorkArea::setMasthead(QWidget *masthead)
     m_layout->replaceWidget(m_masthead, masthead);
     delete m_masthead;
     m_masthead = masthead;
+}
+
+void WorkArea::setSheetFactory(Sheet sheet, SheetFactory factory)
+{
+    m_sheetFactories.insert(int(sheet), std::move(factory));
+}
+
+QDialog *WorkArea::makeSheet(Sheet sheet)
+{
+    if (const auto factory = m_sheetFactories.constFind(int(sheet)); factory != m_sheetFactories.cend())
+        return (*factory)(m_view);
+    auto *empty = new QDialog;
+    empty->setObjectName(sheetName(sheet));
+    return empty;
+}
+
+// The presentations start with the first showing, each from the value it finds then.
+void WorkArea::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_sheets)
+        m_sheets = new WorkAreaSheets(m_view, *this);
 }
 
 void WorkArea::route()
@@ -134,7 +160,7 @@ void WorkArea::build(const RoutedPage &routed)
         m_container = scrolling(m_page);
         break;
     case PageKind::progress: {
-        // Padded and at most its width wide, centred both ways in the whole area.
+        // Padded and at most its width wide, centred across the whole area.
         m_container = new QWidget;
         auto *rows = new QVBoxLayout(m_container);
         rows->setContentsMargins(0, 0, 0, 0);
@@ -149,9 +175,8 @@ void WorkArea::build(const RoutedPage &routed)
         columns->addStretch(1);
         columns->addWidget(m_progressFrame, 100);
         columns->addStretch(1);
-        rows->addStretch(1);
-        rows->addLayout(columns);
-        rows->addStretch(1);
+        // As tall as the area: the page centres its content, or lets its preview grid take the height.
+        rows->addLayout(columns, 1);
         break;
     }
     case PageKind::review:

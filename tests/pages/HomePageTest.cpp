@@ -2,6 +2,7 @@
 #include "PageFixture.h"
 #include "QtPrinters.h"
 #include "ScopedEnv.h"
+#include "ScriptedFolderPanel.h"
 
 #include "model/EnumText.h"
 #include "pages/CategoryGroup.h"
@@ -24,6 +25,7 @@
 #include "workspace/Desk.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAccessible>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -479,6 +481,83 @@ TEST_F(HomeDropTest, NothingElseOnThePageTakesDrops)
     for (QWidget *widget : home().findChildren<QWidget *>())
         EXPECT_EQ(widget->acceptDrops(), widget == home().importTile()) << widget->objectName().toStdString();
     EXPECT_FALSE(home().acceptDrops());
+}
+
+// The folder panel answers from a script; the imports are prepared for real.
+class HomeImportTest : public HomePageTest {
+protected:
+    ScriptedFolderPanel &panel(QList<std::optional<FolderPanel::Choice>> answers)
+    {
+        auto scripted = std::make_unique<ScriptedFolderPanel>(std::move(answers));
+        ScriptedFolderPanel &held = *scripted;
+        view().setFolderPanel(std::move(scripted));
+        return held;
+    }
+    bool previewArrives()
+    {
+        QDeadlineTimer deadline(20000);
+        while (!desk().importPreview() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return desk().importPreview().has_value();
+    }
+};
+
+TEST_F(HomeImportTest, ClickAndCtrlNRunThePanelOnceEachAndACancelDoesNothing)
+{
+    ScriptedFolderPanel &script = panel({ std::nullopt, std::nullopt });
+    QTest::mouseClick(home().importTile(), Qt::LeftButton);
+    ASSERT_EQ(script.requests.size(), 1);
+    EXPECT_EQ(script.requests.first(), FolderPanels::importRequest());
+    QApplication::setActiveWindow(view().window());
+    QTest::keyClick(view().window(), Qt::Key_N, Qt::ControlModifier);
+    // A shortcut clicks its button the way a press shows: a moment later.
+    QTest::qWaitFor([&] { return script.requests.size() == 2; }, 2000);
+    EXPECT_EQ(script.requests.size(), 2);
+    EXPECT_FALSE(desk().busy());
+    EXPECT_FALSE(desk().importPreview());
+}
+
+TEST_F(HomeImportTest, NeitherClickNorCtrlNWhileBusy)
+{
+    ScriptedFolderPanel &script = panel({});
+    beBusy();
+    QTest::mouseClick(home().importTile(), Qt::LeftButton);
+    QApplication::setActiveWindow(view().window());
+    QTest::keyClick(view().window(), Qt::Key_N, Qt::ControlModifier);
+    QTest::mouseClick(home().presets()->card(ShootingType::wedding), Qt::LeftButton);
+    QTest::qWait(300);
+    EXPECT_TRUE(script.requests.isEmpty());
+}
+
+TEST_F(HomeImportTest, TheLandscapePresetForcesItsSceneOnEveryFolder)
+{
+    const QList<QUrl> folders
+        = { QUrl::fromLocalFile(sourceFolder("wedding-a")), QUrl::fromLocalFile(sourceFolder("portrait-b")) };
+    ScriptedFolderPanel &script = panel({ FolderPanel::Choice { folders, false } });
+    QTest::mouseClick(home().presets()->card(ShootingType::landscape), Qt::LeftButton);
+    ASSERT_EQ(script.requests.size(), 1);
+    EXPECT_EQ(script.requests.first().acceptLabel, "按「风光 / 建筑」导入");
+    EXPECT_EQ(script.requests.first().checkbox, FolderPanels::importRequest().checkbox);
+    ASSERT_TRUE(previewArrives());
+    const ImportPreview &preview = *desk().importPreview();
+    EXPECT_EQ(preview.urls, folders);
+    ASSERT_EQ(preview.items.size(), 2);
+    for (const ProjectSummary &item : preview.items) {
+        EXPECT_EQ(item.type, ShootingType::landscape);
+        ASSERT_TRUE(item.typeSuggestion);
+        EXPECT_EQ(item.typeSuggestion->reason, "按所选场景快速预设导入");
+    }
+}
+
+TEST_F(HomeImportTest, TheBoxSplitsTheParentFolder)
+{
+    const QString parent = sourceFolder("season");
+    sourceFolder("season/day-1");
+    sourceFolder("season/day-2");
+    panel({ FolderPanel::Choice { { QUrl::fromLocalFile(parent) }, true } });
+    QTest::mouseClick(home().presets()->card(ShootingType::general), Qt::LeftButton);
+    ASSERT_TRUE(previewArrives());
+    EXPECT_TRUE(desk().importPreview()->splitParent);
 }
 
 } // namespace

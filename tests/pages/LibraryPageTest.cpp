@@ -10,6 +10,7 @@
 #include "shell/MainView.h"
 #include "workspace/Desk.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
@@ -183,6 +184,13 @@ TEST_F(LibraryPageTest, RowsOpenAskForRemovalAndReveal)
     rows().setCurrentIndex(model().index(0, ProjectRowModel::content));
     QTest::keyClick(&rows(), Qt::Key_Delete);
     EXPECT_EQ(view().projectPendingDelete(), wedding);
+
+    // The menu key opens the current row's menu.
+    QTest::keyClick(&rows(), Qt::Key_Menu);
+    auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(menuTexts(popup).first(), QStringLiteral("查看结果"));
+    popup->close();
 
     std::unique_ptr<QMenu> menu(rows().menuFor(1));
     EXPECT_EQ(menuTexts(menu.get()),

@@ -17,6 +17,7 @@ PageTest::~PageTest()
         // A held scan must end before the controller goes.
         reads.open();
         m_view->desk().stopScan();
+        m_view->desk().cancelExport();
         waitUntil([this] { return !m_view->desk().busy(); });
     }
 }
@@ -24,7 +25,10 @@ PageTest::~PageTest()
 MainView &PageTest::view()
 {
     if (!m_view) {
-        m_view = std::make_unique<MainView>(m_folders, services());
+        DeskServices pageServices = services();
+        if (deliver)
+            pageServices.deliver = deliver;
+        m_view = std::make_unique<MainView>(m_folders, pageServices);
         installPages(*m_view, [this](const QUrl &item) { revealed.append(item); });
         m_view->resize(Workbench::defaultWidth, Workbench::defaultHeight);
         m_view->show();

@@ -36,6 +36,8 @@ protected:
     QList<WeddingJob> storeDrafts(const QStringList &folders, int photos = 3);
 
     QList<QUrl> revealed; // what the pages asked the file manager to show, in order
+    // Replaces the delivery when set before the view is made (to hold one open).
+    DeskServices::Deliver deliver;
 
 private:
     FolderOpenDelegate m_folders;

@@ -2,12 +2,12 @@
 #include "PageFixture.h"
 
 #include "pages/LibraryPage.h"
+#include "pages/ProgressBar.h"
 #include "pages/ProgressTitle.h"
 #include "pages/QueueProgress.h"
 #include "shell/ActionButton.h"
 #include "workspace/Desk.h"
 
-#include <QProgressBar>
 #include <QTest>
 
 TEST(ProgressTitleTest, ButtonsAndUnitsByWholeTitle)

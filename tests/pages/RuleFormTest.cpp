@@ -9,6 +9,7 @@
 #include "pages/RuleForm.h"
 #include "pages/RuleSectionCard.h"
 #include "shell/ActionButton.h"
+#include "shell/MainView.h"
 #include "workspace/Desk.h"
 #include "workspace/RulesPreset.h"
 
@@ -19,7 +20,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 
 #include <algorithm>
 #include <memory>
@@ -504,6 +504,14 @@ TEST_F(RuleFormTest, BeforeAScanTheWeddingFloorDefaultsToOne)
     type(floor, QStringLiteral("4"));
     EXPECT_EQ(rules().weddingMinimum, 4);
     EXPECT_TRUE(f.summary().endsWith(QStringLiteral("独立环节至少 4 张")));
+    // Only an integer `int` can hold is written; a count field may go negative, flagged, not clamped.
+    for (const char *ignored : { "4x", "", "+", "2147483648", "４" }) {
+        type(floor, QString::fromUtf8(ignored));
+        EXPECT_EQ(rules().weddingMinimum, 4) << ignored;
+    }
+    type(floor, QStringLiteral("-1"));
+    EXPECT_EQ(rules().weddingMinimum, -1);
+    EXPECT_TRUE(f.warningShown());
 }
 
 TEST_F(RuleFormTest, AfterAWeddingScanMomentsAreAddedEditedAndRemoved)
@@ -520,7 +528,7 @@ TEST_F(RuleFormTest, AfterAWeddingScanMomentsAreAddedEditedAndRemoved)
     type(toast, QStringLiteral("0"));
     EXPECT_EQ(rules().momentMinimums, (std::map<WeddingMoment, int> { { WeddingMoment::toast, 0 } }));
 
-    auto *menu = named<QToolButton>(m_form.get(), QStringLiteral("指定必拍环节保底…"));
+    auto *menu = named<QPushButton>(m_form.get(), QStringLiteral("指定必拍环节保底…"));
     ASSERT_TRUE(menu);
     const auto item = [&](const QString &title) -> QAction * {
         for (QAction *action : menu->menu()->actions()) {
@@ -608,7 +616,7 @@ TEST_F(RuleFormTest, ThePortraitQuotasHaveTheGroupLimitAndTheTopicsButNoMoments)
     type(groups, QStringLiteral("0"));
     EXPECT_EQ(rules().formalGroupLimit, 0);
     EXPECT_TRUE(f.warningShown());
-    EXPECT_FALSE(shown(named<QToolButton>(m_form.get(), QStringLiteral("指定必拍环节保底…")), m_form.get()));
+    EXPECT_FALSE(shown(named<QPushButton>(m_form.get(), QStringLiteral("指定必拍环节保底…")), m_form.get()));
     EXPECT_EQ(
         picker(QStringLiteral("已识别内容"))->currentText(), QStringLiteral("面部特写（本单扫出 2 张）"));
 }
@@ -618,7 +626,7 @@ TEST_F(RuleFormTest, EveryControlIsNamedAndTabsInReadingOrder)
     for (bool isPostScan : { false, true }) {
         open(m_wedding);
         form(isPostScan);
-        EXPECT_EQ(accessibilityFaults(m_form.get()), QStringList()) << isPostScan;
+        EXPECT_EQ(accessibilityFaults(m_form.get()).join(u'\n').toStdString(), "") << isPostScan;
     }
 }
 

@@ -6,3 +6,4 @@
 QList<ScreenState> homeStates();
 QList<ScreenState> libraryStates();
 QList<ScreenState> progressStates();
+QList<ScreenState> ruleFormStates();

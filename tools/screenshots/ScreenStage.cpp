@@ -49,6 +49,7 @@ ScreenStage::~ScreenStage()
     if (m_window) {
         *m_ending = true;
         m_window->mainView().desk().stopScan();
+        m_window->mainView().desk().cancelExport();
         waitUntil([this] { return !m_window->mainView().desk().busy(); });
     }
 }
@@ -102,6 +103,14 @@ DeskServices ScreenStage::services()
         while (!cancelled() && !*ending)
             QThread::msleep(10);
         return job;
+    };
+    services.deliver = [held = heldDelivery, ending = m_ending](const WeddingJob &, const QUrl &,
+                           const Delivery::ExportOptions &, const std::optional<Delivery::Attempt> &,
+                           const DeskServices::Progress &progress, const std::function<bool()> &cancelled) {
+        progress(held.done, held.total, held.current);
+        while (!cancelled() && !*ending)
+            QThread::msleep(10);
+        return Delivery::Attempt {};
     };
     return services;
 }

@@ -14,11 +14,13 @@
 
 class Desk;
 class MainView;
+class QWidget;
 class Workbench;
 
 // Where one page state is staged: an empty data root and source folders of its own, then the program's
 // window on them with the window's pages installed. A scan started in it does not read anything: it
-// reports the progress and the scan previews the state asks for and then runs until the stage ends.
+// reports the progress and the scan previews the state asks for and then runs until the stage ends; a
+// delivery likewise, copying nothing.
 class ScreenStage {
 public:
     ScreenStage();
@@ -40,6 +42,13 @@ public:
         int previews = 0;
     };
     HeldScan heldScan;
+    // What a held delivery reports before it runs until the stage ends.
+    struct HeldDelivery {
+        int done = 0;
+        int total = 0;
+        QString current;
+    };
+    HeldDelivery heldDelivery;
 
     // The window, made on first use at the default size.
     Workbench &window();
@@ -61,6 +70,9 @@ struct ScreenState {
     QString name; // the PNG files are named after it: "<name>-1200x820.png", "<name>-980x690.png"
     // Prepares the stage and brings the window into the state.
     std::function<void(ScreenStage &stage)> enter;
+    // Instead of `enter`, for a part that pages embed at a fixed width: prepares the stage and makes the
+    // part, which is shown alone at its own size and saved as "<name>-<width>w.png".
+    std::function<QWidget *(ScreenStage &stage)> part = nullptr;
 };
 
 // Every state, in the order they are taken; each page adds its own.

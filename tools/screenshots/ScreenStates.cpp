@@ -8,5 +8,6 @@ QList<ScreenState> screenStates()
     states += homeStates();
     states += libraryStates();
     states += progressStates();
+    states += ruleFormStates();
     return states;
 }

@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -45,6 +46,21 @@ int main(int argc, char **argv)
         if (!only.isEmpty() && !only.contains(state.name))
             continue;
         ScreenStage stage;
+        if (state.part) {
+            const std::unique_ptr<QWidget> part(state.part(stage));
+            part->show();
+            settle();
+            part->resize(part->width(),
+                part->hasHeightForWidth() ? part->heightForWidth(part->width()) : part->sizeHint().height());
+            settle();
+            const QString file
+                = out.filePath(QStringLiteral("%1-%2w.png").arg(state.name).arg(part->width()));
+            if (part->grab().save(file))
+                std::printf("%s\n", qPrintable(file));
+            else
+                ++failures;
+            continue;
+        }
         state.enter(stage);
         for (const QSize size :
             { QSize(Workbench::defaultWidth, Workbench::defaultHeight), QSize(980, 690) }) {

@@ -1,0 +1,96 @@
+#include "pages/ProgressPage.h"
+
+#include "pages/LinesLabel.h"
+#include "pages/ProgressBar.h"
+#include "pages/ProgressTitle.h"
+#include "pages/QueueProgress.h"
+#include "pages/ScanPreviewGrid.h"
+#include "shell/ActionButton.h"
+#include "shell/Colors.h"
+#include "shell/TextStyle.h"
+#include "workspace/Desk.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *plainLabel(const QFont &font, const QColor &color)
+{
+    auto *label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+ProgressPage::ProgressPage(Desk &desk, PreviewCache &previewCache)
+    : m_desk(desk)
+    , m_title(plainLabel(systemFont(36, QFont::DemiBold), Colors::ink()))
+    , m_bar(new ProgressBar)
+    , m_count(plainLabel(monospacedDigitFont(13), Colors::ink()))
+    , m_current(new LinesLabel(TextStyle::body, Colors::muted(), 2))
+    , m_button(new ActionButton(QString()))
+    , m_previewsHeader(plainLabel(textFont(TextStyle::headline), Colors::ink()))
+    , m_previews(new ScanPreviewGrid(previewCache))
+{
+    setObjectName(QStringLiteral("page-progress"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(19);
+    // Centred in the height until the preview grid takes what is left of it.
+    column->addStretch(1);
+    column->addWidget(m_title);
+    column->addWidget(m_bar);
+    column->addWidget(m_count);
+    column->addWidget(m_current);
+    column->addWidget(m_button, 0, Qt::AlignLeft);
+    column->addWidget(m_previewsHeader);
+    column->addWidget(m_previews, 100);
+    column->addStretch(1);
+
+    connect(m_button, &QAbstractButton::clicked, this, [this] {
+        if (const auto button = ProgressTitle::pageButton(m_titleText))
+            performProgressAction(m_desk, button->action);
+    });
+    connect(&m_desk, &Desk::busyChanged, this, [this] { setTitle(m_desk.busy().value_or(QString())); });
+    for (auto changed :
+        { &Desk::doneChanged, &Desk::totalChanged, &Desk::currentChanged, &Desk::scanningPreviewsChanged })
+        connect(&m_desk, changed, this, &ProgressPage::refresh);
+    setTitle(m_desk.busy().value_or(QString()));
+}
+
+void ProgressPage::setTitle(const QString &title)
+{
+    m_titleText = title;
+    refresh();
+}
+
+void ProgressPage::refresh()
+{
+    m_title->setText(m_titleText);
+
+    const int done = m_desk.done();
+    const int total = m_desk.total();
+    showProgress(*m_bar, done, total);
+    m_count->setVisible(total >= 1);
+    m_count->setText(QStringLiteral("%1 / %2 %3").arg(done).arg(total).arg(ProgressTitle::unit(m_titleText)));
+    m_current->setText(m_desk.current());
+
+    const std::optional<ProgressButton> button = ProgressTitle::pageButton(m_titleText);
+    m_button->setVisible(button.has_value());
+    if (button)
+        m_button->setText(button->title);
+    m_button->updateGeometry();
+
+    const QList<QUrl> &previews = m_desk.scanningPreviews();
+    const bool showPreviews = m_titleText == ProgressTitle::scan && !previews.isEmpty();
+    m_previewsHeader->setVisible(showPreviews);
+    m_previews->setVisible(showPreviews);
+    m_previewsHeader->setText(QStringLiteral("已生成预览 · %1 张").arg(previews.size()));
+    m_previews->previews().setPreviews(showPreviews ? previews : QList<QUrl>());
+}

@@ -1,0 +1,73 @@
+#include "shell/FolderPanel.h"
+
+#include "workspace/Desk.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+
+std::optional<FolderPanel::Choice> DialogFolderPanel::choose(QWidget *parent, const Request &request)
+{
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setLabelText(QFileDialog::Accept, request.acceptLabel);
+    if (!request.start.isEmpty())
+        dialog.setDirectoryUrl(request.start);
+    // The dialog's views pick one folder; for several they take the usual extended selection.
+    if (request.multiple) {
+        for (QAbstractItemView *view : dialog.findChildren<QAbstractItemView *>())
+            view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    }
+    // Without the new-folder button the dialog makes no folders.
+    if (!request.canCreateFolders)
+        dialog.setOption(QFileDialog::ReadOnly);
+
+    QCheckBox *box = nullptr;
+    if (!request.checkbox.isEmpty()) {
+        box = new QCheckBox(request.checkbox);
+        box->setObjectName(QStringLiteral("folder-panel-checkbox"));
+        if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
+            grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    Choice choice { dialog.selectedUrls(), box && box->isChecked() };
+    if (!request.multiple && choice.folders.size() > 1)
+        choice.folders = choice.folders.mid(0, 1);
+    return choice;
+}
+
+namespace FolderPanels {
+
+FolderPanel::Request importRequest()
+{
+    return { .multiple = true,
+        .canCreateFolders = false,
+        .acceptLabel = QStringLiteral("导入文件夹"),
+        .checkbox = QStringLiteral("将一个上级文件夹的各一级子文件夹分别建为项目"),
+        .start = {} };
+}
+
+FolderPanel::Request destinationRequest(const std::optional<QUrl> &root)
+{
+    return { .multiple = false,
+        .canCreateFolders = true,
+        .acceptLabel = QStringLiteral("导出到此处"),
+        .checkbox = {},
+        .start = root.value_or(QUrl()) };
+}
+
+void importFolders(Desk &desk, FolderPanel &panel, QWidget *parent)
+{
+    const std::optional<FolderPanel::Choice> choice = panel.choose(parent, importRequest());
+    if (!choice || choice->folders.isEmpty())
+        return;
+    desk.install(choice->folders, choice->checked, false, std::nullopt);
+}
+
+} // namespace FolderPanels

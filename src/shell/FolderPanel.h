@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class Desk;
+class QWidget;
+
+// The platform's folder chooser, run modally over a window: the folder import (several folders at once,
+// with the one-project-per-subfolder box) and the delivery destination (one folder, new folders allowed)
+// go through it. Tests put a scripted panel in its place.
+//
+// Thread contract: main thread; `choose` blocks in a local event loop until the panel closes.
+class FolderPanel {
+public:
+    struct Request {
+        bool multiple = false; // several folders may be chosen at once
+        bool canCreateFolders = false;
+        QString acceptLabel; // the text of the confirm button
+        QString checkbox; // the title of an unchecked box under the panel; empty for none
+        QUrl start; // the folder shown first; empty leaves the panel's own choice
+
+        bool operator==(const Request &) const = default;
+    };
+
+    struct Choice {
+        QList<QUrl> folders; // in the panel's order
+        bool checked = false; // the box, when the request has one
+
+        bool operator==(const Choice &) const = default;
+    };
+
+    virtual ~FolderPanel() = default;
+
+    // The confirmed choice, or none when the panel was cancelled.
+    virtual std::optional<Choice> choose(QWidget *parent, const Request &request) = 0;
+};
+
+// A non-native file dialog showing directories only.
+class DialogFolderPanel : public FolderPanel {
+public:
+    std::optional<Choice> choose(QWidget *parent, const Request &request) override;
+};
+
+namespace FolderPanels {
+
+// The folder import: several folders, no new ones, "导入文件夹", the unchecked subfolder box.
+FolderPanel::Request importRequest();
+// The delivery destination: one folder, new folders allowed, "导出到此处", starting in `root` if given.
+FolderPanel::Request destinationRequest(const std::optional<QUrl> &root);
+
+// Runs the folder import over `parent`: a confirmed choice with folders goes to `Desk::install` (all
+// folders in order, the box as the split, no portrait looks, no preset type); anything else does nothing.
+void importFolders(Desk &desk, FolderPanel &panel, QWidget *parent);
+
+} // namespace FolderPanels

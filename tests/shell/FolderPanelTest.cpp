@@ -1,0 +1,123 @@
+#include "ScriptedFolderPanel.h"
+#include "ShellFixture.h"
+
+#include "shell/FolderPanel.h"
+#include "workspace/Desk.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class FolderPanelTest : public ShellTest {
+protected:
+    QString shoot(const QString &name)
+    {
+        const QString folder = scratch(name);
+        QDir().mkpath(folder);
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        image.save(folder + QStringLiteral("/IMG_0001.JPG"), "JPEG");
+        return folder;
+    }
+};
+
+TEST_F(FolderPanelTest, TheImportAndDestinationRequests)
+{
+    const FolderPanel::Request import = FolderPanels::importRequest();
+    EXPECT_TRUE(import.multiple);
+    EXPECT_FALSE(import.canCreateFolders);
+    EXPECT_EQ(import.acceptLabel, QStringLiteral("导入文件夹"));
+    EXPECT_EQ(import.checkbox, QStringLiteral("将一个上级文件夹的各一级子文件夹分别建为项目"));
+    EXPECT_TRUE(import.start.isEmpty());
+
+    const QUrl root = QUrl::fromLocalFile(QStringLiteral("/photos/a/"));
+    const FolderPanel::Request destination = FolderPanels::destinationRequest(root);
+    EXPECT_FALSE(destination.multiple);
+    EXPECT_TRUE(destination.canCreateFolders);
+    EXPECT_EQ(destination.acceptLabel, QStringLiteral("导出到此处"));
+    EXPECT_TRUE(destination.checkbox.isEmpty());
+    EXPECT_EQ(destination.start, root);
+    EXPECT_TRUE(FolderPanels::destinationRequest(std::nullopt).start.isEmpty());
+}
+
+TEST_F(FolderPanelTest, OnlyAConfirmedChoiceWithFoldersImports)
+{
+    const QString b = shoot(QStringLiteral("b"));
+    shoot(QStringLiteral("b/day 1"));
+    shoot(QStringLiteral("b/day 2"));
+    Desk desk(probe.services());
+    ScriptedFolderPanel panel({ std::nullopt, FolderPanel::Choice { {}, true },
+        FolderPanel::Choice { { QUrl::fromLocalFile(b) }, true } });
+
+    // Cancelled, then confirmed without a folder: nothing starts.
+    FolderPanels::importFolders(desk, panel, nullptr);
+    FolderPanels::importFolders(desk, panel, nullptr);
+    EXPECT_FALSE(desk.busy());
+    EXPECT_FALSE(desk.importPreview());
+
+    FolderPanels::importFolders(desk, panel, nullptr);
+    EXPECT_TRUE(desk.busy());
+    QTRY_VERIFY_WITH_TIMEOUT(desk.importPreview().has_value(), 10000);
+    EXPECT_EQ(desk.importPreview()->urls, QList<QUrl>({ QUrl::fromLocalFile(b) }));
+    EXPECT_TRUE(desk.importPreview()->splitParent);
+    EXPECT_FALSE(desk.importPreview()->portraitLooks);
+    EXPECT_EQ(panel.requests, QList<FolderPanel::Request>(3, FolderPanels::importRequest()));
+}
+
+// The real dialog: it lists folders only, takes several, has the unchecked box, and hands over what was
+// chosen in order.
+TEST_F(FolderPanelTest, TheFileDialogChoosesTwoFolders)
+{
+    const QString parent = scratch(QStringLiteral("shoots"));
+    QDir().mkpath(parent + QStringLiteral("/day 1"));
+    QDir().mkpath(parent + QStringLiteral("/day 2"));
+    FolderPanel::Request request = FolderPanels::importRequest();
+    request.start = QUrl::fromLocalFile(parent);
+
+    bool checked = false;
+    QString accept;
+    bool extended = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *box = dialog->findChild<QCheckBox *>(QStringLiteral("folder-panel-checkbox"));
+        checked = box && box->isChecked();
+        box->setChecked(true);
+        extended = !dialog->findChildren<QAbstractItemView *>().isEmpty();
+        for (auto *view : dialog->findChildren<QAbstractItemView *>())
+            extended = extended && view->selectionMode() == QAbstractItemView::ExtendedSelection;
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        accept = buttons->button(QDialogButtonBox::Open)->text();
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        name->setText(QStringLiteral("\"day 2\" \"day 1\""));
+        buttons->button(QDialogButtonBox::Open)->click();
+    });
+    DialogFolderPanel panel;
+    const std::optional<FolderPanel::Choice> choice = panel.choose(nullptr, request);
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(accept, QStringLiteral("导入文件夹"));
+    EXPECT_FALSE(checked);
+    EXPECT_TRUE(extended);
+    EXPECT_TRUE(choice->checked);
+    EXPECT_EQ(choice->folders,
+        QList<QUrl>({ QUrl::fromLocalFile(parent + QStringLiteral("/day 2")),
+            QUrl::fromLocalFile(parent + QStringLiteral("/day 1")) }));
+
+    // Cancelled: no choice.
+    QTimer::singleShot(0, [] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    EXPECT_FALSE(panel.choose(nullptr, request));
+}
+
+} // namespace
