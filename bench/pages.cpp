@@ -182,10 +182,15 @@ int main(int argc, char **argv)
     FolderOpenDelegate folders;
     std::unique_ptr<MainView> view;
     report("desk", timed([&] { view = std::make_unique<MainView>(folders); }));
-    installPages(*view, [](const QUrl &) {});
-    view->resize(Workbench::defaultWidth, Workbench::defaultHeight);
-    view->show();
-    QCoreApplication::processEvents();
+    // The window opens on the home page: it is made when the pages are installed, then laid out and
+    // painted once the window shows.
+    report("home", timed([&] {
+        installPages(*view, [](const QUrl &) {});
+        view->resize(Workbench::defaultWidth, Workbench::defaultHeight);
+        view->show();
+        QCoreApplication::processEvents();
+        view->repaint();
+    }));
     Desk &desk = view->desk();
 
     // Built and laid out (posted layout requests), then painted.

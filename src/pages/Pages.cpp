@@ -2,6 +2,7 @@
 
 #include "imaging/PreviewCache.h"
 #include "pages/ImportReview.h"
+#include "pages/HomePage.h"
 #include "pages/LibraryPage.h"
 #include "pages/ProgressPage.h"
 #include "pages/SetupPage.h"
@@ -10,6 +11,8 @@
 
 void installPages(MainView &view, RevealItem reveal)
 {
+    view.workArea().setPageFactory(
+        PageKind::home, [reveal](MainView &window) { return new HomePage(window, reveal); });
     view.workArea().setPageFactory(
         PageKind::library, [reveal](MainView &view) { return new LibraryPage(view, reveal); });
     view.workArea().setPageFactory(PageKind::progress,

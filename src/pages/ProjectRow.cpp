@@ -17,13 +17,18 @@ QString scanState(const ProjectSummary &summary, bool running)
     return QStringLiteral("待筛选");
 }
 
+QString projectName(const ProjectSummary &summary)
+{
+    return summary.projectTitle.value_or(projectFolderName(summary.root));
+}
+
 ProjectRow projectRow(const ProjectSummary &summary, const std::optional<QUuid> &runningProject)
 {
     ProjectRow row;
     row.id = summary.id;
     row.running = runningProject == summary.id;
     row.folderName = projectFolderName(summary.root);
-    row.name = summary.projectTitle.value_or(row.folderName);
+    row.name = projectName(summary);
 
     if (summary.finished)
         row.symbol = QStringLiteral("checkmark.circle.fill");

@@ -34,6 +34,9 @@ struct ProjectRow {
     bool operator==(const ProjectRow &) const = default;
 };
 
+// The name a project goes by: its title, else its folder's name.
+QString projectName(const ProjectSummary &summary);
+
 // Thread contract: pure.
 ProjectRow projectRow(const ProjectSummary &summary, const std::optional<QUuid> &runningProject);
 

@@ -357,6 +357,172 @@ QPainterPath arrowRight()
     return stroke(lines, 2);
 }
 
+// The start page's symbols.
+QPainterPath outlinedFolder()
+{
+    return stroke(folder(), 1.5);
+}
+
+QPainterPath upArrow(double x, double top, double bottom, double width)
+{
+    QPainterPath arrow;
+    arrow.moveTo(x, bottom);
+    arrow.lineTo(x, top);
+    arrow.moveTo(x - 3, top + 3);
+    arrow.lineTo(x, top);
+    arrow.lineTo(x + 3, top + 3);
+    return stroke(arrow, width);
+}
+
+QPainterPath shareStack()
+{
+    QPainterPath back;
+    back.moveTo(6.5, 6);
+    back.lineTo(4, 6);
+    back.lineTo(4, 18);
+    back.lineTo(16, 18);
+    back.lineTo(16, 16);
+    QPainterPath front;
+    front.moveTo(10.5, 8);
+    front.lineTo(7.5, 8);
+    front.lineTo(7.5, 15);
+    front.lineTo(17, 15);
+    front.lineTo(17, 8);
+    front.lineTo(14, 8);
+    return stroke(back, 1.4).united(stroke(front, 1.4)).united(upArrow(12.25, 2, 11.5, 1.5));
+}
+
+QPainterPath speechBubbles()
+{
+    QPainterPath left;
+    left.addRoundedRect(QRectF(1.5, 2.5, 11, 8), 3, 3);
+    left.moveTo(4, 10);
+    left.lineTo(3, 13);
+    left.lineTo(7, 10);
+    QPainterPath right;
+    right.addRoundedRect(QRectF(7.5, 8.5, 11, 8), 3, 3);
+    right.moveTo(16, 16);
+    right.lineTo(17, 19);
+    right.lineTo(13, 16);
+    QPainterPath lines;
+    lines.moveTo(10.5, 11.5);
+    lines.lineTo(15.5, 11.5);
+    lines.moveTo(10.5, 13.8);
+    lines.lineTo(14, 13.8);
+    return stroke(left.simplified(), 1.3).united(stroke(right.simplified(), 1.3)).united(stroke(lines, 1.1));
+}
+
+QPainterPath heartShape(QPointF centre, double size)
+{
+    const double s = size / 10;
+    QPainterPath heart;
+    heart.moveTo(centre.x(), centre.y() + 4.2 * s);
+    heart.cubicTo(centre.x() - 6 * s, centre.y() + 0.2 * s, centre.x() - 4.6 * s, centre.y() - 4.6 * s,
+        centre.x() - 2.4 * s, centre.y() - 4.2 * s);
+    heart.cubicTo(centre.x() - 1.2 * s, centre.y() - 4 * s, centre.x(), centre.y() - 2.8 * s, centre.x(),
+        centre.y() - 2.2 * s);
+    heart.cubicTo(centre.x(), centre.y() - 2.8 * s, centre.x() + 1.2 * s, centre.y() - 4 * s,
+        centre.x() + 2.4 * s, centre.y() - 4.2 * s);
+    heart.cubicTo(centre.x() + 4.6 * s, centre.y() - 4.6 * s, centre.x() + 6 * s, centre.y() + 0.2 * s,
+        centre.x(), centre.y() + 4.2 * s);
+    heart.closeSubpath();
+    return heart;
+}
+
+QPainterPath heartCircle()
+{
+    return circle().subtracted(heartShape(QPointF(10, 10.4), 11));
+}
+
+QPainterPath personBust(QPointF head, double scale)
+{
+    QPainterPath person;
+    person.addEllipse(head, 2.6 * scale, 2.6 * scale);
+    QPainterPath body;
+    body.moveTo(head.x() - 5 * scale, head.y() + 8 * scale);
+    body.cubicTo(head.x() - 5 * scale, head.y() + 3.6 * scale, head.x() + 5 * scale, head.y() + 3.6 * scale,
+        head.x() + 5 * scale, head.y() + 8 * scale);
+    body.closeSubpath();
+    return person.united(body);
+}
+
+QPainterPath personInFrame()
+{
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(2, 3.5, 16, 13), 2.2, 2.2);
+    QPainterPath inside;
+    inside.addRoundedRect(QRectF(2.75, 4.25, 14.5, 11.5), 1.6, 1.6);
+    return stroke(frame, 1.5).united(personBust(QPointF(10, 8.2), 0.85).intersected(inside));
+}
+
+QPainterPath birdFill()
+{
+    QPainterPath path;
+    path.moveTo(2, 9);
+    path.cubicTo(4, 6.5, 7, 6.5, 8.5, 8);
+    path.cubicTo(10, 4, 13, 3, 15.5, 4);
+    path.lineTo(18.5, 4.6);
+    path.lineTo(16.2, 6);
+    path.cubicTo(16.5, 11, 13.5, 14.5, 8.5, 15);
+    path.lineTo(5.5, 18);
+    path.lineTo(6, 14.5);
+    path.cubicTo(4, 13.5, 3, 11.5, 2, 9);
+    path.closeSubpath();
+    QPainterPath eye;
+    eye.addEllipse(QPointF(14.6, 5.6), 0.8, 0.8);
+    return path.subtracted(eye);
+}
+
+QPainterPath mountains()
+{
+    QPainterPath back;
+    back.moveTo(7, 17);
+    back.lineTo(12.5, 5);
+    back.lineTo(19, 17);
+    back.closeSubpath();
+    QPainterPath front;
+    front.moveTo(1, 17);
+    front.lineTo(6.5, 8.5);
+    front.lineTo(12, 17);
+    front.closeSubpath();
+    QPainterPath gap = stroke(front, 1.6);
+    return back.subtracted(gap).united(front);
+}
+
+QPainterPath threePeople()
+{
+    QPainterPath sides = personBust(QPointF(4.8, 7.6), 0.75).united(personBust(QPointF(15.2, 7.6), 0.75));
+    QPainterPath middle = personBust(QPointF(10, 6.4), 0.95);
+    return sides.subtracted(stroke(middle, 1.4)).united(middle);
+}
+
+QPainterPath arrowUpRight()
+{
+    QPainterPath arrow;
+    arrow.moveTo(5, 15);
+    arrow.lineTo(15, 5);
+    arrow.moveTo(7, 5);
+    arrow.lineTo(15, 5);
+    arrow.lineTo(15, 13);
+    return stroke(arrow, 2);
+}
+
+QPainterPath clockWithReturn()
+{
+    QPainterPath arc;
+    arc.arcMoveTo(QRectF(2.5, 2.5, 15, 15), 160);
+    arc.arcTo(QRectF(2.5, 2.5, 15, 15), 160, -320);
+    QPainterPath head;
+    head.moveTo(0.6, 8.4);
+    head.lineTo(3.2, 12.2);
+    head.lineTo(6.2, 8.8);
+    QPainterPath hands;
+    hands.moveTo(10, 6);
+    hands.lineTo(10, 10.3);
+    hands.lineTo(13, 12);
+    return stroke(arc, 1.6).united(stroke(head, 1.6)).united(stroke(hands, 1.6));
+}
+
 const QHash<QString, std::function<QPainterPath()>> &shapes()
 {
     static const QHash<QString, std::function<QPainterPath()>> table {
@@ -388,6 +554,16 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("bird"), bird },
         { QStringLiteral("exclamationmark.circle"), exclamationRing },
         { QStringLiteral("arrow.right"), arrowRight },
+        { QStringLiteral("folder"), outlinedFolder },
+        { QStringLiteral("square.and.arrow.up.on.square"), shareStack },
+        { QStringLiteral("bubble.left.and.text.bubble.right"), speechBubbles },
+        { QStringLiteral("heart.circle.fill"), heartCircle },
+        { QStringLiteral("person.crop.rectangle"), personInFrame },
+        { QStringLiteral("bird.fill"), birdFill },
+        { QStringLiteral("mountain.2.fill"), mountains },
+        { QStringLiteral("person.3.fill"), threePeople },
+        { QStringLiteral("arrow.up.right"), arrowUpRight },
+        { QStringLiteral("clock.arrow.circlepath"), clockWithReturn },
     };
     return table;
 }

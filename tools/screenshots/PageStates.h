@@ -3,6 +3,7 @@
 #include "ScreenStage.h"
 
 // The states of each page, in their own files.
+QList<ScreenState> homeStates();
 QList<ScreenState> libraryStates();
 QList<ScreenState> progressStates();
 QList<ScreenState> ruleFormStates();

@@ -5,6 +5,7 @@
 QList<ScreenState> screenStates()
 {
     QList<ScreenState> states;
+    states += homeStates();
     states += libraryStates();
     states += progressStates();
     states += ruleFormStates();

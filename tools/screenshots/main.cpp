@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QPainter>
+#include <QIcon>
 #include <QThread>
 
 #include <cstdio>
@@ -47,6 +48,7 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sorvani"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sorvani.png")));
     applyWindowLook(application);
     const QStringList arguments = application.arguments().mid(1);
     if (arguments.isEmpty()) {
