@@ -4,7 +4,7 @@
 #include "pages/CardButton.h"
 #include "pages/LinesLabel.h"
 #include "pages/PlainButton.h"
-#include "pages/PlainLabel.h"
+#include "shell/PlainLabel.h"
 #include "pages/SymbolTile.h"
 #include "shell/Colors.h"
 #include "shell/TextStyle.h"

@@ -4,7 +4,7 @@
 #include "pages/CardButton.h"
 #include "pages/HomeLists.h"
 #include "pages/LinesLabel.h"
-#include "pages/PlainLabel.h"
+#include "shell/PlainLabel.h"
 #include "pages/ProjectRow.h"
 #include "pages/RoundedCard.h"
 #include "pages/SymbolTile.h"

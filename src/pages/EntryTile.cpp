@@ -1,7 +1,7 @@
 #include "pages/EntryTile.h"
 
 #include "pages/Capsule.h"
-#include "pages/PlainLabel.h"
+#include "shell/PlainLabel.h"
 #include "pages/RoundedCard.h"
 #include "pages/SymbolTile.h"
 #include "shell/Colors.h"

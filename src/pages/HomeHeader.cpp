@@ -1,6 +1,6 @@
 #include "pages/HomeHeader.h"
 
-#include "pages/PlainLabel.h"
+#include "shell/PlainLabel.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/MainView.h"

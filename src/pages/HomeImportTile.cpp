@@ -1,13 +1,12 @@
 #include "pages/HomeImportTile.h"
 
+#include "pages/FileDrop.h"
+
 #include "shell/Colors.h"
 #include "shell/MainView.h"
 #include "workspace/Desk.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QKeySequence>
-#include <QMimeData>
 
 namespace {
 
@@ -23,19 +22,6 @@ EntryTileFace importFace()
         .tags
         = { QStringLiteral("RAW + JPG"), QStringLiteral("4 路高速扫描"), QStringLiteral("智能分组复核") },
     };
-}
-
-// The local files and folders a drag carries, in its order.
-QList<QUrl> localFiles(const QMimeData *data)
-{
-    QList<QUrl> files;
-    if (!data || !data->hasUrls())
-        return files;
-    for (const QUrl &url : data->urls()) {
-        if (url.isLocalFile())
-            files.append(url);
-    }
-    return files;
 }
 
 } // namespace
@@ -61,27 +47,20 @@ void HomeImportTile::followBusy()
 
 void HomeImportTile::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (localFiles(event->mimeData()).isEmpty() || m_view.desk().busy()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    m_view.setDropping(true);
+    FileDrop::enter(m_view, event);
 }
 
 void HomeImportTile::dragLeaveEvent(QDragLeaveEvent *)
 {
-    m_view.setDropping(false);
+    FileDrop::leave(m_view);
 }
 
 void HomeImportTile::dropEvent(QDropEvent *event)
 {
-    m_view.setDropping(false);
-    const QList<QUrl> files = localFiles(event->mimeData());
-    if (files.isEmpty() || m_view.desk().busy()) {
-        event->ignore();
+    const QList<QUrl> files = FileDrop::drop(m_view, event);
+    if (files.isEmpty())
         return;
-    }
-    m_view.desk().importDropped(files);
-    event->acceptProposedAction();
+    // The import makes the workspace busy, which may replace this page: start it once the drop is done.
+    QMetaObject::invokeMethod(
+        &m_view.desk(), [&desk = m_view.desk(), files] { desk.importDropped(files); }, Qt::QueuedConnection);
 }

@@ -2,7 +2,7 @@
 
 #include "model/EnumText.h"
 #include "pages/CardButton.h"
-#include "pages/PlainLabel.h"
+#include "shell/PlainLabel.h"
 #include "pages/SymbolTile.h"
 #include "shell/Colors.h"
 #include "shell/TextStyle.h"

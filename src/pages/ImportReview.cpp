@@ -3,7 +3,7 @@
 #include "pages/ImportChoices.h"
 #include "pages/ImportItemDelegate.h"
 #include "pages/ImportItemModel.h"
-#include "pages/PlainLabel.h"
+#include "shell/PlainLabel.h"
 #include "pages/RuleParts.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"

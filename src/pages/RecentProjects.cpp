@@ -1,7 +1,7 @@
 #include "pages/RecentProjects.h"
 
 #include "pages/PlainButton.h"
-#include "pages/PlainLabel.h"
+#include "shell/PlainLabel.h"
 #include "pages/ProjectRows.h"
 #include "shell/Colors.h"
 #include "shell/MainView.h"

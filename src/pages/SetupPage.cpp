@@ -1,7 +1,7 @@
 #include "pages/SetupPage.h"
 
 #include "model/NoteInterpretation.h"
-#include "pages/PlainLabel.h"
+#include "shell/PlainLabel.h"
 #include "pages/RuleForm.h"
 #include "pages/RuleParts.h"
 #include "pages/SetupDropZone.h"

@@ -3,6 +3,7 @@
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/ServerURL.h"
+#include "shell/PlainLabel.h"
 #include "shell/SheetLook.h"
 #include "shell/TextStyle.h"
 

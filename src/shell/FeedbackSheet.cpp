@@ -5,6 +5,7 @@
 #include "shell/Colors.h"
 #include "shell/HttpExchange.h"
 #include "shell/ServerURL.h"
+#include "shell/PlainLabel.h"
 #include "shell/SheetLook.h"
 #include "shell/Symbols.h"
 #include "shell/TextStyle.h"

@@ -1,5 +1,7 @@
 #include "shell/HelpParts.h"
 
+#include "shell/PlainLabel.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,12 +29,7 @@ void RoundedPanel::paintEvent(QPaintEvent *)
 
 QLabel *helpText(const QString &content, const QFont &font, const QColor &color, bool wrap)
 {
-    auto *label = new QLabel(content);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
+    QLabel *label = plainLabel(content, font, color);
     label->setWordWrap(wrap);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
     return label;
 }

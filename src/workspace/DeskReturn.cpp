@@ -2,18 +2,18 @@
 
 #include "workspace/Desk.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 DeskReturn::DeskReturn(Desk *desk)
-    : m_anchor(new QObject, [](QObject *anchor) { anchor->deleteLater(); })
-    , m_desk(desk)
+    : m_desk(desk)
 {
 }
 
 void DeskReturn::post(std::function<void(Desk &desk)> call) const
 {
     QMetaObject::invokeMethod(
-        m_anchor.get(),
+        QCoreApplication::instance(),
         [desk = m_desk, call = std::move(call)] {
             if (desk)
                 call(*desk);

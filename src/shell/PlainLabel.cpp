@@ -1,4 +1,4 @@
-#include "pages/PlainLabel.h"
+#include "shell/PlainLabel.h"
 
 #include <QLabel>
 #include <QPalette>
