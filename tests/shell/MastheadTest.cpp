@@ -8,6 +8,7 @@
 #include "shell/Workbench.h"
 #include "workspace/Desk.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -267,6 +268,14 @@ TEST_F(MastheadTest, TheHelpMenu)
     view.setGuidePage(std::nullopt);
     menu->actions()[3]->trigger();
     EXPECT_TRUE(view.showingFeedback());
+    // The form itself opens over the window.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (QDialog *sheet : window->findChildren<QDialog *>()) {
+            if (sheet->isVisible() && sheet->windowTitle() == QStringLiteral("提意见"))
+                return true;
+        }
+        return false;
+    }));
     menu->actions()[4]->trigger();
     EXPECT_TRUE(view.showingUpdateSheet());
 }
