@@ -58,7 +58,10 @@ export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan.supp"
 failed=0
 for suite in "${suites[@]}"; do
     binary=$(find "$tree/tests" -name "test_$suite" -type f -perm -u+x | head -1)
-    (cd "$(dirname "$binary")" && "./test_$suite" --gtest_brief=1) >"$tree/test_$suite.log" 2>&1 &
+    # The page tests run under the C locale, as ctest runs them (the font choice must hold there).
+    locale=()
+    [ "$suite" = pages ] && locale=(env LANG=C LC_ALL=C)
+    (cd "$(dirname "$binary")" && "${locale[@]}" "./test_$suite" --gtest_brief=1) >"$tree/test_$suite.log" 2>&1 &
 done
 for job in $(jobs -p); do
     wait "$job" || failed=1
