@@ -6,6 +6,8 @@
 #include "model/CullError.h"
 #include "model/WeddingJob.h"
 
+#include "StepTiming.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -29,15 +31,6 @@ inline std::optional<WeddingJob> readBenchJob(const QString &path)
         std::fprintf(stderr, "%s\n", qUtf8Printable(error.message()));
         return std::nullopt;
     }
-}
-
-// The time of one run of `step`, in milliseconds.
-template <class Step> double onceMs(Step step)
-{
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 // The shortest of five timed runs of `pass`, in milliseconds, after one untimed run. `sink` keeps the

@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
-// Runs `step` once and returns its wall time in milliseconds.
-template <class Step> double timed(Step step)
+// The time of one run of `step`, in milliseconds.
+template <class Step> double onceMs(Step step)
 {
     QElapsedTimer timer;
     timer.start();

@@ -63,11 +63,6 @@ int failure(const QString &message)
     return 1;
 }
 
-void report(const char *name, double ms)
-{
-    std::printf("%s\t%.1f ms\n", name, ms);
-}
-
 int run(const QString &jobPath)
 {
     if (const std::optional<QString> problem = scratchDataRootProblem())

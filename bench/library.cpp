@@ -44,7 +44,7 @@ int run(const QString &jobPath, int count)
     for (int i = 0; i < count; ++i) {
         job.id = QUuid::createUuid();
         ids.append(job.id);
-        imports.push_back(timed([&] { ProjectLibrary::importProjects({ job }); }));
+        imports.push_back(onceMs([&] { ProjectLibrary::importProjects({ job }); }));
     }
     std::vector<double> sorted = imports;
     std::sort(sorted.begin(), sorted.end());
@@ -53,13 +53,13 @@ int run(const QString &jobPath, int count)
     report("import last", imports.back());
 
     const QUuid middle = ids[ids.size() / 2];
-    report("projects", timed([] { ProjectLibrary::projects(); }));
-    report("load", timed([&] { ProjectLibrary::load(middle); }));
-    report("activate", timed([&] { ProjectLibrary::activate(middle); }));
+    report("projects", onceMs([] { ProjectLibrary::projects(); }));
+    report("load", onceMs([&] { ProjectLibrary::load(middle); }));
+    report("activate", onceMs([&] { ProjectLibrary::activate(middle); }));
     job.id = middle;
-    report("store again", timed([&] { ProjectLibrary::importProjects({ job }); }));
-    report("delete", timed([&] { ProjectLibrary::deleteProject(ids.last()); }));
-    report("encode", timed([&] { writeJobDocument(job); }));
+    report("store again", onceMs([&] { ProjectLibrary::importProjects({ job }); }));
+    report("delete", onceMs([&] { ProjectLibrary::deleteProject(ids.last()); }));
+    report("encode", onceMs([&] { writeJobDocument(job); }));
     return 0;
 }
 

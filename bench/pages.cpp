@@ -60,7 +60,7 @@ template <class Step> double median(int runs, Step step)
 {
     QList<double> times;
     for (int i = 0; i < runs; ++i)
-        times.append(timed([&] { step(i); }));
+        times.append(onceMs([&] { step(i); }));
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
@@ -140,7 +140,7 @@ void importAndSetup(MainView &view)
     // By the time a sheet opens the window has drawn Chinese text: the faces are loaded.
     QLabel(QStringLiteral("确认导入项目 · 拍摄类型 1234 张"), &view).grab();
     std::unique_ptr<ImportReview> sheet;
-    report("import_sheet", timed([&] {
+    report("import_sheet", onceMs([&] {
         sheet = std::make_unique<ImportReview>(view, preview);
         sheet->show();
         sheet->repaint();
@@ -153,7 +153,7 @@ void importAndSetup(MainView &view)
     view.desk().navigate(DeskRoute::projectPage(draft.id));
     QCoreApplication::processEvents();
     std::unique_ptr<SetupPage> page;
-    report("setup", timed([&] {
+    report("setup", onceMs([&] {
         page = std::make_unique<SetupPage>(view, [](const QUrl &) {});
         page->resize(Workbench::defaultWidth, Workbench::defaultHeight);
         page->show();
@@ -181,10 +181,10 @@ int main(int argc, char **argv)
 
     FolderOpenDelegate folders;
     std::unique_ptr<MainView> view;
-    report("desk", timed([&] { view = std::make_unique<MainView>(folders); }));
+    report("desk", onceMs([&] { view = std::make_unique<MainView>(folders); }));
     // The window opens on the home page: it is made when the pages are installed, then laid out and
     // painted once the window shows.
-    report("home", timed([&] {
+    report("home", onceMs([&] {
         installPages(*view, [](const QUrl &) {});
         view->resize(Workbench::defaultWidth, Workbench::defaultHeight);
         view->show();
@@ -198,14 +198,14 @@ int main(int argc, char **argv)
         QCoreApplication::sendPostedEvents();
         view->repaint();
     };
-    report("library", timed([&] {
+    report("library", onceMs([&] {
         desk.navigate(DeskRoute::library());
         paint();
     }));
     // The middle project, as an edit of it would summarise it again.
     WeddingJob republished = projects(count).value(count / 2);
     republished.id = desk.projects().value(count / 2).id;
-    report("republish", timed([&] {
+    report("republish", onceMs([&] {
         desk.updateProjectSummary(republished);
         paint();
     }));
