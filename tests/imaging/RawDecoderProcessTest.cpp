@@ -147,3 +147,26 @@ TEST_F(RawDecoderProcessTest, AChildThatIgnoresTerminationIsKilled)
     EXPECT_EQ(::kill(pid, 0), -1);
     EXPECT_EQ(errno, ESRCH);
 }
+
+TEST_F(RawDecoderProcessTest, AChildWritingPastTheOutputLimitIsEndedAndGivesNothing)
+{
+    const qint64 size = QFileInfo(m_tiff).size();
+    RawPhotos::RawDecoderProgram program = at(script("develops", QString("cat %1").arg(quoted(m_tiff))));
+    program.outputLimit = size;
+    EXPECT_TRUE(RawPhotos::libRawPreview(m_raw, 1280, program));
+    program.outputLimit = size - 1;
+    EXPECT_FALSE(RawPhotos::libRawPreview(m_raw, 1280, program));
+
+    // A runaway decoder: without the limit it would fill the memory until the time limit.
+    const QString pidFile = m_dir.filePath("pid");
+    RawPhotos::RawDecoderProgram endless
+        = at(script("endless", QString("echo $$ > %1; exec cat /dev/zero").arg(quoted(pidFile))));
+    endless.outputLimit = 1 << 20;
+    EXPECT_FALSE(RawPhotos::libRawPreview(m_raw, 1280, endless));
+    QFile file(pidFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const pid_t pid = pid_t(file.readAll().trimmed().toLongLong());
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(::kill(pid, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+}
