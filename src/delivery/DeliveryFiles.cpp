@@ -2,10 +2,9 @@
 
 #include "model/FilePath.h"
 #include "model/FileSystemError.h"
-#include "model/UuidText.h"
+#include "model/TemporaryFiles.h"
 
 #include <QFile>
-#include <QUuid>
 
 #include <cerrno>
 #include <cstdio>
@@ -33,7 +32,7 @@ QByteArray native(const QString &path)
 QString temporaryPath(const QString &target)
 {
     const QString folder = FilePath::folder(target);
-    const QString name = QStringLiteral("sv-tmp-") + uuidText(QUuid::createUuid());
+    const QString name = TemporaryFiles::folderName();
     return folder.isEmpty() ? name : folder + u'/' + name;
 }
 

@@ -1,5 +1,6 @@
 #include "delivery/InPlaceFile.h"
 
+#include "delivery/DeliveryFiles.h"
 #include "model/CullError.h"
 #include "model/FileDescriptor.h"
 #include "model/FilePath.h"
@@ -8,7 +9,6 @@
 #include "platform/labels/FinderLabels.h"
 
 #include <QFile>
-#include <QUuid>
 
 #include <cerrno>
 #include <cstdio>
@@ -110,9 +110,7 @@ int renameNew(const QByteArray &temporary, const QByteArray &target)
 Written install(const QString &path, const Original *original, const QByteArray &content)
 {
     const QString name = FilePath::lastComponent(path);
-    const QString folder = FilePath::folder(path);
-    const QString temporaryPath = (folder.isEmpty() ? QString() : folder + u'/') + QStringLiteral("sv-tmp-")
-        + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString temporaryPath = Delivery::temporaryPath(path);
     const QByteArray temporary = QFile::encodeName(temporaryPath);
     const QByteArray target = QFile::encodeName(path);
 

@@ -4,11 +4,10 @@
 #include "model/CullError.h"
 #include "model/FileDescriptor.h"
 #include "model/SystemError.h"
-#include "model/UuidText.h"
+#include "model/TemporaryFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -95,7 +94,7 @@ QByteArray LibraryFiles::read(const QString &path)
 void LibraryFiles::replace(const QString &path, const QByteArray &data)
 {
     // A fresh name each time, so that two writers never share a temporary file.
-    const QString temporary = path + QStringLiteral(".tmp-") + uuidText(QUuid::createUuid());
+    const QString temporary = TemporaryFiles::besideName(path);
     const QByteArray temporaryName = QFile::encodeName(temporary);
     FileDescriptor file(attempt(Step::write, path,
         [&] { return openFile(temporaryName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }));

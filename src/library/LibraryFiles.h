@@ -10,8 +10,9 @@
 // A replaced file is never written in place: the data goes to a temporary file beside the target, which
 // is flushed to the disk (a failed flush fails the write) and then renamed over the target, so that a
 // reader sees either the old or the new content, never a part. `syncFolder` then makes the rename itself
-// durable. A temporary file left by a failed write is removed; one left by an ended process stays as an
-// unreferenced file that nothing reads.
+// durable. A temporary file left by a failed write is removed at once; one left by an ended process
+// ("<name>.tmp-<UUID>") is removed by the first library operation of a later run
+// (library/LibraryLeftovers.h).
 //
 // Thread contract: free functions without shared state, callable from any thread.
 namespace LibraryFiles {
