@@ -35,6 +35,11 @@ template <class Call> int attempt(Step step, const QString &path, Call call)
     return call();
 }
 
+[[noreturn]] void tooLarge(const QString &path)
+{
+    throw CullError(path + QStringLiteral("：文件大于 1 GB，不是项目库的文件，未读取。"));
+}
+
 std::filesystem::path nativePath(const QString &path)
 {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
@@ -75,6 +80,8 @@ QByteArray LibraryFiles::read(const QString &path)
         fail(path, errno);
     if (S_ISDIR(status.st_mode))
         fail(path, EISDIR);
+    if (qint64(status.st_size) > largestDocument)
+        tooLarge(path);
     QByteArray data;
     data.reserve(qsizetype(status.st_size));
     char buffer[64 * 1024];
@@ -88,6 +95,8 @@ QByteArray LibraryFiles::read(const QString &path)
             fail(path, errno);
         }
         data.append(buffer, qsizetype(count));
+        if (data.size() > largestDocument)
+            tooLarge(path); // grown since its size was read
     }
 }
 

@@ -21,6 +21,10 @@ namespace LibraryFiles {
 void createFolders(const QString &path);
 // Whether anything is at the path: a file, a folder, or a link even when it leads nowhere.
 bool exists(const QString &path);
+// The largest file `read` takes: a catalog or job far beyond any real project (a 5,000-photo job is about
+// 10 MB). Anything larger is refused before a byte is read, so that a stray file can't fill the memory.
+inline constexpr qint64 largestDocument = qint64(1) << 30;
+// A whole file; "<path>：文件大于 1 GB，不是项目库的文件，未读取。" above `largestDocument`.
 QByteArray read(const QString &path);
 // Writes the data to a temporary file, flushes it and renames it over `path`.
 void replace(const QString &path, const QByteArray &data);
