@@ -38,23 +38,29 @@ QString temporaryPath(const QString &target)
 
 void moveWithoutReplacing(const QString &from, const QString &to)
 {
+    moveWithoutReplacing(AT_FDCWD, from, AT_FDCWD, to);
+}
+
+void moveWithoutReplacing(int fromFolder, const QString &from, int toFolder, const QString &to)
+{
     const QByteArray source = native(from), target = native(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(fromFolder, source.constData(), toFolder, target.constData(), RENAME_NOREPLACE) == 0)
         return;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         fail(to, errno);
     // A file system without the no-replace rename: a second link fails on a taken name, as the rename
     // would. Folders can't be linked; for them the name is checked just before a plain rename.
-    if (::link(source.constData(), target.constData()) == 0) {
-        ::unlink(source.constData());
+    if (::linkat(fromFolder, source.constData(), toFolder, target.constData(), 0) == 0) {
+        ::unlinkat(fromFolder, source.constData(), 0);
         return;
     }
     struct stat status;
-    if (errno != EPERM || ::lstat(source.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+    if (errno != EPERM || ::fstatat(fromFolder, source.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISDIR(status.st_mode))
         fail(to, errno);
-    if (::lstat(target.constData(), &status) == 0)
+    if (::fstatat(toFolder, target.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
         fail(to, EEXIST);
-    if (::rename(source.constData(), target.constData()) != 0)
+    if (::renameat(fromFolder, source.constData(), toFolder, target.constData()) != 0)
         fail(to, errno);
 }
 
@@ -65,34 +71,6 @@ void syncFolder(const QString &folder)
         return;
     ::fsync(fd);
     ::close(fd);
-}
-
-void writeAtomically(const QString &path, const QByteArray &data)
-{
-    const QString temporary = temporaryPath(path);
-    const QByteArray name = native(temporary);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        fail(path, errno);
-    int error = 0;
-    for (qsizetype done = 0; done < data.size() && !error;) {
-        const ssize_t written = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (written >= 0)
-            done += written;
-        else if (errno != EINTR)
-            error = errno;
-    }
-    if (!error && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && !error)
-        error = errno;
-    if (!error && ::rename(name.constData(), native(path).constData()) != 0)
-        error = errno;
-    if (error) {
-        ::unlink(name.constData());
-        fail(path, error);
-    }
-    syncFolder(FilePath::folder(path));
 }
 
 QByteArray readFile(const QString &path)
@@ -115,20 +93,6 @@ QByteArray readFile(const QString &path)
             fail(path, error);
         }
     }
-}
-
-bool pathExists(const QString &path)
-{
-    struct stat status;
-    return ::lstat(native(path).constData(), &status) == 0;
-}
-
-void createFolders(const QString &path)
-{
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(native(path).toStdString()), error);
-    if (error)
-        throw FileSystemError(FilePath::lastComponent(path), error);
 }
 
 void removeAll(const QString &path)

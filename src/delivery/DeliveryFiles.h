@@ -16,23 +16,14 @@ QString temporaryPath(const QString &target);
 // Gives `from` the name `to` only when nothing is at `to` yet; a taken name fails with EEXIST and
 // leaves both as they were. Moves within one file system, files and folders alike.
 void moveWithoutReplacing(const QString &from, const QString &to);
+// The same for names inside folders the caller holds open (AT_FDCWD: relative to the current folder).
+void moveWithoutReplacing(int fromFolder, const QString &from, int toFolder, const QString &to);
 
 // Flushes a folder's entries (renames, new files) to the disk; a file system that can't is no error.
 void syncFolder(const QString &folder);
 
-// Replaces (or creates) the file at `path` with `data`: a temporary file beside it is written, flushed
-// and renamed over the name, so that the name holds the old or the new content, never a part. A link
-// at the name is replaced, not followed.
-void writeAtomically(const QString &path, const QByteArray &data);
-
 // A whole file's contents.
 QByteArray readFile(const QString &path);
-
-// Whether anything is at the path: a file, a folder, or a link even when it leads nowhere.
-bool pathExists(const QString &path);
-
-// Creates the folder with any missing parents; existing folders are accepted.
-void createFolders(const QString &path);
 
 // Removes a file or a folder with everything in it, links removed and never followed; failures ignored.
 void removeAll(const QString &path);
