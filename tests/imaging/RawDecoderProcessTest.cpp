@@ -46,6 +46,17 @@ protected:
 
     QString quoted(const QString &path) const { return "'" + path + "'"; }
 
+    // The child that wrote its process id into `pidFile` was ended and reaped: no such process is left.
+    static void expectGone(const QString &pidFile)
+    {
+        QFile file(pidFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const pid_t pid = pid_t(file.readAll().trimmed().toLongLong());
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(::kill(pid, 0), -1);
+        EXPECT_EQ(errno, ESRCH);
+    }
+
     QTemporaryDir m_dir;
     QString m_tiff;
     QString m_raw;
@@ -139,13 +150,7 @@ TEST_F(RawDecoderProcessTest, AChildThatIgnoresTerminationIsKilled)
     const QString program
         = script("stubborn", QString("trap '' TERM; echo $$ > %1; exec sleep 60").arg(quoted(pidFile)));
     EXPECT_FALSE(RawPhotos::libRawPreview(m_raw, 1280, at(program, 300ms)));
-    QFile file(pidFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const pid_t pid = pid_t(file.readAll().trimmed().toLongLong());
-    ASSERT_GT(pid, 0);
-    // Ended and reaped: no such process is left.
-    EXPECT_EQ(::kill(pid, 0), -1);
-    EXPECT_EQ(errno, ESRCH);
+    expectGone(pidFile);
 }
 
 TEST_F(RawDecoderProcessTest, AChildWritingPastTheOutputLimitIsEndedAndGivesNothing)
@@ -163,10 +168,5 @@ TEST_F(RawDecoderProcessTest, AChildWritingPastTheOutputLimitIsEndedAndGivesNoth
         = at(script("endless", QString("echo $$ > %1; exec cat /dev/zero").arg(quoted(pidFile))));
     endless.outputLimit = 1 << 20;
     EXPECT_FALSE(RawPhotos::libRawPreview(m_raw, 1280, endless));
-    QFile file(pidFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const pid_t pid = pid_t(file.readAll().trimmed().toLongLong());
-    ASSERT_GT(pid, 0);
-    EXPECT_EQ(::kill(pid, 0), -1);
-    EXPECT_EQ(errno, ESRCH);
+    expectGone(pidFile);
 }
