@@ -523,6 +523,16 @@ QPainterPath clockWithReturn()
     return stroke(arc, 1.6).united(stroke(head, 1.6)).united(stroke(hands, 1.6));
 }
 
+// The rescreen sheet's note on refreshed analysis: the four corners of a camera's viewfinder.
+QPainterPath viewfinder()
+{
+    QPainterPath corners = polyline({ { 2.5, 7 }, { 2.5, 2.5 }, { 7, 2.5 } });
+    corners.addPath(polyline({ { 13, 2.5 }, { 17.5, 2.5 }, { 17.5, 7 } }));
+    corners.addPath(polyline({ { 17.5, 13 }, { 17.5, 17.5 }, { 13, 17.5 } }));
+    corners.addPath(polyline({ { 7, 17.5 }, { 2.5, 17.5 }, { 2.5, 13 } }));
+    return stroke(corners, 2);
+}
+
 const QHash<QString, std::function<QPainterPath()>> &shapes()
 {
     static const QHash<QString, std::function<QPainterPath()>> table {
@@ -564,6 +574,7 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("person.3.fill"), threePeople },
         { QStringLiteral("arrow.up.right"), arrowUpRight },
         { QStringLiteral("clock.arrow.circlepath"), clockWithReturn },
+        { QStringLiteral("viewfinder"), viewfinder },
     };
     return table;
 }
