@@ -11,3 +11,4 @@ QList<ScreenState> workAreaStates();
 QList<ScreenState> setupStates();
 QList<ScreenState> importStates();
 QList<ScreenState> zoomCanvasStates();
+QList<ScreenState> rescreenStates();

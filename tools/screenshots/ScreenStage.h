@@ -60,6 +60,9 @@ public:
         QString current;
     };
     HeldDelivery heldDelivery;
+    // Whether the proposals of the rescreen preview, which run off the main thread, wait until the stage
+    // ends, so that the sheet stays in its computing state.
+    bool holdRescreenPreview = false;
 
     // The window, made on first use at the default size.
     Workbench &window();

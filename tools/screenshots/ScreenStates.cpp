@@ -13,5 +13,6 @@ QList<ScreenState> screenStates()
     states += setupStates();
     states += importStates();
     states += zoomCanvasStates();
+    states += rescreenStates();
     return states;
 }
