@@ -1,6 +1,6 @@
-#include "pages/LinesLabel.h"
+#include "shell/LinesLabel.h"
 
-#include "pages/TextLines.h"
+#include "shell/TextLines.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
