@@ -1,10 +1,10 @@
 #include "pages/EntryTile.h"
 
 #include "pages/Capsule.h"
-#include "shell/PlainLabel.h"
-#include "pages/RoundedCard.h"
 #include "pages/SymbolTile.h"
 #include "shell/Colors.h"
+#include "shell/PlainLabel.h"
+#include "shell/RoundedCard.h"
 #include "shell/TextStyle.h"
 
 #include <QHBoxLayout>

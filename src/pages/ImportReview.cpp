@@ -3,11 +3,12 @@
 #include "pages/ImportChoices.h"
 #include "pages/ImportItemDelegate.h"
 #include "pages/ImportItemModel.h"
-#include "shell/PlainLabel.h"
 #include "pages/RuleParts.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/MainView.h"
+#include "shell/PlainLabel.h"
+#include "shell/Scrolling.h"
 #include "shell/Symbols.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
@@ -60,12 +61,10 @@ ImportReview::ImportReview(MainView &view, ImportPreview preview, QWidget *paren
     m_list->setModel(new ImportItemModel(m_preview.items, m_list));
     m_list->setItemDelegate(new ImportItemDelegate(m_list));
     m_list->setUniformItemSizes(true);
-    m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    showGroundThrough(*m_list);
     const int rowHeight = m_list->itemDelegate()->sizeHint(QStyleOptionViewItem(), {}).height();
     // The last row needs no gap below it; a list that fits whole has nothing to scroll.
     const int rowsHeight = int(m_preview.items.size()) * rowHeight - ImportItemDelegate::rowGap;

@@ -1,39 +1,39 @@
-#include "pages/ProgressTitle.h"
+#include "pages/ProgressWork.h"
 
-namespace ProgressTitle {
+namespace ProgressWork {
 
 namespace {
 
-bool isExport(const QString &title)
+bool isExport(const std::optional<BusyWork> &work)
 {
-    return title == fastExport || title == verifiedExport;
+    return work == BusyWork::fastExport || work == BusyWork::verifiedExport;
 }
 
 } // namespace
 
-std::optional<ProgressButton> stripButton(const QString &title)
+std::optional<ProgressButton> stripButton(const std::optional<BusyWork> &work)
 {
-    if (title == scan)
+    if (work == BusyWork::scan)
         return ProgressButton { QStringLiteral("暂停筛选"), ProgressAction::stop };
-    if (title == refresh)
+    if (work == BusyWork::technicalRefresh)
         return ProgressButton { QStringLiteral("取消补查"), ProgressAction::stop };
     return std::nullopt;
 }
 
-std::optional<ProgressButton> pageButton(const QString &title)
+std::optional<ProgressButton> pageButton(const std::optional<BusyWork> &work)
 {
-    if (title == scan)
+    if (work == BusyWork::scan)
         return ProgressButton { QStringLiteral("暂停扫描"), ProgressAction::stop };
-    if (title == refresh)
+    if (work == BusyWork::technicalRefresh)
         return ProgressButton { QStringLiteral("取消补查"), ProgressAction::stop };
-    if (isExport(title))
+    if (isExport(work))
         return ProgressButton { QStringLiteral("取消导出"), ProgressAction::cancelExport };
     return std::nullopt;
 }
 
-QString unit(const QString &title)
+QString unit(const std::optional<BusyWork> &work)
 {
-    return isExport(title) ? QStringLiteral("个文件") : QStringLiteral("张");
+    return isExport(work) ? QStringLiteral("个文件") : QStringLiteral("张");
 }
 
-} // namespace ProgressTitle
+} // namespace ProgressWork

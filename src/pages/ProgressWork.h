@@ -1,11 +1,13 @@
 #pragma once
 
+#include "workspace/BusyWork.h"
+
 #include <QString>
 
 #include <optional>
 
-// What the progress views offer for the running operation, chosen by its busy text compared as a whole:
-// the scan and the technical refresh can be stopped, a delivery export cancelled.
+// What the progress views offer for the running operation: the scan and the technical refresh can be
+// stopped, a delivery export cancelled; every other operation (or none) offers nothing.
 enum class ProgressAction { stop, cancelExport };
 
 struct ProgressButton {
@@ -15,18 +17,13 @@ struct ProgressButton {
     bool operator==(const ProgressButton &) const = default;
 };
 
-namespace ProgressTitle {
-
-inline const QString scan = QStringLiteral("扫描底片");
-inline const QString refresh = QStringLiteral("更新主题与技术识别");
-inline const QString fastExport = QStringLiteral("极速导出原片");
-inline const QString verifiedExport = QStringLiteral("复制并校验原片");
+namespace ProgressWork {
 
 // The queue strip's button: "暂停筛选" for a scan, "取消补查" for a refresh, none otherwise.
-std::optional<ProgressButton> stripButton(const QString &title);
+std::optional<ProgressButton> stripButton(const std::optional<BusyWork> &work);
 // The progress page's button: "暂停扫描", "取消补查", or "取消导出" for the two exports.
-std::optional<ProgressButton> pageButton(const QString &title);
+std::optional<ProgressButton> pageButton(const std::optional<BusyWork> &work);
 // The unit of the page's count line: "个文件" for the two exports, "张" for everything else.
-QString unit(const QString &title);
+QString unit(const std::optional<BusyWork> &work);
 
-} // namespace ProgressTitle
+} // namespace ProgressWork
