@@ -25,9 +25,10 @@
 #include "workspace/Desk.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QAccessible>
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -560,4 +561,18 @@ TEST_F(HomeImportTest, TheBoxSplitsTheParentFolder)
     EXPECT_TRUE(desk().importPreview()->splitParent);
 }
 
+// Until the studio is built the card opens its unfinished sheet, never nothing; closing it clears
+// `showing`.
+TEST_F(HomePageTest, TheStudioCardOpensItsSheet)
+{
+    PublishStudioCard &card = *home().studioCard();
+    QTest::mouseClick(&card, Qt::LeftButton);
+    EXPECT_TRUE(card.showing());
+    QDialog *sheet = nullptr;
+    QTRY_VERIFY((sheet = view().window()->findChild<QDialog *>(QStringLiteral("sheet-publishStudio")))
+        && sheet->isVisible());
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("发布台"));
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_FALSE(card.showing());
+}
 } // namespace
