@@ -9,6 +9,7 @@
 //
 // Exits 0 after timing, 1 with the error text when the document can't be read, 2 on a usage error.
 
+#include "CommandLine.h"
 #include "JobBench.h"
 
 #include "model/CaptureOrder.h"
@@ -20,12 +21,15 @@
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: job_queries <job.json>\n");
-        return 2;
-    }
-    const std::optional<WeddingJob> read = readBenchJob(arguments[1]);
+    const CommandLine::Grammar grammar {
+        .usage = QStringLiteral("job_queries JOB.json"), .minimum = 1, .maximum = 1
+    };
+    const std::optional<CommandLine::Arguments> given
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    if (!given)
+        return CommandLine::usageError(grammar);
+    const QString jobFile = given->positional[0];
+    const std::optional<WeddingJob> read = readBenchJob(jobFile);
     if (!read)
         return 1;
     const WeddingJob &job = *read;

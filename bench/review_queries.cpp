@@ -12,6 +12,7 @@
 // suspect face (or its widest face when none is suspect), with the photos of its groups as related.
 // Exits 0 after timing, 1 with the error text when the document can't be read, 2 on a usage error.
 
+#include "CommandLine.h"
 #include "JobBench.h"
 
 #include "model/CaptureOrder.h"
@@ -43,12 +44,15 @@ const Photo *doubtedEyes(const WeddingJob &job, const QHash<QString, Photo> &pho
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: review_queries <job.json>\n");
-        return 2;
-    }
-    std::optional<WeddingJob> read = readBenchJob(arguments[1]);
+    const CommandLine::Grammar grammar {
+        .usage = QStringLiteral("review_queries JOB.json"), .minimum = 1, .maximum = 1
+    };
+    const std::optional<CommandLine::Arguments> given
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    if (!given)
+        return CommandLine::usageError(grammar);
+    const QString jobFile = given->positional[0];
+    std::optional<WeddingJob> read = readBenchJob(jobFile);
     if (!read)
         return 1;
     WeddingJob &job = *read;

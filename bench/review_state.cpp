@@ -14,6 +14,7 @@
 // "keep" (one photo kept), "undo" (that keep undone) and "anchor" (a moment anchor set or removed on a
 // photo with a capture time: a fresh proposal and rebuilt relations).
 
+#include "CommandLine.h"
 #include "JobBench.h"
 #include "model/FilePath.h"
 #include "selection/Propose.h"
@@ -162,10 +163,12 @@ int run(const QString &jobPath)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: review_state JOB.json\n");
-        return 2;
-    }
-    return run(arguments[1]);
+    const CommandLine::Grammar grammar {
+        .usage = QStringLiteral("review_state JOB.json"), .minimum = 1, .maximum = 1
+    };
+    const std::optional<CommandLine::Arguments> read
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    if (!read)
+        return CommandLine::usageError(grammar);
+    return run(read->positional[0]);
 }

@@ -30,6 +30,7 @@
 // A later step appends its own line to `steps`. Exits 0 after timing, 1 with the error text when the
 // document can't be read, 2 on a usage error.
 
+#include "CommandLine.h"
 #include "JobBench.h"
 
 #include "grouping/CaptureScenes.h"
@@ -78,12 +79,15 @@ struct Step {
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: selection_steps <job.json>\n");
-        return 2;
-    }
-    const std::optional<WeddingJob> read = readBenchJob(arguments[1]);
+    const CommandLine::Grammar grammar {
+        .usage = QStringLiteral("selection_steps JOB.json"), .minimum = 1, .maximum = 1
+    };
+    const std::optional<CommandLine::Arguments> given
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    if (!given)
+        return CommandLine::usageError(grammar);
+    const QString jobFile = given->positional[0];
+    const std::optional<WeddingJob> read = readBenchJob(jobFile);
     if (!read)
         return 1;
     const WeddingJob &job = *read;
@@ -176,8 +180,8 @@ int main(int argc, char **argv)
     Selection::fillSectionAndTopicMinimums(minimumsState);
     Selection::EngineState coveredState = minimumsState;
     Selection::protectWeddingCoverage(coveredState);
-    coveredState.rules.subjectPreferences
-        = std::map<Topic, DetailMode> { { Topic::bride, DetailMode::more }, { Topic::groom, DetailMode::more } };
+    coveredState.rules.subjectPreferences = std::map<Topic, DetailMode> { { Topic::bride, DetailMode::more },
+        { Topic::groom, DetailMode::more } };
     Selection::EngineState preferredState = coveredState;
     Selection::applyPreferences(preferredState);
     // The state the writing phase starts from: every phase before it run once.

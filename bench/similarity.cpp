@@ -17,6 +17,7 @@
 // decisions are the photos it must not map. Exits 0 after timing, 1 with the error text when the
 // document can't be read, 2 on a usage error.
 
+#include "CommandLine.h"
 #include "JobBench.h"
 
 #include "grouping/AngleSelection.h"
@@ -72,12 +73,15 @@ Ranking rankingOf(const WeddingJob &job)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: similarity <job.json>\n");
-        return 2;
-    }
-    const std::optional<WeddingJob> read = readBenchJob(arguments[1]);
+    const CommandLine::Grammar grammar {
+        .usage = QStringLiteral("similarity JOB.json"), .minimum = 1, .maximum = 1
+    };
+    const std::optional<CommandLine::Arguments> given
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    if (!given)
+        return CommandLine::usageError(grammar);
+    const QString jobFile = given->positional[0];
+    const std::optional<WeddingJob> read = readBenchJob(jobFile);
     if (!read)
         return 1;
     const WeddingJob &job = *read;
