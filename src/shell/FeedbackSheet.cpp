@@ -132,7 +132,6 @@ void FeedbackSheet::build()
         QStringLiteral("你的每条建议都会用于下一版优化。仅提交文字与基础系统版本，绝不上传任何照片。"));
     titles->addWidget(promise);
     header->addLayout(titles, 1);
-    header->addStretch(1);
     auto *close = new ActionButton(QStringLiteral("关闭"));
     close->setObjectName(QStringLiteral("feedback-close"));
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);

@@ -25,9 +25,12 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int cardWidth = 610;
+constexpr int maximumScrollHeight = 430;
 
 QColor secondary()
 {
@@ -139,7 +142,12 @@ FirstGuideOverlay::FirstGuideOverlay(
     column->addWidget(rule);
     column->addWidget(summary(page));
     QScrollArea *scroll = verticalScroller(content);
-    scroll->setMaximumHeight(430);
+    // As tall as the content, up to 430: the points and the whole summary show without scrolling where
+    // they fit.
+    const QMargins padding = stack->contentsMargins();
+    const int natural = content->heightForWidth(cardWidth - padding.left() - padding.right());
+    scroll->setMaximumHeight(maximumScrollHeight);
+    scroll->setMinimumHeight(std::min(maximumScrollHeight, natural));
     stack->addWidget(scroll, 1);
 
     auto *buttons = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "shell/Colors.h"
 #include "shell/RoundedCard.h"
 #include "shell/Symbols.h"
+#include "shell/TextMarks.h"
 #include "shell/TextStyle.h"
 
 #include <QFontMetricsF>
@@ -16,19 +17,6 @@ constexpr double chipPaddingX = 6;
 constexpr double chipPaddingY = 2;
 constexpr double chipRadius = 5;
 constexpr double chipFillOpacity = 0.09;
-
-// The marks painted as symbols: no installed face has them at text size.
-QString symbolFor(char32_t mark)
-{
-    switch (mark) {
-    case U'↩':
-        return QStringLiteral("return.left");
-    case U'⚡':
-        return QStringLiteral("bolt.fill");
-    default:
-        return {};
-    }
-}
 
 QColor textColor(KeyLook look)
 {
@@ -47,7 +35,7 @@ double symbolSide(const QFontMetricsF &metrics)
     return std::round(metrics.capHeight() + 4);
 }
 
-double runWidth(const KeyCaps::Run &run, const QFontMetricsF &metrics)
+double runWidth(const TextMarks::Run &run, const QFontMetricsF &metrics)
 {
     return run.symbol.isEmpty() ? metrics.horizontalAdvance(run.text) : symbolSide(metrics);
 }
@@ -71,30 +59,11 @@ QFont font(KeyLook look)
     return face;
 }
 
-QList<Run> runs(const QString &keys)
-{
-    QList<Run> all;
-    QString text;
-    for (const char32_t mark : keys.toUcs4()) {
-        const QString symbol = symbolFor(mark);
-        if (symbol.isEmpty()) {
-            text += QString::fromUcs4(&mark, 1);
-            continue;
-        }
-        if (!text.isEmpty())
-            all.append({ std::exchange(text, QString()), {} });
-        all.append({ {}, symbol });
-    }
-    if (!text.isEmpty())
-        all.append({ text, {} });
-    return all;
-}
-
 QSizeF size(const QString &keys, KeyLook look)
 {
     const QFontMetricsF metrics(font(look));
     double width = 0;
-    for (const Run &run : runs(keys))
+    for (const TextMarks::Run &run : TextMarks::runs(keys))
         width += runWidth(run, metrics);
     const QMarginsF pad = padding(look);
     return { std::ceil(width + pad.left() + pad.right()),
@@ -118,7 +87,7 @@ void paint(QPainter &painter, const QRectF &box, const QString &keys, KeyLook lo
     painter.setFont(face);
     painter.setPen(color);
     double x = inner.left();
-    for (const Run &run : runs(keys)) {
+    for (const TextMarks::Run &run : TextMarks::runs(keys)) {
         if (run.symbol.isEmpty())
             painter.drawText(QPointF(x, baseline), run.text);
         else

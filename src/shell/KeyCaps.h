@@ -14,8 +14,8 @@ class QPainter;
 //
 // A key text is drawn in one monospaced face that holds Han, Latin, the arrows, ★ and ⇧ alike, so one
 // label keeps one weight and one size throughout, whatever the locale's font choice. The marks no
-// installed face draws at text size (↩, ⚡) are painted as `Symbols`, as tall as the face's capitals
-// plus a little, in the text's colour.
+// installed face draws at text size (`TextMarks`: ↩, ⚡) are painted as `Symbols`, as tall as the face's
+// capitals plus a little, in the text's colour.
 //
 // Each place keeps its own look: `listed` is the shortcut list's (plain, `muted`, the callout size),
 // `chip` the first-run guide's (semibold at the caption size, `ink`, padded 6 left and right and 2 above
@@ -26,15 +26,6 @@ namespace KeyCaps {
 
 // The face a look draws its key text in.
 QFont font(KeyLook look);
-
-// A key text cut into what the face draws and what is painted as a symbol, in reading order.
-struct Run {
-    QString text; // the face's text; empty for a symbol
-    QString symbol; // a `Symbols` name; empty for text
-
-    bool operator==(const Run &) const = default;
-};
-QList<Run> runs(const QString &keys);
 
 // The size the keys take in the look, padding included.
 QSizeF size(const QString &keys, KeyLook look);

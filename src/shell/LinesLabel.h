@@ -10,7 +10,7 @@
 // A plain-text label of at most `maxLines` lines that wraps to its width and ends in an ellipsis when
 // the text does not fit: names, paths and messages are shown as they are, never as markup. Its accessible
 // name is the whole text. It wraps as `wrappedLines` does: a lone last letter never stands on a line of
-// its own.
+// its own. Marks no face draws at text size (`TextMarks`: ↩, ⚡) are painted as symbols.
 //
 // Thread contract: main thread.
 class LinesLabel : public QWidget {

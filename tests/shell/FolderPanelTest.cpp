@@ -4,6 +4,7 @@
 #include "shell/FolderPanel.h"
 #include "workspace/Desk.h"
 
+#include <QAbstractFileIconProvider>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -174,6 +175,8 @@ TEST_F(FolderPanelTest, TheFolderPanelSpeaksChinese)
     DialogFolderPanel panel;
     EXPECT_FALSE(panel.choose(nullptr, request));
     EXPECT_EQ(english, QStringList());
+    // The kind of a listed folder, in the detail columns.
+    EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(parent)), QStringLiteral("文件夹"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "shell/ShortcutList.h"
 #include "shell/Symbols.h"
 #include "shell/TextLines.h"
+#include "shell/TextMarks.h"
 #include "shell/TextStyle.h"
 
 #include <QGlyphRun>
@@ -28,15 +29,17 @@ QStringList everyKeyText()
 
 TEST(KeyCapsTest, MarksWithoutAGlyphArePaintedAsSymbols)
 {
-    using Run = KeyCaps::Run;
-    EXPECT_EQ(KeyCaps::runs(QStringLiteral("Y / Shift+↩")),
-        QList<Run>({ { QStringLiteral("Y / Shift+"), {} }, { {}, QStringLiteral("return.left") } }));
-    EXPECT_EQ(KeyCaps::runs(QStringLiteral("⚡ 同步")),
-        QList<Run>({ { {}, QStringLiteral("bolt.fill") }, { QStringLiteral(" 同步"), {} } }));
-    EXPECT_EQ(KeyCaps::runs(QStringLiteral("1–5 / 0（或点 ★）")),
+    using Run = TextMarks::Run;
+    EXPECT_EQ(TextMarks::runs(QStringLiteral("Y / Shift+↩")),
+        QList<Run>({ { QStringLiteral("Y / Shift+"), {} },
+            { QStringLiteral("↩"), QStringLiteral("return.left") } }));
+    EXPECT_EQ(TextMarks::runs(QStringLiteral("⚡ 同步")),
+        QList<Run>(
+            { { QStringLiteral("⚡"), QStringLiteral("bolt.fill") }, { QStringLiteral(" 同步"), {} } }));
+    EXPECT_EQ(TextMarks::runs(QStringLiteral("1–5 / 0（或点 ★）")),
         QList<Run>({ { QStringLiteral("1–5 / 0（或点 ★）"), {} } }));
     for (const QString &keys : everyKeyText())
-        for (const Run &run : KeyCaps::runs(keys))
+        for (const Run &run : TextMarks::runs(keys))
             EXPECT_TRUE(run.symbol.isEmpty() || Symbols::known(run.symbol)) << run.symbol.toStdString();
 }
 
@@ -49,8 +52,8 @@ TEST(KeyCapsTest, OneFaceAndOneWeightPerKeyLabel)
         for (const QString &keys : everyKeyText()) {
             SCOPED_TRACE(keys.toStdString());
             QList<int> weights;
-            for (const KeyCaps::Run &run : KeyCaps::runs(keys)) {
-                if (run.text.isEmpty())
+            for (const TextMarks::Run &run : TextMarks::runs(keys)) {
+                if (!run.symbol.isEmpty())
                     continue;
                 QTextLayout layout(run.text, font);
                 layout.beginLayout();
