@@ -9,6 +9,7 @@
 // not set (the benchmark never writes into the user's own cache folder).
 
 #include "CommandLine.h"
+#include "StepTiming.h"
 #include "imaging/PreviewCache.h"
 #include "imaging/PreviewDisk.h"
 #include "model/InputPhoto.h"
@@ -26,13 +27,6 @@
 #include <vector>
 
 namespace {
-
-// The nearest-rank percentile of sorted values.
-double percentile(const std::vector<double> &sorted, double fraction)
-{
-    const auto rank = std::size_t(std::ceil(fraction * double(sorted.size())));
-    return sorted[std::max<std::size_t>(rank, 1) - 1];
-}
 
 double median(const std::vector<double> &sorted)
 {

@@ -19,6 +19,8 @@ QColor muted(); // secondary text, neutral states
 QColor gold(); // the accent: highlights, the home glow, the prominent button's shadow, awaiting review
 QColor mint(); // keep and success
 QColor coral(); // exclude, failure and error
+QColor photoMat(); // black around and behind photos: zoom canvases, the loupe, the overview map's plate
+QColor photoMark(); // white marks laid over photos: the overview map's frame, the loupe's border
 
 QColor warning(); // orange: a value the photographer must correct, such as rules out of range
 // The outline of a checkbox, a radio button and a text field, and the ring of keyboard focus: at least

@@ -56,7 +56,7 @@ Outcome run(const QString &program, const QStringList &arguments, const QString 
 TEST(UsageTest, UsageErrorsWriteNothingAndExitWithTwo)
 {
     const QStringList all = programs();
-    ASSERT_EQ(all.size(), 26);
+    ASSERT_EQ(all.size(), 27);
     for (const QString &program : all) {
         QList<QStringList> mistakes = { { QStringLiteral("--help") }, { QStringLiteral("-h") },
             { QStringLiteral("--no-such-option"), QStringLiteral("x") } };
