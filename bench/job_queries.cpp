@@ -9,7 +9,6 @@
 //
 // Exits 0 after timing, 1 with the error text when the document can't be read, 2 on a usage error.
 
-#include "CommandLine.h"
 #include "JobBench.h"
 
 #include "model/CaptureOrder.h"
@@ -21,15 +20,10 @@
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const CommandLine::Grammar grammar {
-        .usage = QStringLiteral("job_queries JOB.json"), .minimum = 1, .maximum = 1
-    };
-    const std::optional<CommandLine::Arguments> given
-        = CommandLine::parse(application.arguments().mid(1), grammar);
-    if (!given)
-        return CommandLine::usageError(grammar);
-    const QString jobFile = given->positional[0];
-    const std::optional<WeddingJob> read = readBenchJob(jobFile);
+    const std::optional<QString> jobFile = benchJobArgument(QStringLiteral("job_queries"));
+    if (!jobFile)
+        return CommandLine::usageStatus;
+    const std::optional<WeddingJob> read = readBenchJob(*jobFile);
     if (!read)
         return 1;
     const WeddingJob &job = *read;

@@ -14,7 +14,6 @@
 // "keep" (one photo kept), "undo" (that keep undone) and "anchor" (a moment anchor set or removed on a
 // photo with a capture time: a fresh proposal and rebuilt relations).
 
-#include "CommandLine.h"
 #include "JobBench.h"
 #include "model/FilePath.h"
 #include "selection/Propose.h"
@@ -163,12 +162,8 @@ int run(const QString &jobPath)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const CommandLine::Grammar grammar {
-        .usage = QStringLiteral("review_state JOB.json"), .minimum = 1, .maximum = 1
-    };
-    const std::optional<CommandLine::Arguments> read
-        = CommandLine::parse(application.arguments().mid(1), grammar);
-    if (!read)
-        return CommandLine::usageError(grammar);
-    return run(read->positional[0]);
+    const std::optional<QString> jobFile = benchJobArgument(QStringLiteral("review_state"));
+    if (!jobFile)
+        return CommandLine::usageStatus;
+    return run(*jobFile);
 }

@@ -12,7 +12,6 @@
 //
 // Exits 0 after timing, 1 with the error text when the document can't be read, 2 on a usage error.
 
-#include "CommandLine.h"
 #include "JobBench.h"
 
 #include "grouping/BurstCadence.h"
@@ -26,15 +25,10 @@
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const CommandLine::Grammar grammar {
-        .usage = QStringLiteral("scenes JOB.json"), .minimum = 1, .maximum = 1
-    };
-    const std::optional<CommandLine::Arguments> given
-        = CommandLine::parse(application.arguments().mid(1), grammar);
-    if (!given)
-        return CommandLine::usageError(grammar);
-    const QString jobFile = given->positional[0];
-    std::optional<WeddingJob> read = readBenchJob(jobFile);
+    const std::optional<QString> jobFile = benchJobArgument(QStringLiteral("scenes"));
+    if (!jobFile)
+        return CommandLine::usageStatus;
+    std::optional<WeddingJob> read = readBenchJob(*jobFile);
     if (!read)
         return 1;
     WeddingJob &job = *read;

@@ -30,7 +30,7 @@ std::optional<Arguments> parse(const QStringList &arguments, const Grammar &gram
 int usageError(const Grammar &grammar)
 {
     std::fprintf(stderr, "usage: %s\n", qUtf8Printable(grammar.usage));
-    return 2;
+    return usageStatus;
 }
 
 std::optional<int> number(const QString &text, int minimum)

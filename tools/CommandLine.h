@@ -38,8 +38,10 @@ struct Arguments {
 // The arguments after the program's name, read by the grammar; none on a usage error.
 std::optional<Arguments> parse(const QStringList &arguments, const Grammar &grammar);
 
-// Prints "usage: " and the grammar's usage on standard error; returns 2, the exit status of a usage
-// error.
+// The exit status of a usage error.
+constexpr int usageStatus = 2;
+
+// Prints "usage: " and the grammar's usage on standard error; returns `usageStatus`.
 int usageError(const Grammar &grammar);
 
 // A whole decimal number of at least `minimum`, or none.

@@ -20,7 +20,7 @@ bool takesArguments(const QString &program)
 {
     const QString name = QFileInfo(program).fileName();
     return name != QLatin1String("faces") && name != QLatin1String("inspect")
-        && name != QLatin1String("pages") && name != QLatin1String("read");
+        && name != QLatin1String("pages") && name != QLatin1String("read") && name != QLatin1String("zoom");
 }
 
 struct Outcome {
