@@ -6,6 +6,7 @@
 #include "pages/RuleParts.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
+#include "shell/LinesLabel.h"
 #include "shell/MainView.h"
 #include "shell/PlainLabel.h"
 #include "shell/Scrolling.h"
@@ -81,8 +82,8 @@ ImportReview::ImportReview(MainView &view, ImportPreview preview, QWidget *paren
         auto *symbol = new QLabel;
         symbol->setPixmap(
             Symbols::icon(QStringLiteral("exclamationmark.circle"), Colors::coral(), side).pixmap(side));
-        QLabel *text = plainLabel(warning, caption, Colors::coral());
-        text->setWordWrap(true);
+        auto *text = new LinesLabel(caption, Colors::coral(), LinesLabel::allLines);
+        text->setText(warning);
         line->addWidget(symbol, 0, Qt::AlignTop);
         line->addWidget(text, 1);
         projects->addLayout(line);
@@ -90,10 +91,8 @@ ImportReview::ImportReview(MainView &view, ImportPreview preview, QWidget *paren
     stack->addLayout(projects);
 
     if (ImportChoices::notesLooseFiles(m_preview)) {
-        QLabel *note
-            = plainLabel(QStringLiteral("「待分配」是总文件夹里未归入子文件夹的散图，请先核对归属。"),
-                textFont(TextStyle::caption), Colors::muted());
-        note->setWordWrap(true);
+        auto *note = new LinesLabel(TextStyle::caption, Colors::muted(), LinesLabel::allLines);
+        note->setText(QStringLiteral("「待分配」是总文件夹里未归入子文件夹的散图，请先核对归属。"));
         stack->addWidget(note);
     }
 

@@ -187,15 +187,10 @@ void FeedbackSheet::build()
     status->setContentsMargins(12, 9, 12, 9);
     status->setSpacing(6);
     m_statusSymbol = new QLabel;
-    m_statusText = plainLabel(
-        QString(),
-        [] {
-            QFont font = textFont(TextStyle::callout);
-            font.setWeight(QFont::Medium);
-            return font;
-        }(),
-        Colors::ink());
-    m_statusText->setWordWrap(true);
+    QFont medium = textFont(TextStyle::callout);
+    medium.setWeight(QFont::Medium);
+    m_statusText = new LinesLabel(medium, Colors::ink(), LinesLabel::allLines);
+    m_statusText->setObjectName(QStringLiteral("feedback-status-text"));
     status->addWidget(m_statusSymbol, 0, Qt::AlignTop);
     status->addWidget(m_statusText, 1);
     rows->addWidget(m_status);
@@ -298,9 +293,7 @@ void FeedbackSheet::refresh()
                 tone, 14)
                 .pixmap(14, 14));
         m_statusText->setText(*m_statusMessage);
-        QPalette palette = m_statusText->palette();
-        palette.setColor(QPalette::WindowText, tone);
-        m_statusText->setPalette(palette);
+        m_statusText->setColor(tone);
     }
 
     m_submit->setText(m_sending ? QStringLiteral("正在提交…")

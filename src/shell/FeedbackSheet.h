@@ -9,6 +9,7 @@
 
 class ActionButton;
 class QAbstractButton;
+class LinesLabel;
 class QLabel;
 class QLineEdit;
 class QNetworkAccessManager;
@@ -70,6 +71,6 @@ private:
     QLineEdit *m_replyHint = nullptr;
     RoundedPanel *m_status = nullptr;
     QLabel *m_statusSymbol = nullptr;
-    QLabel *m_statusText = nullptr;
+    LinesLabel *m_statusText = nullptr;
     ActionButton *m_submit = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "pages/QueueProgress.h"
 #include "pages/RecentProjects.h"
 #include "shell/Colors.h"
+#include "shell/LinesLabel.h"
 #include "shell/MainView.h"
 #include "shell/WorkArea.h"
 #include "workspace/Desk.h"
@@ -381,11 +382,8 @@ TEST_F(HomePageTest, TheTileDescriptionIsNeverCut)
             tile->resize(width, tile->heightForWidth(width));
             tile->layout()->activate();
             EXPECT_GE(tile->height(), EntryTile::minimumTileHeight);
-            for (QLabel *label : tile->findChildren<QLabel *>()) {
-                if (label->wordWrap()) {
-                    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << width;
-                }
-            }
+            for (LinesLabel *label : tile->findChildren<LinesLabel *>())
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << width;
         }
     }
 }
