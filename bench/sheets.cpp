@@ -10,6 +10,7 @@
 // its 95th percentile as "rescreen keystroke p95". The job is stored in a temporary data root.
 // Runs offscreen unless QT_QPA_PLATFORM names a platform.
 
+#include "CommandLine.h"
 #include "JobBench.h"
 #include "StepTiming.h"
 #include "library/ProjectLibrary.h"
@@ -25,7 +26,6 @@
 #include <QThreadPool>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -33,7 +33,7 @@ namespace {
 double median(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return percentile(times, 0.5);
 }
 
 // The job's draft with another target: the rescreen a photographer most often tries.
@@ -79,9 +79,7 @@ void keystrokes(const WeddingJob &job)
         // Past the pause: the trial run of this edit is computing when the next edit comes.
         runEvents(int(RescreenPreviewTask::pause.count()) + 60);
     }
-    std::sort(times.begin(), times.end());
-    report("rescreen keystroke", median(times));
-    report("rescreen keystroke p95", percentile(times, 0.95));
+    reportSpread("rescreen keystroke", times);
     sheet.hide();
     QThreadPool::globalInstance()->waitForDone();
 }
@@ -94,16 +92,18 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     applyWindowLook(application);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: sheets JOB.json [--runs N]\n");
-        return 2;
-    }
-    int runs = 3;
-    for (int i = 2; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0)
-            runs = std::max(1, std::atoi(argv[i + 1]));
-    }
-    const std::optional<WeddingJob> job = readBenchJob(QString::fromLocal8Bit(argv[1]));
+    const CommandLine::Grammar grammar { .usage = QStringLiteral("sheets JOB.json [--runs N]"),
+        .options = { QStringLiteral("--runs") },
+        .minimum = 1,
+        .maximum = 1 };
+    const std::optional<CommandLine::Arguments> read
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    const std::optional<int> runCount = read
+        ? CommandLine::number(read->value(QStringLiteral("--runs"), QStringLiteral("3")), 1)
+        : std::nullopt;
+    if (!runCount)
+        return CommandLine::usageError(grammar);
+    const std::optional<WeddingJob> job = readBenchJob(read->positional.first());
     if (!job)
         return 1;
 
@@ -115,22 +115,23 @@ int main(int argc, char **argv)
     qsizetype sink = 0;
     const ShootingType type = planned.shootingType.value_or(ShootingType::wedding);
     std::vector<double> times;
-    for (int run = 0; run < runs; ++run)
+    for (int run = 0; run < *runCount; ++run)
         times.push_back(onceMs([&] {
             const RescreenPreview preview
                 = RescreenPreview::of(planned, changedTarget(planned.rules, 600), type, propose);
             kept = preview.kept;
-            sink += preview.plan.size();
+            sink += qsizetype(preview.plan.size());
         }));
     report("rescreen preview", median(times));
 
     WeddingJob unplanned = planned;
     unplanned.plan.reset();
     times.clear();
-    for (int run = 0; run < runs; ++run)
+    for (int run = 0; run < *runCount; ++run)
         times.push_back(onceMs([&] {
-            sink += RescreenPreview::of(unplanned, changedTarget(unplanned.rules, kept), type, propose)
-                        .plan.size();
+            sink += qsizetype(
+                RescreenPreview::of(unplanned, changedTarget(unplanned.rules, kept), type, propose)
+                    .plan.size());
         }));
     report("rescreen unplanned", median(times));
 

@@ -1,10 +1,11 @@
 #include "sheets/ChangeList.h"
 
-#include "pages/RoundedCard.h"
-#include "pages/TextLines.h"
 #include "shell/ActionButton.h"
 #include "shell/ActionStyle.h"
 #include "shell/Colors.h"
+#include "shell/RoundedCard.h"
+#include "shell/Scrolling.h"
+#include "shell/TextLines.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
 
@@ -175,15 +176,13 @@ ChangeList::ChangeList(Desk &desk, QWidget *parent)
     setObjectName(QStringLiteral("changes-list"));
     setModel(m_model);
     setItemDelegate(new ChangeRowDelegate(*this));
-    setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setResizeMode(QListView::Adjust);
     setUniformItemSizes(false);
     setMouseTracking(false);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
+    showGroundThrough(*this);
 }
 
 QRect ChangeList::buttonRect(int row) const

@@ -1,11 +1,11 @@
 #include "sheets/RescreenResult.h"
 
-#include "pages/LinesLabel.h"
-#include "pages/RoundedCard.h"
 #include "sheets/RescreenPreviewTask.h"
 #include "sheets/Spinner.h"
 #include "shell/Colors.h"
+#include "shell/LinesLabel.h"
 #include "shell/PlainLabel.h"
+#include "shell/RoundedCard.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
 
@@ -41,11 +41,11 @@ RescreenResult::RescreenResult(Desk &desk, const RescreenPreviewTask &task, QWid
     , m_counts(new QWidget)
     , m_kept(plainLabel(QString(), textFont(TextStyle::headline), Colors::mint()))
     , m_pending(plainLabel(QString(), textFont(TextStyle::body), Colors::gold()))
-    , m_moves(new LinesLabel(TextStyle::caption, Colors::muted(), 3))
-    , m_shortfalls(new LinesLabel(TextStyle::caption, Colors::gold(), 3))
-    , m_notice(new LinesLabel(TextStyle::caption, Colors::gold(), 3))
+    , m_moves(new LinesLabel(TextStyle::caption, Colors::muted(), LinesLabel::allLines))
+    , m_shortfalls(new LinesLabel(TextStyle::caption, Colors::gold(), LinesLabel::allLines))
+    , m_notice(new LinesLabel(TextStyle::caption, Colors::gold(), LinesLabel::allLines))
     , m_computing(new QWidget)
-    , m_invalid(new LinesLabel(TextStyle::caption, Colors::gold(), 2))
+    , m_invalid(new LinesLabel(TextStyle::caption, Colors::gold(), LinesLabel::allLines))
 {
     setObjectName(QStringLiteral("rescreen-result"));
     m_kept->setObjectName(QStringLiteral("rescreen-kept"));

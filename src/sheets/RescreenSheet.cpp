@@ -1,13 +1,14 @@
 #include "sheets/RescreenSheet.h"
 
 #include "library/ProjectLibrary.h"
-#include "pages/LinesLabel.h"
 #include "pages/RuleForm.h"
 #include "pages/ShootingTypePicker.h"
 #include "sheets/RescreenResult.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
+#include "shell/LinesLabel.h"
 #include "shell/PlainLabel.h"
+#include "shell/Scrolling.h"
 #include "shell/Sheet.h"
 #include "shell/SheetLook.h"
 #include "shell/Symbols.h"
@@ -54,7 +55,7 @@ RescreenSheet::RescreenSheet(Desk &desk, QThreadPool *pool, QWidget *parent)
     , m_desk(desk)
     , m_task(desk, pool)
     , m_form(new RuleForm(desk, true, true))
-    , m_rulesArea(new QScrollArea)
+    , m_rulesArea(nullptr)
     , m_result(new RescreenResult(desk, m_task))
     , m_refreshHint(new QWidget)
     , m_restore(new ActionButton(QStringLiteral("恢复重筛前结果")))
@@ -79,7 +80,7 @@ RescreenSheet::RescreenSheet(Desk &desk, QThreadPool *pool, QWidget *parent)
     QFont title = textFont(TextStyle::title2);
     title.setWeight(QFont::Bold);
     header->addWidget(plainLabel(QStringLiteral("重新筛选"), title, Colors::ink()));
-    auto *subtitle = new LinesLabel(TextStyle::callout, Colors::muted(), 2);
+    auto *subtitle = new LinesLabel(TextStyle::callout, Colors::muted(), LinesLabel::allLines);
     subtitle->setText(
         QStringLiteral("改张数或筛选条件后，使用本单已有的分析结果重算。已确认的去留、评级和重命名会保留。"));
     header->addWidget(subtitle);
@@ -91,14 +92,9 @@ RescreenSheet::RescreenSheet(Desk &desk, QThreadPool *pool, QWidget *parent)
     auto *formLayout = new QVBoxLayout(formBox);
     formLayout->setContentsMargins(0, formPadding, 0, formPadding);
     formLayout->addWidget(m_form);
+    m_rulesArea = verticalScroller(formBox);
     m_rulesArea->setObjectName(QStringLiteral("rescreen-rules"));
-    m_rulesArea->setFrameShape(QFrame::NoFrame);
-    m_rulesArea->setWidgetResizable(true);
-    m_rulesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_rulesArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_rulesArea->setWidget(formBox);
-    m_rulesArea->viewport()->setAutoFillBackground(false);
-    formBox->setAutoFillBackground(false);
     stack->addWidget(m_rulesArea);
 
     stack->addWidget(m_result);
@@ -110,7 +106,7 @@ RescreenSheet::RescreenSheet(Desk &desk, QThreadPool *pool, QWidget *parent)
     symbol->setPixmap(Symbols::icon(QStringLiteral("viewfinder"), Colors::gold(), symbolSide)
                           .pixmap(symbolSide, symbolSide));
     hint->addWidget(symbol, 0, Qt::AlignTop);
-    auto *hintText = new LinesLabel(TextStyle::caption, Colors::gold(), 3);
+    auto *hintText = new LinesLabel(TextStyle::caption, Colors::gold(), LinesLabel::allLines);
     hintText->setText(QStringLiteral("应用时会为旧项目补查照片主题和技术问题，预估张数可能变化。"));
     hint->addWidget(hintText, 1);
     stack->addWidget(m_refreshHint);

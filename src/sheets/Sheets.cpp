@@ -4,6 +4,7 @@
 #include "sheets/RescreenSheet.h"
 #include "shell/MainView.h"
 #include "shell/Sheet.h"
+#include "shell/UnfinishedSheet.h"
 #include "shell/WorkArea.h"
 
 #include <QDialog>
@@ -14,8 +15,8 @@ namespace {
 // stand-in over the changes sheet.
 void openComparisonStandIn(QWidget &over, const PhotoComparison &)
 {
-    auto *standIn = new QDialog(&over);
-    standIn->setObjectName(sheetName(Sheet::comparison));
+    QDialog *standIn = unfinishedSheet(sheetTitle(Sheet::comparison), sheetName(Sheet::comparison));
+    standIn->setParent(&over, standIn->windowFlags() | Qt::Dialog);
     standIn->setAttribute(Qt::WA_DeleteOnClose);
     standIn->setWindowModality(Qt::WindowModal);
     standIn->open();

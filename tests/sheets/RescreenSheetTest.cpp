@@ -1,13 +1,13 @@
 #include "RescreenFixture.h"
 
 #include "library/ProjectLibrary.h"
-#include "pages/LinesLabel.h"
 #include "sheets/ChangesSheet.h"
 #include "sheets/RescreenResult.h"
 #include "sheets/RescreenSheet.h"
 #include "sheets/Sheets.h"
 #include "shell/ActionButton.h"
 #include "shell/FolderOpenDelegate.h"
+#include "shell/LinesLabel.h"
 #include "shell/MainView.h"
 
 #include <QLabel>
