@@ -12,6 +12,7 @@
 #include "pages/Pages.h"
 #include "CommandLine.h"
 #include "StepTiming.h"
+#include "WindowBench.h"
 #include "library/ProjectLibrary.h"
 #include "model/WeddingJob.h"
 #include "pages/ImportReview.h"
@@ -21,11 +22,9 @@
 #include "pages/SetupPage.h"
 #include "shell/FolderOpenDelegate.h"
 #include "shell/MainView.h"
-#include "shell/WindowLook.h"
 #include "shell/Workbench.h"
 #include "workspace/Desk.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QTemporaryDir>
@@ -166,10 +165,7 @@ void importAndSetup(MainView &view)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    applyWindowLook(application);
+    WindowBenchApplication application(argc, argv);
     const CommandLine::Grammar grammar { .usage = QStringLiteral("pages [--projects N]"),
         .options = { QStringLiteral("--projects") },
         .maximum = 0 };

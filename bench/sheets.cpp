@@ -13,13 +13,12 @@
 #include "CommandLine.h"
 #include "JobBench.h"
 #include "StepTiming.h"
+#include "WindowBench.h"
 #include "library/ProjectLibrary.h"
 #include "selection/Propose.h"
 #include "sheets/RescreenSheet.h"
-#include "shell/WindowLook.h"
 #include "workspace/Desk.h"
 
-#include <QApplication>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -88,10 +87,7 @@ void keystrokes(const WeddingJob &job)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    applyWindowLook(application);
+    WindowBenchApplication application(argc, argv);
     const CommandLine::Grammar grammar { .usage = QStringLiteral("sheets JOB.json [--runs N]"),
         .options = { QStringLiteral("--runs") },
         .minimum = 1,

@@ -13,12 +13,11 @@
 
 #include "CommandLine.h"
 #include "StepTiming.h"
+#include "WindowBench.h"
 #include "sheets/ZoomCanvas.h"
 #include "sheets/ZoomGeometry.h"
 #include "sheets/ZoomState.h"
-#include "shell/WindowLook.h"
 
-#include <QApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QWheelEvent>
@@ -74,10 +73,7 @@ void wheel(ZoomCanvas &canvas, int pixels)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    applyWindowLook(application);
+    WindowBenchApplication application(argc, argv);
     const CommandLine::Grammar grammar {
         .usage = QStringLiteral("zoom [--runs N]"), .options = { QStringLiteral("--runs") }, .maximum = 0
     };
