@@ -67,11 +67,11 @@ QList<ScreenState> rescreenStates()
             } },
         { QStringLiteral("rescreen-invalid"),
             [](ScreenStage &stage) {
+                // A target of no photos.
                 openScanned(stage, noChange);
                 Rules rules = stage.desk().rules();
-                rules.quantity = QuantityMode::range;
-                rules.count = 300;
-                rules.upper = 200;
+                rules.quantity = QuantityMode::target;
+                rules.count = 0;
                 stage.desk().setRules(rules);
             } },
         { QStringLiteral("rescreen-restore"),
