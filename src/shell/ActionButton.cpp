@@ -58,6 +58,18 @@ void ActionButton::setSymbol(const QString &symbol)
     update();
 }
 
+void ActionButton::setForeground(const std::optional<QColor> &color)
+{
+    m_foreground = color;
+    update();
+}
+
+void ActionButton::setContentAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
 QSize ActionButton::sizeHint() const
 {
     const QSizeF size = actionButtonSize(text(), font(), m_symbol);
@@ -103,7 +115,8 @@ void ActionButton::changeEvent(QEvent *event)
 void ActionButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintActionButton(painter, QRectF(rect()), m_prominent, text(), font(), m_symbol, isEnabled(), m_press);
+    paintActionButton(painter, QRectF(rect()), m_prominent, text(), font(), m_symbol, isEnabled(), m_press,
+        m_foreground, m_alignment);
 }
 
 QSizeF actionButtonSize(const QString &text, const QFont &font, const QString &symbol)
@@ -116,9 +129,11 @@ QSizeF actionButtonSize(const QString &text, const QFont &font, const QString &s
 }
 
 void paintActionButton(QPainter &painter, const QRectF &bounds, bool prominent, const QString &text,
-    const QFont &font, const QString &symbol, bool enabled, double pressed)
+    const QFont &font, const QString &symbol, bool enabled, double pressed,
+    const std::optional<QColor> &foreground, Qt::Alignment alignment)
 {
     const ActionStyle::Look look = ActionStyle::look(prominent);
+    const QColor ink = foreground.value_or(look.foreground);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(painter.opacity() * ActionStyle::opacity(enabled, pressed));
@@ -141,22 +156,18 @@ void paintActionButton(QPainter &painter, const QRectF &bounds, bool prominent, 
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(border, ActionStyle::cornerRadius - inset, ActionStyle::cornerRadius - inset);
 
-    painter.setPen(look.foreground);
+    painter.setPen(ink);
     painter.setFont(font);
-    if (symbol.isEmpty()) {
-        painter.drawText(bounds, Qt::AlignCenter, text);
-    } else {
-        // Symbol and label centred together.
-        const double side = font.pixelSize();
-        // A symbol alone has no gap after it.
-        const double content
-            = side + (text.isEmpty() ? 0 : symbolGap + QFontMetricsF(font).horizontalAdvance(text));
-        const double left = bounds.center().x() - content / 2;
-        Symbols::paint(
-            painter, symbol, QRectF(left, bounds.center().y() - side / 2, side, side), look.foreground);
-        painter.drawText(QRectF(left + side + symbolGap, bounds.top(),
-                             bounds.right() - left - side - symbolGap, bounds.height()),
-            Qt::AlignVCenter | Qt::AlignLeft, text);
-    }
+    // Symbol and label together, centred or after the leading padding. A symbol alone has no gap after it.
+    const double side = symbol.isEmpty() ? 0 : font.pixelSize();
+    const double gap = symbol.isEmpty() || text.isEmpty() ? 0 : symbolGap;
+    const double content = side + gap + QFontMetricsF(font).horizontalAdvance(text);
+    const double left = alignment & Qt::AlignLeft ? bounds.left() + ActionStyle::padding().left()
+                                                  : bounds.center().x() - content / 2;
+    if (!symbol.isEmpty())
+        Symbols::paint(painter, symbol, QRectF(left, bounds.center().y() - side / 2, side, side), ink);
+    painter.drawText(
+        QRectF(left + side + gap, bounds.top(), bounds.right() - left - side - gap, bounds.height()),
+        Qt::AlignVCenter | Qt::AlignLeft, text);
     painter.restore();
 }
