@@ -10,3 +10,4 @@ QList<ScreenState> ruleFormStates();
 QList<ScreenState> workAreaStates();
 QList<ScreenState> setupStates();
 QList<ScreenState> importStates();
+QList<ScreenState> reviewStates();
