@@ -13,5 +13,6 @@ QList<ScreenState> screenStates()
     states += setupStates();
     states += importStates();
     states += reviewStates();
+    states += zoomCanvasStates();
     return states;
 }
