@@ -146,7 +146,7 @@ QSet<QString> StatusButton::dropped(const QMimeData &data) const
     return statusDropPhotos(m_status, desk.job(), desk.photos(), PhotoDrag::items(data));
 }
 
-void StatusButton::dragEnterEvent(QDragEnterEvent *event)
+void StatusButton::answerDrag(QDragMoveEvent *event) const
 {
     if (dropped(*event->mimeData()).isEmpty())
         event->ignore();
@@ -154,12 +154,14 @@ void StatusButton::dragEnterEvent(QDragEnterEvent *event)
         event->acceptProposedAction();
 }
 
+void StatusButton::dragEnterEvent(QDragEnterEvent *event)
+{
+    answerDrag(event);
+}
+
 void StatusButton::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (dropped(*event->mimeData()).isEmpty())
-        event->ignore();
-    else
-        event->acceptProposedAction();
+    answerDrag(event);
 }
 
 void StatusButton::dropEvent(QDropEvent *event)

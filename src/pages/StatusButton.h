@@ -52,6 +52,8 @@ protected:
 
 private:
     QSet<QString> dropped(const QMimeData &data) const;
+    // Accepts a drag that a drop would act on, and refuses any other.
+    void answerDrag(QDragMoveEvent *event) const;
 
     MainView &m_view;
     GalleryStatus m_status;

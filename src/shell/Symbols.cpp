@@ -567,28 +567,24 @@ QPainterPath squareGrid()
     return stroke(lines, line);
 }
 
-// A shape outlined over another that it hides where they overlap.
-QPainterPath outlinedOver(const QPainterPath &back, const QPainterPath &front)
+// Two rounded rectangles outlined, the front one hiding the back one where they overlap.
+QPainterPath overlapping(const QRectF &back, const QRectF &front, double radius)
 {
-    return stroke(back, line).subtracted(front).united(stroke(front, line));
+    QPainterPath behind;
+    behind.addRoundedRect(back, radius, radius);
+    QPainterPath before;
+    before.addRoundedRect(front, radius, radius);
+    return stroke(behind, line).subtracted(before).united(stroke(before, line));
 }
 
 QPainterPath squareOnSquare()
 {
-    QPainterPath back;
-    back.addRoundedRect(QRectF(2.3, 2.3, 11, 11), 2, 2);
-    QPainterPath front;
-    front.addRoundedRect(QRectF(6.7, 6.7, 11, 11), 2, 2);
-    return outlinedOver(back, front);
+    return overlapping(QRectF(2.3, 2.3, 11, 11), QRectF(6.7, 6.7, 11, 11), 2);
 }
 
 QPainterPath rectangleOnRectangle()
 {
-    QPainterPath back;
-    back.addRoundedRect(QRectF(2.2, 3.6, 12.4, 8.6), 1.6, 1.6);
-    QPainterPath front;
-    front.addRoundedRect(QRectF(5.4, 7.8, 12.4, 8.6), 1.6, 1.6);
-    return outlinedOver(back, front);
+    return overlapping(QRectF(2.2, 3.6, 12.4, 8.6), QRectF(5.4, 7.8, 12.4, 8.6), 1.6);
 }
 
 QPainterPath rectangleSplit()
