@@ -323,6 +323,11 @@ TEST_F(ReviewTest, ADeliveryWithAMissingOriginalAndItsRetry)
         job.root = QUrl::fromLocalFile(sources);
         for (const QString &id : { Shoot::landscape, Shoot::portrait, Shoot::rawPair })
             job.decisions[id] = ManualChoice::keep;
+        // Every other item of the header too.
+        job.rules.quantity = QuantityMode::target;
+        job.rules.count = 100;
+        job.rules.note = QStringLiteral("多留合影");
+        job.rescreenChanges = QList<SelectionChange>(12);
     });
     const QString original = sources + Shoot::portrait;
     ASSERT_TRUE(QFile::rename(original, original + QStringLiteral(".away")));
@@ -348,6 +353,8 @@ TEST_F(ReviewTest, ADeliveryWithAMissingOriginalAndItsRetry)
     EXPECT_EQ(reveal()->symbol(), QStringLiteral("exclamationmark.circle"));
     const QStringList faults = accessibilityFaults(reviewPage());
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(u'\n'));
+    // The whole header fits the smallest window: its texts give way, the window never widens.
+    EXPECT_LE(reviewPage()->minimumSizeHint().width(), MainView::minimumWidth);
     QTest::mouseClick(reveal(), Qt::LeftButton);
     EXPECT_EQ(revealed, QList<QUrl>({ *desk().result() }));
 
