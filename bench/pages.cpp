@@ -14,6 +14,7 @@
 // figures that compare.
 
 #include "pages/Pages.h"
+#include "CommandLine.h"
 #include "JobBench.h"
 #include "StepTiming.h"
 #include "library/ProjectLibrary.h"
@@ -214,18 +215,22 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     applyWindowLook(application);
-    int count = 500;
-    const QStringList arguments = application.arguments();
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--projects"));
-        at > 0 && at + 1 < arguments.size())
-        count = arguments[at + 1].toInt();
+    const CommandLine::Grammar grammar { .usage = QStringLiteral("pages [--projects N] [--job JOB.json]"),
+        .options = { QStringLiteral("--projects"), QStringLiteral("--job") },
+        .maximum = 0 };
+    const std::optional<CommandLine::Arguments> read
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    const std::optional<int> projectCount = read
+        ? CommandLine::number(read->value(QStringLiteral("--projects"), QStringLiteral("500")), 1)
+        : std::nullopt;
+    if (!projectCount)
+        return CommandLine::usageError(grammar);
+    const int count = *projectCount;
     std::optional<WeddingJob> job;
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--job")); at > 0) {
-        job = at + 1 < arguments.size() ? readBenchJob(arguments[at + 1]) : std::nullopt;
-        if (!job) {
-            std::fputs("usage: pages [--projects N] [--job JOB.json]\n", stderr);
-            return 2;
-        }
+    if (read->given(QStringLiteral("--job"))) {
+        job = readBenchJob(read->value(QStringLiteral("--job")));
+        if (!job)
+            return 1;
     }
 
     QTemporaryDir data;

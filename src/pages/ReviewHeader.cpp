@@ -1,10 +1,10 @@
 #include "pages/ReviewHeader.h"
 
 #include "model/GalleryStatus.h"
-#include "pages/LinesLabel.h"
 #include "pages/SymbolTile.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
+#include "shell/LinesLabel.h"
 #include "shell/MainView.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"

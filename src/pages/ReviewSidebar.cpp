@@ -6,26 +6,13 @@
 #include "shell/Divider.h"
 #include "shell/MainView.h"
 #include "shell/PlainLabel.h"
+#include "shell/Scrolling.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
 
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-namespace {
-
-// A divider with `margin` of space above and below it.
-QWidget *spacedDivider(int margin)
-{
-    auto *holder = new QWidget;
-    auto *layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, margin, 0, margin);
-    layout->addWidget(divider());
-    return holder;
-}
-
-} // namespace
 
 ReviewSidebar::ReviewSidebar(MainView &view, QWidget *parent)
     : QWidget(parent)
@@ -53,7 +40,7 @@ ReviewSidebar::ReviewSidebar(MainView &view, QWidget *parent)
         m_statusButtons.append(button);
         rows->addWidget(button);
     }
-    rows->addWidget(spacedDivider(4));
+    rows->addWidget(divider(Qt::Horizontal, 4));
 
     auto *facets = new QWidget;
     facets->setObjectName(QStringLiteral("facets"));
@@ -61,14 +48,7 @@ ReviewSidebar::ReviewSidebar(MainView &view, QWidget *parent)
     m_facets->setContentsMargins(0, 0, 0, 0);
     m_facets->setSpacing(8);
     m_facets->setAlignment(Qt::AlignTop);
-    auto *scroller = new QScrollArea;
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setWidget(facets);
-    scroller->viewport()->setAutoFillBackground(false);
-    facets->setAutoFillBackground(false);
-    rows->addWidget(scroller, 1);
+    rows->addWidget(verticalScroller(facets), 1);
 
     m_compare->setObjectName(QStringLiteral("lock-comparison"));
     m_compare->setSymbol(QStringLiteral("rectangle.split.2x1"));

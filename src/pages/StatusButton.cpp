@@ -1,10 +1,10 @@
 #include "pages/StatusButton.h"
 
-#include "pages/RoundedCard.h"
 #include "pages/StatusDrop.h"
 #include "shell/Colors.h"
 #include "shell/MainView.h"
 #include "shell/PhotoDrag.h"
+#include "shell/RoundedCard.h"
 #include "shell/Symbols.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
@@ -114,8 +114,8 @@ void StatusButton::paintEvent(QPaintEvent *)
     const bool selected = isChecked();
     const QRectF bounds(rect());
     if (selected || hasFocus()) {
-        const QPen ring = hasFocus() ? QPen(Colors::gold(), 1) : QPen(Qt::NoPen);
-        paintRoundedCard(painter, rect(), cornerRadius,
+        const QPen ring = hasFocus() ? QPen(Colors::focusRing(), 1) : QPen(Qt::NoPen);
+        paintRoundedCard(painter, bounds, cornerRadius,
             selected ? QBrush(withAlpha(m_look.color, selectedTint)) : QBrush(Qt::NoBrush), ring);
     }
 

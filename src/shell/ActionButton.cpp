@@ -1,16 +1,19 @@
 #include "shell/ActionButton.h"
 
 #include "shell/ActionStyle.h"
+#include "shell/RoundedCard.h"
 #include "shell/Symbols.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
+#include <QHelpEvent>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
+#include <QToolTip>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 ActionButton::ActionButton(const QString &text, bool prominent, QWidget *parent)
@@ -58,6 +61,37 @@ void ActionButton::setSymbol(const QString &symbol)
     update();
 }
 
+void ActionButton::setSymbolOnly(bool symbolOnly)
+{
+    symbolOnly = symbolOnly && !(m_symbol.isEmpty() && m_compactSymbol.isEmpty());
+    if (symbolOnly == m_symbolOnly)
+        return;
+    m_symbolOnly = symbolOnly;
+    updateGeometry();
+    update();
+}
+
+QString ActionButton::shownSymbol() const
+{
+    return m_symbolOnly && m_symbol.isEmpty() ? m_compactSymbol : m_symbol;
+}
+
+QString ActionButton::shownToolTip() const
+{
+    if (!m_symbolOnly)
+        return toolTip();
+    return toolTip().isEmpty() ? text() : text() + QLatin1Char('\n') + toolTip();
+}
+
+bool ActionButton::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && m_symbolOnly) {
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), shownToolTip(), this);
+        return true;
+    }
+    return QAbstractButton::event(event);
+}
+
 void ActionButton::setForeground(const std::optional<QColor> &color)
 {
     m_foreground = color;
@@ -72,7 +106,14 @@ void ActionButton::setContentAlignment(Qt::Alignment alignment)
 
 QSize ActionButton::sizeHint() const
 {
-    const QSizeF size = actionButtonSize(text(), font(), m_symbol);
+    return sizeHintFor(m_symbolOnly);
+}
+
+QSize ActionButton::sizeHintFor(bool symbolOnly) const
+{
+    const QString symbol = symbolOnly && m_symbol.isEmpty() ? m_compactSymbol : m_symbol;
+    const bool alone = symbolOnly && !symbol.isEmpty();
+    const QSizeF size = actionButtonSize(alone ? QString() : text(), font(), symbol);
     return { int(std::ceil(size.width())), int(std::ceil(size.height())) };
 }
 
@@ -115,8 +156,8 @@ void ActionButton::changeEvent(QEvent *event)
 void ActionButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintActionButton(painter, QRectF(rect()), m_prominent, text(), font(), m_symbol, isEnabled(), m_press,
-        m_foreground, m_alignment);
+    paintActionButton(painter, QRectF(rect()), m_prominent, m_symbolOnly ? QString() : text(), font(),
+        shownSymbol(), isEnabled(), m_press, m_foreground, m_alignment);
 }
 
 QSizeF actionButtonSize(const QString &text, const QFont &font, const QString &symbol)
@@ -124,8 +165,12 @@ QSizeF actionButtonSize(const QString &text, const QFont &font, const QString &s
     const QFontMetricsF metrics(font);
     const QMarginsF padding = ActionStyle::padding();
     const double symbolWidth = symbol.isEmpty() ? 0 : font.pixelSize() + (text.isEmpty() ? 0 : symbolGap);
-    return { symbolWidth + metrics.horizontalAdvance(text) + padding.left() + padding.right(),
-        metrics.height() + padding.top() + padding.bottom() };
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    double widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return { symbolWidth + widest + padding.left() + padding.right(),
+        metrics.height() * lines.size() + padding.top() + padding.bottom() };
 }
 
 void paintActionButton(QPainter &painter, const QRectF &bounds, bool prominent, const QString &text,
@@ -134,6 +179,7 @@ void paintActionButton(QPainter &painter, const QRectF &bounds, bool prominent, 
 {
     const ActionStyle::Look look = ActionStyle::look(prominent);
     const QColor ink = foreground.value_or(look.foreground);
+    const bool leading = alignment & Qt::AlignLeft;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(painter.opacity() * ActionStyle::opacity(enabled, pressed));
@@ -143,31 +189,29 @@ void paintActionButton(QPainter &painter, const QRectF &bounds, bool prominent, 
     painter.scale(scale, scale);
     painter.translate(-bounds.center());
 
-    QPainterPath shape;
-    shape.addRoundedRect(bounds, ActionStyle::cornerRadius, ActionStyle::cornerRadius);
     QLinearGradient fill(bounds.topLeft(), bounds.bottomLeft());
     fill.setColorAt(0, look.fillTop);
     fill.setColorAt(1, look.fillBottom);
-    painter.fillPath(shape, fill);
-
-    const double inset = ActionStyle::borderWidth / 2;
-    const QRectF border = bounds.adjusted(inset, inset, -inset, -inset);
-    painter.setPen(QPen(look.border, ActionStyle::borderWidth));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(border, ActionStyle::cornerRadius - inset, ActionStyle::cornerRadius - inset);
+    paintRoundedCard(
+        painter, bounds, ActionStyle::cornerRadius, fill, QPen(look.border, ActionStyle::borderWidth));
 
     painter.setPen(ink);
     painter.setFont(font);
-    // Symbol and label together, centred or after the leading padding. A symbol alone has no gap after it.
-    const double side = symbol.isEmpty() ? 0 : font.pixelSize();
-    const double gap = symbol.isEmpty() || text.isEmpty() ? 0 : symbolGap;
-    const double content = side + gap + QFontMetricsF(font).horizontalAdvance(text);
-    const double left = alignment & Qt::AlignLeft ? bounds.left() + ActionStyle::padding().left()
-                                                  : bounds.center().x() - content / 2;
-    if (!symbol.isEmpty())
+    if (symbol.isEmpty()) {
+        painter.drawText(leading ? bounds.adjusted(ActionStyle::padding().left(), 0, 0, 0) : bounds,
+            (leading ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter, text);
+    } else {
+        // Symbol and label together, centred or after the leading padding.
+        const double side = font.pixelSize();
+        // A symbol alone has no gap after it.
+        const double content
+            = side + (text.isEmpty() ? 0 : symbolGap + QFontMetricsF(font).horizontalAdvance(text));
+        const double left
+            = leading ? bounds.left() + ActionStyle::padding().left() : bounds.center().x() - content / 2;
         Symbols::paint(painter, symbol, QRectF(left, bounds.center().y() - side / 2, side, side), ink);
-    painter.drawText(
-        QRectF(left + side + gap, bounds.top(), bounds.right() - left - side - gap, bounds.height()),
-        Qt::AlignVCenter | Qt::AlignLeft, text);
+        painter.drawText(QRectF(left + side + symbolGap, bounds.top(),
+                             bounds.right() - left - side - symbolGap, bounds.height()),
+            Qt::AlignVCenter | Qt::AlignLeft, text);
+    }
     painter.restore();
 }
