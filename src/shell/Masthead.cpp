@@ -88,6 +88,7 @@ Masthead::Masthead(MainView &view)
           button(QStringLiteral("export-current-scope"), {}, QStringLiteral("square.and.arrow.up"), true))
     , m_help(new QToolButton)
     , m_update(new QAction(this))
+    , m_later(this, [this] { refresh(); })
 {
     Desk &desk = view.desk();
     setObjectName(QStringLiteral("masthead"));
@@ -150,14 +151,15 @@ Masthead::Masthead(MainView &view)
     connect(m_export, &QAbstractButton::clicked, this,
         [this] { m_view.requestExport(m_view.primaryExportSelection()); });
 
-    for (auto changed : { &Desk::routeChanged, &Desk::busyChanged, &Desk::jobChanged, &Desk::galleryChanged,
-             &Desk::photosChanged, &Desk::issueFilterChanged, &Desk::fileFormatFilterChanged })
+    for (auto changed : { &Desk::routeChanged, &Desk::busyChanged, &Desk::jobChanged })
         connect(&desk, changed, this, &Masthead::refresh);
+    connect(&view, &MainView::availableUpdateChanged, this, &Masthead::refresh);
     // The history stacks are plain members, updated right after the route's signal: read them again once
     // the route change is complete.
-    connect(&desk, &Desk::routeChanged, this, &Masthead::refresh, Qt::QueuedConnection);
-    connect(&view, &MainView::markedChanged, this, &Masthead::refresh);
-    connect(&view, &MainView::availableUpdateChanged, this, &Masthead::refresh);
+    connect(&desk, &Desk::routeChanged, this, [this] { m_later.request(); });
+    for (auto changed : { &Desk::galleryChanged, &Desk::photosChanged })
+        connect(&desk, changed, this, [this] { m_later.request(); });
+    connect(&view, &MainView::markedChanged, this, [this] { m_later.request(); });
     refresh();
 }
 

@@ -10,5 +10,6 @@ QList<ScreenState> ruleFormStates();
 QList<ScreenState> workAreaStates();
 QList<ScreenState> setupStates();
 QList<ScreenState> importStates();
+QList<ScreenState> reviewStates();
 QList<ScreenState> zoomCanvasStates();
 QList<ScreenState> rescreenStates();

@@ -22,7 +22,7 @@ class Workbench;
 // Where one page state is staged: an empty data root and source folders of its own, then the program's
 // window on them with the window's pages and sheets installed. A scan started in it does not read anything:
 // it reports the progress and the scan previews the state asks for and then runs until the stage ends; a
-// delivery likewise, copying nothing.
+// delivery likewise, copying nothing, or ends at once with the record the state gives it.
 class ScreenStage {
 public:
     ScreenStage();
@@ -60,6 +60,8 @@ public:
         QString current;
     };
     HeldDelivery heldDelivery;
+    // Set before the window is made: a delivery returns this record at once instead of being held.
+    std::optional<Delivery::Attempt> finishedDelivery;
     // Whether the proposals of the rescreen preview, which run off the main thread, wait until the stage
     // ends, so that the sheet stays in its computing state.
     bool holdRescreenPreview = false;
