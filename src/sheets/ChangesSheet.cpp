@@ -34,9 +34,8 @@ ChangesSheet::ChangesSheet(Desk &desk, OpenComparison openComparison, QWidget *p
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(padding, padding, padding, padding);
     stack->setSpacing(spacing);
-    QFont title = textFont(TextStyle::title2);
-    title.setWeight(QFont::Bold);
-    stack->addWidget(plainLabel(QStringLiteral("上次重筛的交付变化"), title, Colors::ink()));
+    stack->addWidget(plainLabel(
+        QStringLiteral("上次重筛的交付变化"), textFont(TextStyle::title2, QFont::Bold), Colors::ink()));
     stack->addWidget(m_list, 1);
     stack->addWidget(m_done, 0, Qt::AlignLeft);
 

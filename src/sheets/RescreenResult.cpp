@@ -25,13 +25,6 @@ constexpr int padding = 13;
 constexpr int spacing = 7;
 constexpr int spinnerSide = 14;
 
-QFont boldFont(TextStyle style)
-{
-    QFont font = textFont(style);
-    font.setWeight(QFont::Bold);
-    return font;
-}
-
 } // namespace
 
 RescreenResult::RescreenResult(Desk &desk, const RescreenPreviewTask &task, QWidget *parent)
@@ -60,7 +53,8 @@ RescreenResult::RescreenResult(Desk &desk, const RescreenPreviewTask &task, QWid
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(padding, padding, padding, padding);
     stack->setSpacing(spacing);
-    stack->addWidget(plainLabel(QStringLiteral("重筛预览"), boldFont(TextStyle::callout), Colors::ink()));
+    stack->addWidget(
+        plainLabel(QStringLiteral("重筛预览"), textFont(TextStyle::callout, QFont::Bold), Colors::ink()));
 
     auto *counts = new QVBoxLayout(m_counts);
     counts->setContentsMargins(0, 0, 0, 0);
@@ -125,7 +119,7 @@ int RescreenResult::roomyHeight() const
 {
     const auto line = [](const QFont &font) { return int(std::ceil(QFontMetricsF(font).height())); };
     const int countRow = std::max(line(textFont(TextStyle::headline)), line(textFont(TextStyle::body)));
-    return 2 * padding + line(boldFont(TextStyle::callout)) + spacing + countRow
+    return 2 * padding + line(textFont(TextStyle::callout, QFont::Bold)) + spacing + countRow
         + 3 * (spacing + line(textFont(TextStyle::caption)));
 }
 

@@ -77,9 +77,8 @@ RescreenSheet::RescreenSheet(Desk &desk, QThreadPool *pool, QWidget *parent)
 
     auto *header = new QVBoxLayout;
     header->setSpacing(3);
-    QFont title = textFont(TextStyle::title2);
-    title.setWeight(QFont::Bold);
-    header->addWidget(plainLabel(QStringLiteral("重新筛选"), title, Colors::ink()));
+    header->addWidget(
+        plainLabel(QStringLiteral("重新筛选"), textFont(TextStyle::title2, QFont::Bold), Colors::ink()));
     auto *subtitle = new LinesLabel(TextStyle::callout, Colors::muted(), LinesLabel::allLines);
     subtitle->setText(
         QStringLiteral("改张数或筛选条件后，使用本单已有的分析结果重算。已确认的去留、评级和重命名会保留。"));
