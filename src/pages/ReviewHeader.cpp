@@ -5,9 +5,9 @@
 #include "pages/SymbolTile.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
+#include "shell/GiveWay.h"
 #include "shell/LinesLabel.h"
 #include "shell/MainView.h"
-#include "shell/MastheadState.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
 
@@ -142,38 +142,14 @@ void ReviewHeader::resizeEvent(QResizeEvent *event)
 // show their symbols alone, the folder's first, and only then do the texts elide.
 void ReviewHeader::fitTexts()
 {
-    const auto *row = static_cast<QBoxLayout *>(layout());
-    const QMargins margins = row->contentsMargins();
     const QList<const QWidget *> texts { m_analysed, m_dot, m_quantity, m_unreadable, m_notice };
-    int room = width() - margins.left() - margins.right();
-    int textWidth = 0;
-    int items = 0;
-    for (int i = 0; i < row->count(); ++i) {
-        QLayoutItem *item = row->itemAt(i);
-        if (item->isEmpty())
-            continue;
-        ++items;
-        if (texts.contains(item->widget()))
-            textWidth += item->sizeHint().width();
-        else if (const auto *button = qobject_cast<ActionButton *>(item->widget()))
-            room -= button->sizeHintFor(false).width();
-        else
-            room -= item->sizeHint().width();
-    }
-    room -= row->spacing() * std::max(0, items - 1);
-
-    const QList<ActionButton *> givingWay { m_revealButton, m_retry };
-    QList<ActionButton *> shown;
-    QList<int> savings;
-    for (ActionButton *button : givingWay) {
-        if (button->isHidden())
-            continue;
-        shown.append(button);
-        savings.append(button->sizeHintFor(false).width() - button->sizeHintFor(true).width());
-    }
-    const int giving = MastheadState::symbolOnlyCount(room, textWidth, savings);
-    for (ActionButton *button : givingWay)
-        button->setSymbolOnly(shown.indexOf(button) >= 0 && shown.indexOf(button) < giving);
+    giveWay(*static_cast<QBoxLayout *>(layout()), width(),
+        [&texts](QLayoutItem &item) -> std::optional<int> {
+            if (texts.contains(item.widget()))
+                return item.sizeHint().width();
+            return std::nullopt;
+        },
+        { m_revealButton, m_retry });
 }
 
 // The retry makes the workspace busy, which replaces this page: it starts once the click is done, and
