@@ -9,7 +9,9 @@
 // own lines. With --job, a scanned job document (as `make-bench-job --shoot` writes one) is stored in
 // the temporary data root too and opened on the review page: "review" (the project opened, its review
 // page shown and painted) and "review edit" (one photo kept through the window's shared action until the
-// page is painted again), medians of several runs.
+// page is painted again), "coverage" (the moment coverage bar brought up to date after one keep, its
+// coverage computed again) and "coverage menu" (its moment check menu opened and painted), medians of
+// several runs.
 // Runs offscreen unless QT_QPA_PLATFORM names a platform; run it on one core (`taskset -c 0`) for
 // figures that compare.
 
@@ -19,13 +21,17 @@
 #include "StepTiming.h"
 #include "library/ProjectLibrary.h"
 #include "model/WeddingJob.h"
+#include "pages/CoverageBar.h"
 #include "pages/ImportReview.h"
 #include "pages/QuantityControls.h"
+#include "pages/ReviewPage.h"
 #include "pages/RuleField.h"
 #include "pages/RuleForm.h"
 #include "pages/SetupPage.h"
 #include "shell/FolderOpenDelegate.h"
 #include "shell/MainView.h"
+#include "shell/Menu.h"
+#include "shell/MenuButton.h"
 #include "shell/WindowLook.h"
 #include "shell/WorkArea.h"
 #include "shell/Workbench.h"
@@ -63,13 +69,18 @@ QList<WeddingJob> projects(int count)
     return jobs;
 }
 
+double middle(QList<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 template <class Step> double median(int runs, Step step)
 {
     QList<double> times;
     for (int i = 0; i < runs; ++i)
         times.append(onceMs([&] { step(i); }));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return middle(times);
 }
 
 // The rules form at the setup page's width: "ruleform" is a switch of the shooting type applied and laid
@@ -187,8 +198,7 @@ void review(MainView &view, const WeddingJob &job)
             paint();
         }));
     }
-    std::sort(opened.begin(), opened.end());
-    report("review", opened[opened.size() / 2]);
+    report("review", middle(opened));
     if (view.workArea().page()->objectName() != QLatin1String("page-review")) {
         std::fputs("pages: the job did not open on the review page\n", stderr);
         return;
@@ -204,6 +214,34 @@ void review(MainView &view, const WeddingJob &job)
             { readable.value(i % readable.size()) }, i % 2 ? ManualChoice::exclude : ManualChoice::keep);
         paint();
     }));
+
+    // The moment coverage bar brought up to date after one keep (the coverage memos, which the keep
+    // dropped, computed again), then its moment check menu opened with its rows and painted.
+    CoverageBar *bar = qobject_cast<ReviewPage *>(view.workArea().page())->coverageBar();
+    if (!bar->shown()) {
+        std::fputs("pages: the job shows no moment coverage bar\n", stderr);
+        return;
+    }
+    QList<double> refreshed;
+    for (int i = 0; i < 21; ++i) {
+        view.change({ readable.value((i + 7) % readable.size()) },
+            i % 2 ? ManualChoice::exclude : ManualChoice::keep);
+        refreshed.append(onceMs([&] { bar->refresh(); }));
+        paint();
+    }
+    report("coverage", middle(refreshed));
+    Menu &checks = bar->checkMenu()->rowsMenu();
+    QList<double> shown;
+    for (int i = 0; i < 21; ++i) {
+        shown.append(onceMs([&] {
+            bar->checkMenu()->popUp();
+            QCoreApplication::processEvents();
+            checks.repaint();
+        }));
+        checks.close();
+        QCoreApplication::processEvents();
+    }
+    report("coverage menu", middle(shown));
     desk.flushPendingSave();
 }
 

@@ -144,6 +144,11 @@ QPainterPath chevronRight()
     return stroke(polyline({ { 7.5, 3.3 }, { 13.7, 10 }, { 7.5, 16.7 } }), 2);
 }
 
+QPainterPath chevronDown()
+{
+    return stroke(polyline({ { 3.3, 7.5 }, { 10, 13.7 }, { 16.7, 7.5 } }), 2);
+}
+
 QPainterPath house()
 {
     QPainterPath lines = polyline({ { 2.1, 10 }, { 10, 2.9 }, { 17.9, 10 } });
@@ -615,6 +620,7 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("play.fill"), play },
         { QStringLiteral("chevron.left"), chevronLeft },
         { QStringLiteral("chevron.right"), chevronRight },
+        { QStringLiteral("chevron.down"), chevronDown },
         { QStringLiteral("house"), house },
         { QStringLiteral("rectangle.stack"), rectangleStack },
         { QStringLiteral("arrow.clockwise"), arrowClockwise },

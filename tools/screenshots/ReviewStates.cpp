@@ -1,6 +1,11 @@
 #include "PageStates.h"
 
+#include "model/WeddingMomentVocabulary.h"
+#include "pages/CoverageBar.h"
+#include "pages/ReviewHeader.h"
+#include "pages/ReviewPage.h"
 #include "shell/MainView.h"
+#include "shell/MenuButton.h"
 #include "shell/WorkArea.h"
 #include "workspace/Desk.h"
 
@@ -101,6 +106,59 @@ void delivered(ScreenStage &stage, const WeddingJob &job, const Delivery::Attemp
     ScreenStage::waitUntil([&] { return stage.view().workArea().page()->objectName() == u"page-review"; });
 }
 
+// The day's moments as the tags confirm them, block after block of frames in the order of the day:
+// getting ready, the pick-up, the tea, the rings, the ceremony, the banquet, the toasts. With the first
+// frames kept, the later moments keep nothing.
+void tagMoments(WeddingJob &job)
+{
+    const QList<WeddingMoment> day { WeddingMoment::preparation, WeddingMoment::pickup, WeddingMoment::tea,
+        WeddingMoment::rings, WeddingMoment::ceremony, WeddingMoment::banquet, WeddingMoment::toast };
+    for (qsizetype i = 0; i < job.photos.size(); ++i)
+        job.photos[i].topics = QList<Topic> { momentTopic(day[i * day.size() / job.photos.size()]) };
+}
+
+// Two line-ups of three guests of which nothing is kept, the first frames "IMG_0701" and "IMG_0901".
+void unkeptLineUps(WeddingJob &job)
+{
+    for (const int first : { 700, 900 }) {
+        PhotoGroup group;
+        for (int i = first; i < first + 3; ++i) {
+            job.photos[i].faces = { Face { .x = 0.2, .y = 0.4, .w = 0.08, .h = 0.1 },
+                Face { .x = 0.45, .y = 0.42, .w = 0.08, .h = 0.1 },
+                Face { .x = 0.7, .y = 0.4, .w = 0.08, .h = 0.1 } };
+            group.photos.append(job.photos[i].path);
+        }
+        job.groups.append(group);
+    }
+}
+
+// A wedding day whose moments are tagged, with minimums for the fireworks and the send-off that no frame
+// covers, the send-off section short by as many, and two line-ups of which nothing is kept.
+WeddingJob coveredDay(ScreenStage &stage)
+{
+    Rules rules;
+    rules.momentMinimums
+        = std::map<WeddingMoment, int> { { WeddingMoment::fireworks, 3 }, { WeddingMoment::sendOff, 2 } };
+    rules.sectionMinimums = std::map<WeddingSection, int> { { WeddingSection::sendOff, 2 } };
+    WeddingJob job = weddingDay(stage, { .rules = rules });
+    tagMoments(job);
+    unkeptLineUps(job);
+    return job;
+}
+
+CoverageBar *coverageBar(ScreenStage &stage)
+{
+    return qobject_cast<ReviewPage *>(stage.view().workArea().page())->coverageBar();
+}
+
+// A state of the covered day with one menu of the bar open.
+ScreenState coverageMenu(const QString &name, MenuButton *(CoverageBar::*menu)() const)
+{
+    return { .name = name,
+        .enter = [](ScreenStage &stage) { openReview(stage, coveredDay(stage)); },
+        .open = [menu](ScreenStage &stage) { (coverageBar(stage)->*menu)()->popUp(); } };
+}
+
 } // namespace
 
 QList<ScreenState> reviewStates()
@@ -134,6 +192,53 @@ QList<ScreenState> reviewStates()
                     stage.sourceFolder(QStringLiteral("交付/照片交付-20240922-101500"), 0));
                 openReview(stage, job);
             } },
+        // The moment coverage bar with every item: the check, the line-ups nothing was kept of, the
+        // timeline, the fill menu, what is missing, the photos to review and the hint.
+        { QStringLiteral("review-coverage"),
+            [](ScreenStage &stage) { openReview(stage, coveredDay(stage)); } },
+        coverageMenu(QStringLiteral("review-coverage-check-menu"), &CoverageBar::checkMenu),
+        coverageMenu(QStringLiteral("review-coverage-groups-menu"), &CoverageBar::groupsMenu),
+        coverageMenu(QStringLiteral("review-coverage-fill-menu"), &CoverageBar::fillMenu),
+        // A moment's photos shown: the gallery narrowed to them, the way back at the trailing edge.
+        { QStringLiteral("review-coverage-filtered"),
+            [](ScreenStage &stage) {
+                openReview(stage, coveredDay(stage));
+                stage.desk().clearGalleryFilters();
+                stage.desk().setFilter(GalleryStatus::all);
+                const QList<QString> tea = stage.desk().moments().value(2).photos;
+                stage.desk().setCoverageIDs(QSet<QString>(tea.cbegin(), tea.cend()));
+            } },
+        // Every moment and section short: the missing texts run past the window's edge and end elided.
+        { QStringLiteral("review-coverage-overflow"),
+            [](ScreenStage &stage) {
+                Rules rules;
+                rules.momentMinimums.emplace();
+                for (WeddingMoment moment : allCases<WeddingMoment>())
+                    (*rules.momentMinimums)[moment] = 40;
+                rules.sectionMinimums.emplace();
+                for (WeddingSection section : allCases<WeddingSection>())
+                    (*rules.sectionMinimums)[section] = 120;
+                WeddingJob job = weddingDay(stage, { .rules = rules });
+                tagMoments(job);
+                openReview(stage, job);
+            } },
+        // The note menu open: recognised requirements, preferred subjects found or not, and remarks kept
+        // as written ("&" included).
+        { .name = QStringLiteral("review-note-menu"),
+            .enter =
+                [](ScreenStage &stage) {
+                    WeddingJob job = coveredDay(stage);
+                    job.rules.note = QStringLiteral("交付 600 张\n女性人物多留\n场地全景多留\n父母 & "
+                                                    "长辈合影请单独挑出\n父母 & 长辈合影请单独挑出");
+                    for (int i = 0; i < 40; ++i)
+                        job.photos[i * 20].topics->append(Topic::women);
+                    openReview(stage, job);
+                },
+            .open =
+                [](ScreenStage &stage) {
+                    auto *page = qobject_cast<ReviewPage *>(stage.view().workArea().page());
+                    page->header()->noteMenuPlace()->findChild<MenuButton *>()->popUp();
+                } },
         // The bursts, two frames selected: "锁定对比" under the facets.
         { QStringLiteral("review-burst"),
             [](ScreenStage &stage) {
