@@ -64,9 +64,16 @@ QLabel *caption(const QString &text)
     return label;
 }
 
-template <class E> std::optional<E> valueOf(const QString &text)
+// A list whose rows toggle the workspace's filter of an enumeration, each row standing for a case by
+// its stored text.
+template <class E>
+FacetList *toggling(FacetRow::Look look, Desk &desk, std::optional<E> (Desk::*read)() const,
+    void (Desk::*write)(std::optional<E>))
 {
-    return fromRawValue<E>(text);
+    return new FacetList(look, [&desk, read, write](const QString &value) {
+        if (const std::optional<E> picked = fromRawValue<E>(value))
+            (desk.*write)(toggled((desk.*read)(), *picked));
+    });
 }
 
 } // namespace
@@ -96,10 +103,7 @@ QWidget *FacetNavigation::makeIssueNavigation()
 {
     m_issueNavigation = new QWidget;
     m_issueNavigation->setObjectName(QStringLiteral("issue-navigation"));
-    m_issues = new FacetList(FacetRow::Look::facet, [this](const QString &value) {
-        if (const auto issue = valueOf<TechnicalIssue>(value))
-            m_desk.setIssueFilter(toggled(m_desk.issueFilter(), *issue));
-    });
+    m_issues = toggling(FacetRow::Look::facet, m_desk, &Desk::issueFilter, &Desk::setIssueFilter);
     QVBoxLayout *rows = stack(m_issueNavigation, 3);
     rows->addWidget(heading(QStringLiteral("技术问题")));
     rows->addWidget(m_issues);
@@ -145,10 +149,7 @@ QWidget *FacetNavigation::makePhotoFacets()
     QVBoxLayout *inside = stack(m_frameAndColor->content(), 6, { 0, 4, 0, 0 });
     inside->addWidget(makeFrameNavigation());
     m_colorSection = section(QStringLiteral("照片色彩"), QStringLiteral("section-color"));
-    m_colors = new FacetList(FacetRow::Look::facet, [this](const QString &value) {
-        if (const auto color = valueOf<PhotoColor>(value))
-            m_desk.setImageColor(toggled(m_desk.imageColor(), *color));
-    });
+    m_colors = toggling(FacetRow::Look::facet, m_desk, &Desk::imageColor, &Desk::setImageColor);
     stack(m_colorSection->content(), 0, { 0, 4, 0, 0 })->addWidget(m_colors);
     inside->addWidget(inset(m_colorSection, { 5, 5, 5, 0 }));
     inside->addWidget(makePortraitNavigation());
@@ -170,10 +171,7 @@ QWidget *FacetNavigation::makePhotoFacets()
     m_allTopics = new FacetRow(FacetRow::Look::topic);
     connect(m_allTopics, &QAbstractButton::clicked, this, [this] { m_desk.setTopic(std::nullopt); });
     rows->addWidget(m_allTopics);
-    m_topics = new FacetList(FacetRow::Look::topic, [this](const QString &value) {
-        if (const auto topic = valueOf<Topic>(value))
-            m_desk.setTopic(toggled(m_desk.topic(), *topic));
-    });
+    m_topics = toggling(FacetRow::Look::topic, m_desk, &Desk::topic, &Desk::setTopic);
     rows->addWidget(m_topics);
     return facets;
 }
@@ -183,16 +181,10 @@ QWidget *FacetNavigation::makeFrameNavigation()
     auto *frame = new QWidget;
     QVBoxLayout *rows = stack(frame, 3);
     rows->addWidget(caption(QStringLiteral("画面方向")));
-    m_directions = new FacetList(FacetRow::Look::facet, [this](const QString &value) {
-        if (const auto direction = valueOf<FrameDirection>(value))
-            m_desk.setFrameDirection(toggled(m_desk.frameDirection(), *direction));
-    });
+    m_directions = toggling(FacetRow::Look::facet, m_desk, &Desk::frameDirection, &Desk::setFrameDirection);
     rows->addWidget(m_directions);
     m_ratioSection = section(QStringLiteral("画幅比例"), QStringLiteral("section-ratio"));
-    m_ratios = new FacetList(FacetRow::Look::facet, [this](const QString &value) {
-        if (const auto ratio = valueOf<FrameRatio>(value))
-            m_desk.setFrameRatio(toggled(m_desk.frameRatio(), *ratio));
-    });
+    m_ratios = toggling(FacetRow::Look::facet, m_desk, &Desk::frameRatio, &Desk::setFrameRatio);
     stack(m_ratioSection->content(), 0, { 0, 4, 0, 0 })->addWidget(m_ratios);
     rows->addWidget(inset(m_ratioSection, { 5, 5, 5, 0 }));
     return frame;

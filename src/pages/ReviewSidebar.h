@@ -25,7 +25,7 @@ public:
 
     explicit ReviewSidebar(MainView &view, QWidget *parent = nullptr);
 
-    // The scrolling column the facet lists stand in, top to bottom, 8 apart.
+    // The scrolling column the facet lists (`facetNavigation`) stand in, at its top.
     QVBoxLayout *facetColumn() const { return m_facets; }
     const QList<StatusButton *> &statusButtons() const { return m_statusButtons; }
     FacetNavigation *facetNavigation() const { return m_facetNavigation; }
