@@ -600,6 +600,12 @@ QPainterPath rectangleOnRectangle()
     return overlapping(QRectF(2.2, 3.6, 12.4, 8.6), QRectF(5.4, 7.8, 12.4, 8.6), 1.6);
 }
 
+// Two sheets of paper, one over the other.
+QPainterPath docOnDoc()
+{
+    return overlapping(QRectF(2.6, 1.6, 10.4, 13.2), QRectF(7, 5.2, 10.4, 13.2), 1.8);
+}
+
 QPainterPath rectangleSplit()
 {
     QPainterPath lines;
@@ -658,6 +664,7 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("square.on.square"), squareOnSquare },
         { QStringLiteral("rectangle.on.rectangle"), rectangleOnRectangle },
         { QStringLiteral("rectangle.split.2x1"), rectangleSplit },
+        { QStringLiteral("doc.on.doc"), docOnDoc },
     };
     return table;
 }
