@@ -1,4 +1,5 @@
 #include "pages/Pages.h"
+#include "sheets/Sheets.h"
 #include "shell/FolderOpenDelegate.h"
 #include "shell/InstanceChannel.h"
 #include "shell/InstanceMessage.h"
@@ -48,6 +49,7 @@ public:
 
         Workbench window(m_folderOpenDelegate);
         installPages(window.mainView());
+        installSheets(window.mainView());
         if (claim.server) {
             QObject::connect(claim.server.get(), &InstanceServer::locationsReceived, &window,
                 [this, &window](const QList<QUrl> &urls) {

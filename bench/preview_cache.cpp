@@ -8,6 +8,7 @@
 // disk write has ended when the program exits. Exits 2 on a usage error, or when LUMARETH_WORKSPACE is
 // not set (the benchmark never writes into the user's own cache folder).
 
+#include "StepTiming.h"
 #include "imaging/PreviewCache.h"
 #include "imaging/PreviewDisk.h"
 #include "model/InputPhoto.h"
@@ -25,13 +26,6 @@
 #include <vector>
 
 namespace {
-
-// The nearest-rank percentile of sorted values.
-double percentile(const std::vector<double> &sorted, double fraction)
-{
-    const auto rank = std::size_t(std::ceil(fraction * double(sorted.size())));
-    return sorted[std::max<std::size_t>(rank, 1) - 1];
-}
 
 double median(const std::vector<double> &sorted)
 {

@@ -32,6 +32,14 @@ QColor Colors::coral()
 {
     return QColor::fromRgbF(0.98f, 0.49f, 0.48f);
 }
+QColor Colors::photoMat()
+{
+    return QColor::fromRgbF(0, 0, 0);
+}
+QColor Colors::photoMark()
+{
+    return QColor::fromRgbF(1, 1, 1);
+}
 
 QString cssColor(const QColor &color)
 {

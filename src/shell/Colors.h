@@ -3,8 +3,8 @@
 #include <QColor>
 #include <QString>
 
-// The eight colours the whole window is drawn with. All but `edgeColor` are opaque sRGB colours;
-// `edgeColor` is white at low opacity, for hairlines and the border of plain buttons.
+// The colours the whole window is drawn with. All but `edgeColor` are opaque sRGB colours; `edgeColor` is
+// white at low opacity, for hairlines and the border of plain buttons.
 //
 // Thread contract: plain values, made on each call; any thread.
 namespace Colors {
@@ -17,6 +17,8 @@ QColor muted(); // secondary text, neutral states
 QColor gold(); // the accent: highlights, the home glow, the prominent button's shadow, awaiting review
 QColor mint(); // keep and success
 QColor coral(); // exclude, failure and error
+QColor photoMat(); // black around and behind photos: zoom canvases, the loupe, the overview map's plate
+QColor photoMark(); // white marks laid over photos: the overview map's frame, the loupe's border
 
 } // namespace Colors
 
