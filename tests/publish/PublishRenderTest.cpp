@@ -12,15 +12,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
-// The box of the pixels that pass `inside`, in top-left coordinates; empty when none does.
+// The box of the pixels that pass `inside`, in top-left coordinates; empty when none does. The pixels are
+// read from one copy of the bitmap's memory: Qt fills bitmaps on its own worker threads, which the thread
+// sanitizer can't see, and would report (and suppress) every pixel read one by one.
 template <class Test> QRect boundingBox(const QImage &image, Test inside)
 {
-    int left = image.width(), top = image.height(), right = -1, bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    std::vector<uchar> bytes(size_t(rgb.sizeInBytes()));
+    std::memcpy(bytes.data(), rgb.constBits(), bytes.size());
+    int left = rgb.width(), top = rgb.height(), right = -1, bottom = -1;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *line
+            = reinterpret_cast<const QRgb *>(bytes.data() + size_t(y) * size_t(rgb.bytesPerLine()));
+        for (int x = 0; x < rgb.width(); ++x) {
             if (inside(line[x])) {
                 left = std::min(left, x);
                 right = std::max(right, x);
