@@ -3,6 +3,7 @@
 #include "shell/FolderOpenDelegate.h"
 #include "shell/InstanceChannel.h"
 #include "shell/InstanceMessage.h"
+#include "shell/QtTranslations.h"
 #include "shell/WindowLook.h"
 #include "shell/Workbench.h"
 
@@ -35,6 +36,8 @@ public:
         QGuiApplication::setDesktopFileName(QStringLiteral("sorvani"));
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sorvani.png")));
         applyWindowLook(application);
+        // Without Qt's catalogue its own dialogs fall back to English; the program still runs.
+        installQtChinese(application);
 
         // What Qt leaves of the command line are locations, relative ones meant in the caller's folder.
         const QStringList locations

@@ -11,6 +11,7 @@
 // Runs offscreen unless QT_QPA_PLATFORM names a platform; hold it to one core with taskset for figures
 // that compare.
 
+#include "CommandLine.h"
 #include "StepTiming.h"
 #include "sheets/ZoomCanvas.h"
 #include "sheets/ZoomGeometry.h"
@@ -24,7 +25,6 @@
 #include <QWindow>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -86,11 +86,17 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     applyWindowLook(application);
-    int runs = 200;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0)
-            runs = std::max(1, std::atoi(argv[i + 1]));
-    }
+    const CommandLine::Grammar grammar {
+        .usage = QStringLiteral("zoom [--runs N]"), .options = { QStringLiteral("--runs") }, .maximum = 0
+    };
+    const std::optional<CommandLine::Arguments> read
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    const std::optional<int> runCount = read
+        ? CommandLine::number(read->value(QStringLiteral("--runs"), QStringLiteral("200")), 1)
+        : std::nullopt;
+    if (!runCount)
+        return CommandLine::usageError(grammar);
+    const int runs = *runCount;
 
     const QImage detail = detailPicture();
     const QImage fit = detail.scaled(1280, 853, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

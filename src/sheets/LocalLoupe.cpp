@@ -1,6 +1,6 @@
 #include "sheets/LocalLoupe.h"
 
-#include "pages/RoundedCard.h"
+#include "shell/RoundedCard.h"
 #include "sheets/VisiblePart.h"
 #include "sheets/ZoomGeometry.h"
 #include "shell/Colors.h"

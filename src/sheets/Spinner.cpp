@@ -1,6 +1,6 @@
 #include "sheets/Spinner.h"
 
-#include "pages/RoundedCard.h"
+#include "shell/RoundedCard.h"
 #include "shell/Colors.h"
 
 #include <QPainter>
