@@ -144,6 +144,11 @@ QPainterPath chevronRight()
     return stroke(polyline({ { 7.5, 3.3 }, { 13.7, 10 }, { 7.5, 16.7 } }), 2);
 }
 
+QPainterPath chevronDown()
+{
+    return stroke(polyline({ { 3.3, 7.5 }, { 10, 13.7 }, { 16.7, 7.5 } }), 2);
+}
+
 QPainterPath house()
 {
     QPainterPath lines = polyline({ { 2.1, 10 }, { 10, 2.9 }, { 17.9, 10 } });
@@ -595,6 +600,12 @@ QPainterPath rectangleOnRectangle()
     return overlapping(QRectF(2.2, 3.6, 12.4, 8.6), QRectF(5.4, 7.8, 12.4, 8.6), 1.6);
 }
 
+// Two sheets of paper, one over the other.
+QPainterPath docOnDoc()
+{
+    return overlapping(QRectF(2.6, 1.6, 10.4, 13.2), QRectF(7, 5.2, 10.4, 13.2), 1.8);
+}
+
 QPainterPath rectangleSplit()
 {
     QPainterPath lines;
@@ -625,6 +636,7 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("play.fill"), play },
         { QStringLiteral("chevron.left"), chevronLeft },
         { QStringLiteral("chevron.right"), chevronRight },
+        { QStringLiteral("chevron.down"), chevronDown },
         { QStringLiteral("house"), house },
         { QStringLiteral("rectangle.stack"), rectangleStack },
         { QStringLiteral("arrow.clockwise"), arrowClockwise },
@@ -662,6 +674,7 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("square.on.square"), squareOnSquare },
         { QStringLiteral("rectangle.on.rectangle"), rectangleOnRectangle },
         { QStringLiteral("rectangle.split.2x1"), rectangleSplit },
+        { QStringLiteral("doc.on.doc"), docOnDoc },
         { QStringLiteral("viewfinder"), viewfinder },
     };
     return table;

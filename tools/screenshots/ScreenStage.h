@@ -90,6 +90,8 @@ struct ScreenState {
     // Instead of `enter`, for a part that pages embed at a fixed width: prepares the stage and makes the
     // part, which is shown alone at its own size and saved as "<name>-<width>w.png".
     std::function<QWidget *(ScreenStage &stage)> part = nullptr;
+    // After `enter`, once the window has each size: opens what stands over the window there (a menu).
+    std::function<void(ScreenStage &stage)> open = nullptr;
 };
 
 // Every state, in the order they are taken; each page adds its own.
