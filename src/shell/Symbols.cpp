@@ -614,6 +614,16 @@ QPainterPath rectangleSplit()
     return stroke(lines, line);
 }
 
+// The rescreen sheet's note on refreshed analysis: the four corners of a camera's viewfinder.
+QPainterPath viewfinder()
+{
+    QPainterPath corners = polyline({ { 2.5, 7 }, { 2.5, 2.5 }, { 7, 2.5 } });
+    corners.addPath(polyline({ { 13, 2.5 }, { 17.5, 2.5 }, { 17.5, 7 } }));
+    corners.addPath(polyline({ { 17.5, 13 }, { 17.5, 17.5 }, { 13, 17.5 } }));
+    corners.addPath(polyline({ { 7, 17.5 }, { 2.5, 17.5 }, { 2.5, 13 } }));
+    return stroke(corners, line);
+}
+
 const QHash<QString, std::function<QPainterPath()>> &shapes()
 {
     static const QHash<QString, std::function<QPainterPath()>> table {
@@ -665,6 +675,7 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("rectangle.on.rectangle"), rectangleOnRectangle },
         { QStringLiteral("rectangle.split.2x1"), rectangleSplit },
         { QStringLiteral("doc.on.doc"), docOnDoc },
+        { QStringLiteral("viewfinder"), viewfinder },
     };
     return table;
 }
