@@ -8,6 +8,7 @@
 // a long side of 1280 px, as the scan preview is. Ground truth for recall comes from group-small-faces.json
 // (face boxes in the frame's pixels, top-left origin); a truth box counts as found when a detected box
 // overlaps it with an intersection over union of at least 0.4.
+#include "CommandLine.h"
 #include "model/ScanPreview.h"
 #include "platform/vision/FaceLandmarkDetector.h"
 
@@ -45,21 +46,24 @@ double iou(const QRectF &a, const QRectF &b)
 
 int main(int argc, char **argv)
 {
-    int repeat = 5;
-    bool verbose = false;
-    QString truthPath;
-    QStringList paths;
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == QLatin1String("--repeat") && i + 1 < argc)
-            repeat = std::max(1, atoi(argv[++i]));
-        else if (arg == QLatin1String("--truth") && i + 1 < argc)
-            truthPath = QString::fromLocal8Bit(argv[++i]);
-        else if (arg == QLatin1String("--verbose"))
-            verbose = true;
-        else
-            paths << arg;
-    }
+    QStringList words;
+    for (int i = 1; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+    const CommandLine::Grammar grammar {
+        .usage = QStringLiteral("faces [--repeat N] [--truth TRUTH.json] [--verbose] [PHOTO...]"),
+        .flags = { QStringLiteral("--verbose") },
+        .options = { QStringLiteral("--repeat"), QStringLiteral("--truth") },
+    };
+    const std::optional<CommandLine::Arguments> read = CommandLine::parse(words, grammar);
+    const std::optional<int> repeats = read
+        ? CommandLine::number(read->value(QStringLiteral("--repeat"), QStringLiteral("5")), 1)
+        : std::nullopt;
+    if (!repeats)
+        return CommandLine::usageError(grammar);
+    const int repeat = *repeats;
+    const bool verbose = read->has(QStringLiteral("--verbose"));
+    const QString truthPath = read->value(QStringLiteral("--truth"));
+    QStringList paths = read->positional;
     const QDir fixtures(QStringLiteral(SV_FIXTURES_DIR "/faces"));
     if (paths.isEmpty()) {
         for (const QString &name : fixtures.entryList({ QStringLiteral("*.jpg") }, QDir::Files, QDir::Name))

@@ -8,6 +8,7 @@
 // second for the reading phase and for the whole scan.
 
 #include "scan/Scan.h"
+#include "CommandLine.h"
 #include "model/CullError.h"
 #include "model/EnumText.h"
 #include "model/UuidText.h"
@@ -47,30 +48,28 @@ QString jobFile(const QUuid &id)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList arguments = app.arguments().mid(1);
+    const CommandLine::Grammar grammar { .usage
+        = QStringLiteral("scan FOLDER [--workers N] [--type STORED_TEXT]"),
+        .options = { QStringLiteral("--workers"), QStringLiteral("--type") },
+        .minimum = 1,
+        .maximum = 1 };
+    const std::optional<CommandLine::Arguments> read = CommandLine::parse(app.arguments().mid(1), grammar);
+    if (!read)
+        return CommandLine::usageError(grammar);
+    const QString folder = read->positional[0];
     std::optional<int> workers;
-    ShootingType type = ShootingType::general;
-    QString folder;
-    while (!arguments.isEmpty()) {
-        const QString argument = arguments.takeFirst();
-        if (argument == QLatin1String("--workers") && !arguments.isEmpty()) {
-            bool ok = false;
-            workers = arguments.takeFirst().toInt(&ok);
-            if (!ok)
-                return fail(QStringLiteral("--workers takes a number"));
-        } else if (argument == QLatin1String("--type") && !arguments.isEmpty()) {
-            const auto named = fromRawValue<ShootingType>(arguments.takeFirst());
-            if (!named)
-                return fail(QStringLiteral("--type takes a shooting type's stored text, e.g. 通用"));
-            type = *named;
-        } else if (folder.isEmpty() && !argument.startsWith(QLatin1String("--"))) {
-            folder = argument;
-        } else {
-            return fail(QStringLiteral("usage: scan FOLDER [--workers N] [--type STORED_TEXT]"));
-        }
+    if (read->given(QStringLiteral("--workers"))) {
+        workers = CommandLine::number(read->value(QStringLiteral("--workers")), 1);
+        if (!workers)
+            return CommandLine::usageError(grammar);
     }
-    if (folder.isEmpty())
-        return fail(QStringLiteral("usage: scan FOLDER [--workers N] [--type STORED_TEXT]"));
+    ShootingType type = ShootingType::general;
+    if (read->given(QStringLiteral("--type"))) {
+        const auto named = fromRawValue<ShootingType>(read->value(QStringLiteral("--type")));
+        if (!named)
+            return fail(QStringLiteral("--type takes a shooting type's stored text, e.g. 通用"));
+        type = *named;
+    }
     if (const auto missing = FaceLandmarks::checkModel())
         return fail(*missing);
     if (const auto missing = BodyPose::checkModel())

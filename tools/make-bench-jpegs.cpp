@@ -1,9 +1,11 @@
 // Writes COUNT seeded, photo-sized (6000 x 4000) JPEGs into FOLDER for the decoding benchmark: smooth
 // colour gradients and waves under fine sensor-like noise, so that they compress like camera JPEGs.
-// The same seed always gives the same files. Built and run by tools/bench-decode-vs-vips.sh.
+// The same seed always gives the same files. Built with every target; run by tools/bench-decode-vs-vips.sh
+// and tools/bench-deliver-vs-cp.sh.
 //
 //     make-bench-jpegs FOLDER [COUNT=50] [SEED=1]
 
+#include "CommandLine.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -53,16 +55,24 @@ QImage scene(uint64_t seed)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: make-bench-jpegs FOLDER [COUNT] [SEED]\n");
-        return 2;
+    const CommandLine::Grammar grammar {
+        .usage = QStringLiteral("make-bench-jpegs FOLDER [COUNT=50] [SEED=1]"), .minimum = 1, .maximum = 3
+    };
+    const std::optional<CommandLine::Arguments> read
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    if (!read)
+        return CommandLine::usageError(grammar);
+    const std::optional<int> count = CommandLine::number(read->positional.value(1, QStringLiteral("50")), 1);
+    bool seedOk = true;
+    const uint64_t seed = read->positional.size() > 2 ? read->positional[2].toULongLong(&seedOk) : 1;
+    if (!count || !seedOk)
+        return CommandLine::usageError(grammar);
+    const QDir folder(read->positional[0]);
+    if (!folder.mkpath(".")) {
+        std::fprintf(stderr, "cannot make %s\n", qPrintable(folder.path()));
+        return 1;
     }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    const int count = argc > 2 ? std::atoi(argv[2]) : 50;
-    const uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
-    if (!folder.mkpath(".") || count < 1)
-        return 2;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < *count; ++i) {
         QImageWriter writer(folder.filePath(QString("bench-%1.jpg").arg(i, 3, 10, QChar('0'))), "jpeg");
         writer.setQuality(90);
         if (!writer.write(scene(seed * 1000 + i))) {
@@ -70,6 +80,6 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    std::printf("wrote %d JPEGs to %s\n", count, qPrintable(folder.path()));
+    std::printf("wrote %d JPEGs to %s\n", *count, qPrintable(folder.path()));
     return 0;
 }

@@ -4,8 +4,8 @@
 #   tools/sanitize.sh address   AddressSanitizer and UndefinedBehaviorSanitizer (any error fails the
 #                               run) over every test of the tree: each test program, and the fuzz
 #                               targets' seed inputs. .ci/run runs this.
-#   tools/sanitize.sh thread    ThreadSanitizer over the scan, imaging and workspace tests, for changes
-#                               to threads.
+#   tools/sanitize.sh thread    ThreadSanitizer over the scan, imaging, workspace and publish tests,
+#                               for changes to threads.
 #
 # Test folders named after the mode replace its own list: `tools/sanitize.sh address scan` builds and
 # runs the scan tests alone. The tests are those CTest knows; tools/run-test-programs.py runs each
@@ -24,7 +24,7 @@ address)
     extra=(-DSORVANI_FUZZ=ON)
     ;;
 thread)
-    suites=(scan imaging workspace)
+    suites=(scan imaging workspace publish)
     extra=()
     ;;
 *)

@@ -3,24 +3,13 @@
 #include <QByteArray>
 #include <QString>
 
-// The file steps the delivery takes in a delivery folder, on local paths. A failure throws
-// FileSystemError naming the file by its last path component; nothing here ever follows a symbolic
-// link at the name it writes, moves or removes.
+// The file steps of the delivery on local paths (the temporary name, the no-replace move and the folder
+// flush it shares are in model/FileMoves.h; what it writes into a delivery goes through
+// delivery/DeliveryFolder.h). A failure throws FileSystemError naming the file by its last path
+// component; nothing here ever follows a symbolic link at the name it removes.
 //
 // Thread contract: free functions without shared state, callable from any thread.
 namespace Delivery {
-
-// A fresh temporary name in the folder of `target`: "sv-tmp-" and a new upper-case UUID.
-QString temporaryPath(const QString &target);
-
-// Gives `from` the name `to` only when nothing is at `to` yet; a taken name fails with EEXIST and
-// leaves both as they were. Moves within one file system, files and folders alike.
-void moveWithoutReplacing(const QString &from, const QString &to);
-// The same for names inside folders the caller holds open (AT_FDCWD: relative to the current folder).
-void moveWithoutReplacing(int fromFolder, const QString &from, int toFolder, const QString &to);
-
-// Flushes a folder's entries (renames, new files) to the disk; a file system that can't is no error.
-void syncFolder(const QString &folder);
 
 // A whole file's contents.
 QByteArray readFile(const QString &path);

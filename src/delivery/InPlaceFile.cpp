@@ -1,8 +1,8 @@
 #include "delivery/InPlaceFile.h"
 
-#include "delivery/DeliveryFiles.h"
 #include "model/CullError.h"
 #include "model/FileDescriptor.h"
+#include "model/FileMoves.h"
 #include "model/FilePath.h"
 #include "model/FileSystemError.h"
 #include "model/StoredDate.h"
@@ -110,7 +110,7 @@ int renameNew(const QByteArray &temporary, const QByteArray &target)
 Written install(const QString &path, const Original *original, const QByteArray &content)
 {
     const QString name = FilePath::lastComponent(path);
-    const QString temporaryPath = Delivery::temporaryPath(path);
+    const QString temporaryPath = ::temporaryPath(path);
     const QByteArray temporary = QFile::encodeName(temporaryPath);
     const QByteArray target = QFile::encodeName(path);
 
@@ -166,7 +166,8 @@ Written install(const QString &path, const Original *original, const QByteArray 
     }
 }
 
-void syncFolder(const QString &path)
+// Flushes the folder holding `path`; unlike a delivery's, a failure here fails the write.
+void syncFolderOf(const QString &path)
 {
     const QString folder = FilePath::folder(path);
     const FileDescriptor directory(
@@ -179,7 +180,7 @@ void syncFolder(const QString &path)
 Written installDurably(const QString &path, const Original *original, const QByteArray &content)
 {
     const Written written = install(path, original, content);
-    syncFolder(path);
+    syncFolderOf(path);
     passed(Step::folderSynced, QString());
     return written;
 }

@@ -1,16 +1,19 @@
 #include "shell/ActionButton.h"
 
 #include "shell/ActionStyle.h"
+#include "shell/RoundedCard.h"
 #include "shell/Symbols.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
+#include <QHelpEvent>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
+#include <QToolTip>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 ActionButton::ActionButton(const QString &text, bool prominent, QWidget *parent)
@@ -58,9 +61,59 @@ void ActionButton::setSymbol(const QString &symbol)
     update();
 }
 
+void ActionButton::setSymbolOnly(bool symbolOnly)
+{
+    symbolOnly = symbolOnly && !(m_symbol.isEmpty() && m_compactSymbol.isEmpty());
+    if (symbolOnly == m_symbolOnly)
+        return;
+    m_symbolOnly = symbolOnly;
+    updateGeometry();
+    update();
+}
+
+QString ActionButton::shownSymbol() const
+{
+    return m_symbolOnly && m_symbol.isEmpty() ? m_compactSymbol : m_symbol;
+}
+
+QString ActionButton::shownToolTip() const
+{
+    if (!m_symbolOnly)
+        return toolTip();
+    return toolTip().isEmpty() ? text() : text() + QLatin1Char('\n') + toolTip();
+}
+
+bool ActionButton::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && m_symbolOnly) {
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), shownToolTip(), this);
+        return true;
+    }
+    return QAbstractButton::event(event);
+}
+
+void ActionButton::setForeground(const std::optional<QColor> &color)
+{
+    m_foreground = color;
+    update();
+}
+
+void ActionButton::setContentAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
 QSize ActionButton::sizeHint() const
 {
-    const QSizeF size = actionButtonSize(text(), font(), m_symbol);
+    return sizeHintFor(m_symbolOnly);
+}
+
+QSize ActionButton::sizeHintFor(bool symbolOnly) const
+{
+    const QString symbol = symbolOnly && m_symbol.isEmpty() ? m_compactSymbol : m_symbol;
+    const bool alone = symbolOnly && !symbol.isEmpty();
+    const QSizeF size = actionButtonSize(alone ? QString() : text(), font(), symbol);
     return { int(std::ceil(size.width())), int(std::ceil(size.height())) };
 }
 
@@ -103,7 +156,8 @@ void ActionButton::changeEvent(QEvent *event)
 void ActionButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintActionButton(painter, QRectF(rect()), m_prominent, text(), font(), m_symbol, isEnabled(), m_press);
+    paintActionButton(painter, QRectF(rect()), m_prominent, m_symbolOnly ? QString() : text(), font(),
+        shownSymbol(), isEnabled(), m_press, m_foreground, m_alignment);
 }
 
 QSizeF actionButtonSize(const QString &text, const QFont &font, const QString &symbol)
@@ -111,14 +165,21 @@ QSizeF actionButtonSize(const QString &text, const QFont &font, const QString &s
     const QFontMetricsF metrics(font);
     const QMarginsF padding = ActionStyle::padding();
     const double symbolWidth = symbol.isEmpty() ? 0 : font.pixelSize() + (text.isEmpty() ? 0 : symbolGap);
-    return { symbolWidth + metrics.horizontalAdvance(text) + padding.left() + padding.right(),
-        metrics.height() + padding.top() + padding.bottom() };
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    double widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return { symbolWidth + widest + padding.left() + padding.right(),
+        metrics.height() * lines.size() + padding.top() + padding.bottom() };
 }
 
 void paintActionButton(QPainter &painter, const QRectF &bounds, bool prominent, const QString &text,
-    const QFont &font, const QString &symbol, bool enabled, double pressed)
+    const QFont &font, const QString &symbol, bool enabled, double pressed,
+    const std::optional<QColor> &foreground, Qt::Alignment alignment)
 {
     const ActionStyle::Look look = ActionStyle::look(prominent);
+    const QColor ink = foreground.value_or(look.foreground);
+    const bool leading = alignment & Qt::AlignLeft;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(painter.opacity() * ActionStyle::opacity(enabled, pressed));
@@ -128,32 +189,26 @@ void paintActionButton(QPainter &painter, const QRectF &bounds, bool prominent, 
     painter.scale(scale, scale);
     painter.translate(-bounds.center());
 
-    QPainterPath shape;
-    shape.addRoundedRect(bounds, ActionStyle::cornerRadius, ActionStyle::cornerRadius);
     QLinearGradient fill(bounds.topLeft(), bounds.bottomLeft());
     fill.setColorAt(0, look.fillTop);
     fill.setColorAt(1, look.fillBottom);
-    painter.fillPath(shape, fill);
+    paintRoundedCard(
+        painter, bounds, ActionStyle::cornerRadius, fill, QPen(look.border, ActionStyle::borderWidth));
 
-    const double inset = ActionStyle::borderWidth / 2;
-    const QRectF border = bounds.adjusted(inset, inset, -inset, -inset);
-    painter.setPen(QPen(look.border, ActionStyle::borderWidth));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(border, ActionStyle::cornerRadius - inset, ActionStyle::cornerRadius - inset);
-
-    painter.setPen(look.foreground);
+    painter.setPen(ink);
     painter.setFont(font);
     if (symbol.isEmpty()) {
-        painter.drawText(bounds, Qt::AlignCenter, text);
+        painter.drawText(leading ? bounds.adjusted(ActionStyle::padding().left(), 0, 0, 0) : bounds,
+            (leading ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter, text);
     } else {
-        // Symbol and label centred together.
+        // Symbol and label together, centred or after the leading padding.
         const double side = font.pixelSize();
         // A symbol alone has no gap after it.
         const double content
             = side + (text.isEmpty() ? 0 : symbolGap + QFontMetricsF(font).horizontalAdvance(text));
-        const double left = bounds.center().x() - content / 2;
-        Symbols::paint(
-            painter, symbol, QRectF(left, bounds.center().y() - side / 2, side, side), look.foreground);
+        const double left
+            = leading ? bounds.left() + ActionStyle::padding().left() : bounds.center().x() - content / 2;
+        Symbols::paint(painter, symbol, QRectF(left, bounds.center().y() - side / 2, side, side), ink);
         painter.drawText(QRectF(left + side + symbolGap, bounds.top(),
                              bounds.right() - left - side - symbolGap, bounds.height()),
             Qt::AlignVCenter | Qt::AlignLeft, text);

@@ -3,13 +3,16 @@
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/FolderPanel.h"
+#include "shell/GiveWay.h"
 #include "shell/MainView.h"
 #include "shell/MastheadState.h"
+#include "shell/Menu.h"
 #include "shell/Symbols.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -17,6 +20,9 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -83,6 +89,7 @@ Masthead::Masthead(MainView &view)
           button(QStringLiteral("export-current-scope"), {}, QStringLiteral("square.and.arrow.up"), true))
     , m_help(new QToolButton)
     , m_update(new QAction(this))
+    , m_later(this, [this] { refresh(); })
 {
     Desk &desk = view.desk();
     setObjectName(QStringLiteral("masthead"));
@@ -95,6 +102,7 @@ Masthead::Masthead(MainView &view)
     m_forward->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
     m_home->setToolTip(QStringLiteral("回到主页"));
     m_import->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    m_import->setCompactSymbol(QStringLiteral("folder.badge.plus"));
     m_syncXMP->setToolTip(QStringLiteral("不复制原片，1 秒在原目录无损写入标准 Adobe XMP（原片零修改）"));
     m_export->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
 
@@ -144,20 +152,21 @@ Masthead::Masthead(MainView &view)
     connect(m_export, &QAbstractButton::clicked, this,
         [this] { m_view.requestExport(m_view.primaryExportSelection()); });
 
-    for (auto changed : { &Desk::routeChanged, &Desk::busyChanged, &Desk::jobChanged, &Desk::galleryChanged,
-             &Desk::photosChanged, &Desk::issueFilterChanged, &Desk::fileFormatFilterChanged })
+    for (auto changed : { &Desk::routeChanged, &Desk::busyChanged, &Desk::jobChanged })
         connect(&desk, changed, this, &Masthead::refresh);
+    connect(&view, &MainView::availableUpdateChanged, this, &Masthead::refresh);
     // The history stacks are plain members, updated right after the route's signal: read them again once
     // the route change is complete.
-    connect(&desk, &Desk::routeChanged, this, &Masthead::refresh, Qt::QueuedConnection);
-    connect(&view, &MainView::markedChanged, this, &Masthead::refresh);
-    connect(&view, &MainView::availableUpdateChanged, this, &Masthead::refresh);
+    connect(&desk, &Desk::routeChanged, this, [this] { m_later.request(); });
+    for (auto changed : { &Desk::galleryChanged, &Desk::photosChanged })
+        connect(&desk, changed, this, [this] { m_later.request(); });
+    connect(&view, &MainView::markedChanged, this, [this] { m_later.request(); });
     refresh();
 }
 
 void Masthead::fillHelpMenu()
 {
-    auto *menu = new QMenu(m_help);
+    auto *menu = new Menu(m_help);
     menu->setObjectName(QStringLiteral("help-menu"));
     MainView &view = m_view;
     menu->addAction(
@@ -213,4 +222,33 @@ void Masthead::refresh()
     m_update->setVisible(update.has_value());
     m_update->setText(
         QStringLiteral("发现新版本 v") + (update ? update->latestVersion : QString()) + QStringLiteral("…"));
+    fitTitle();
+}
+
+QList<ActionButton *> Masthead::givingWay() const
+{
+    return { m_syncXMP, m_rescreen, m_projects, m_import, m_home, m_export };
+}
+
+void Masthead::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitTitle();
+}
+
+// The title, as wide as its longer line, is the row's one text to keep whole.
+void Masthead::fitTitle()
+{
+    const int titleWidth
+        = std::max(m_title->fontMetrics().horizontalAdvance(m_title->text()),
+              m_subtitle->isHidden() ? 0 : m_subtitle->fontMetrics().horizontalAdvance(m_subtitle->text()))
+        + 2;
+    giveWay(
+        *static_cast<QBoxLayout *>(layout()), width(),
+        [this, titleWidth](QLayoutItem &item) -> std::optional<int> {
+            if (item.layout() && item.layout()->indexOf(m_title) >= 0)
+                return titleWidth; // the title block itself
+            return std::nullopt;
+        },
+        givingWay());
 }

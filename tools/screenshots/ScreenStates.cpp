@@ -12,5 +12,8 @@ QList<ScreenState> screenStates()
     states += workAreaStates();
     states += setupStates();
     states += importStates();
+    states += reviewStates();
+    states += zoomCanvasStates();
+    states += rescreenStates();
     return states;
 }

@@ -1,16 +1,19 @@
 // page-screenshots OUT [NAME...]: shows each page state (all of them, or those named) in the program's
 // window at 1200 × 820 and at 980 × 690 and saves each as OUT/<state>-<width>x<height>.png. Run by
 // tools/screenshots.sh on a private X server.
+#include "CommandLine.h"
 #include "ScreenStage.h"
 
+#include "shell/QtTranslations.h"
 #include "shell/WindowLook.h"
 #include "shell/Workbench.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QPainter>
 #include <QIcon>
+#include <QMenu>
+#include <QPainter>
 #include <QThread>
 
 #include <cstdio>
@@ -26,7 +29,8 @@ void settle()
     }
 }
 
-// The window as the photographer sees it: with the sheet it shows over it, centred.
+// The window as the photographer sees it: with the sheet it shows over it, centred, and the menus open
+// over it where they stand.
 QPixmap windowPicture(QWidget &window)
 {
     QPixmap picture = window.grab();
@@ -39,7 +43,18 @@ QPixmap windowPicture(QWidget &window)
         painter.fillRect(window.rect(), QColor(0, 0, 0, 90));
         painter.drawPixmap(place.topLeft(), sheet->grab());
     }
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMenu *>(top) && top->isVisible())
+            painter.drawPixmap(window.mapFromGlobal(top->pos()), top->grab());
+    }
     return picture;
+}
+
+// Closes the menus a state opened.
+void closeMenus()
+{
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
 }
 
 } // namespace
@@ -50,14 +65,16 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("sorvani"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sorvani.png")));
     applyWindowLook(application);
-    const QStringList arguments = application.arguments().mid(1);
-    if (arguments.isEmpty()) {
-        std::fputs("usage: page-screenshots OUT [STATE...]\n", stderr);
-        return 2;
-    }
-    const QDir out(arguments.first());
+    installQtChinese(application);
+    const CommandLine::Grammar grammar { .usage = QStringLiteral("page-screenshots OUT [STATE...]"),
+        .minimum = 1 };
+    const std::optional<CommandLine::Arguments> read
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    if (!read)
+        return CommandLine::usageError(grammar);
+    const QDir out(read->positional.first());
     QDir().mkpath(out.path());
-    const QStringList only = arguments.mid(1);
+    const QStringList only = read->positional.mid(1);
 
     int failures = 0;
     for (const ScreenState &state : screenStates()) {
@@ -82,8 +99,13 @@ int main(int argc, char **argv)
         state.enter(stage);
         for (const QSize size :
             { QSize(Workbench::defaultWidth, Workbench::defaultHeight), QSize(980, 690) }) {
+            closeMenus();
             stage.window().resize(size);
             settle();
+            if (state.open) {
+                state.open(stage);
+                settle();
+            }
             const QString file = out.filePath(
                 QStringLiteral("%1-%2x%3.png").arg(state.name).arg(size.width()).arg(size.height()));
             if (!windowPicture(stage.window()).save(file)) {
