@@ -24,8 +24,14 @@ namespace {
 // The HOG detector's window is 80 px; a face of 48 to 80 px often still fires it weakly at full scale,
 // with a box of about 75 px. So one pass at full scale with a lowered threshold, and the Haar cascade on
 // a reduced copy for the small faces that do not fire it, find the places where small faces may be; only
-// those places are searched again at 5/3 of the scale, where faces from 48 px are found with a true
+// those places are searched again at 5/3 of the scale, where faces from 40 px are found with a true
 // box. On our group fixtures this keeps the recall of a fully upsampled pass at a fraction of its cost.
+//
+// The cascade only has to propose what the full-scale pass cannot: measured on the face fixtures, that
+// pass fires on every face from about 52 px, and misses faces of 42 to 51 px that the cascade finds. So
+// the cascade looks for faces up to the detector's own window and tries windows 1.25 times apart: a
+// third of the work of a search up to 110 px in steps of 1.15, on faceless, textured frames as on group
+// frames, with the same faces found on every fixture.
 constexpr double candidateThreshold = -0.9;
 constexpr double acceptThreshold = 0.0;
 constexpr double smallFaceWidth = 100; // full-scale boxes up to this wide are searched again enlarged
@@ -33,6 +39,8 @@ constexpr double candidateMargin = 0.3; // of the candidate's width, on every si
 constexpr double upsampling = 5.0 / 3.0; // the 80 px window then meets 48 px faces
 constexpr double minimumFaceWidth = 40; // a little below the 48 px the eye measures need
 constexpr double cascadeScale = 0.6; // the cascade's 20 px window then meets 33 px faces
+constexpr double cascadeLargestFace = 80; // the full-scale pass fires on faces from about 52 px
+constexpr double cascadeStep = 1.25;
 constexpr double confirmedScore
     = 0.3; // weaker detections (confidence below 0.7) need the cascade's agreement
 
@@ -130,7 +138,7 @@ std::optional<std::vector<Detection>> detectBoxes(const cv::Mat &grey, const QSt
     }
     // Small faces that do not fire the full-scale detector at all are proposed by the cascade.
     const auto proposed = FaceLandmarkCascade::find(
-        grey, cascadeScale, minimumFaceWidth, smallFaceWidth + 10, 1, cascadePath);
+        grey, cascadeScale, minimumFaceWidth, cascadeLargestFace, 1, cascadeStep, cascadePath);
     if (!proposed)
         return std::nullopt;
     for (const cv::Rect2d &r : *proposed) {
