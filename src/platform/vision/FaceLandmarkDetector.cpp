@@ -1,6 +1,7 @@
 // The one translation unit that includes dlib.
 #include "platform/vision/FaceLandmarkDetector.h"
 
+#include "platform/vision/CascadeModel.h"
 #include "platform/vision/CvImage.h"
 #include "platform/vision/FaceLandmarkCascade.h"
 #include "platform/vision/FaceLandmarkPose.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 namespace {
 
@@ -75,13 +77,20 @@ dlib::frontal_face_detector copyOf(const dlib::frontal_face_detector &prototype)
     return prototype;
 }
 
+// dlib's built-in model, unpacked once per process (nothing to read, nothing to fail; about a quarter of
+// a second).
+const std::shared_ptr<const dlib::frontal_face_detector> &prototype()
+{
+    static const auto unpacked
+        = std::make_shared<const dlib::frontal_face_detector>(dlib::get_frontal_face_detector());
+    return unpacked;
+}
+
 dlib::frontal_face_detector &threadDetector()
 {
-    // The detector keeps scratch state while it runs, so each thread scans with its own copy of one
-    // prototype built once per process (dlib's built-in model: nothing to read, nothing to fail).
-    static const auto prototype
-        = std::make_shared<const dlib::frontal_face_detector>(dlib::get_frontal_face_detector());
-    return VisionModel::perThread(prototype, &copyOf);
+    // The detector keeps scratch state while it runs, so each thread scans with its own copy of the
+    // prototype.
+    return VisionModel::perThread(prototype(), &copyOf);
 }
 
 std::vector<Detection> scan(const cv::Mat &grey, double scale, double threshold, QPointF offset)
@@ -232,9 +241,6 @@ public:
     {
         if (image.isNull() || image.width() <= 0 || image.height() <= 0)
             return std::nullopt;
-        const Model model = loadModel(m_modelPath);
-        if (!model.model)
-            return std::nullopt;
         try {
             const cv::Mat mat = greyMat(image);
             const QSizeF size(mat.cols, mat.rows);
@@ -242,6 +248,11 @@ public:
             QList<FaceLandmarkObservation> faces;
             const auto boxes = detectBoxes(mat, FaceLandmarkCascade::defaultPath);
             if (!boxes)
+                return std::nullopt;
+            // Only the landmarks need the model: while it is still loading (`prepare`), the search above
+            // runs meanwhile.
+            const Model model = loadModel(m_modelPath);
+            if (!model.model)
                 return std::nullopt;
             for (const Detection &d : *boxes) {
                 const QList<QPointF> points = landmarks(*model.model, mat, d.box);
@@ -293,6 +304,15 @@ const FaceLandmarkDetector &standardDetector()
 {
     static const DlibFaceLandmarkDetector standard { QString::fromLatin1(defaultModelPath) };
     return standard;
+}
+
+void prepare(const QString &modelPath)
+{
+    // The landmark model takes longest to read; the cascade and dlib's detector are made meanwhile.
+    auto landmarks = std::async(std::launch::async, [&modelPath] { loadModel(modelPath); });
+    CascadeModel::load(QString::fromLatin1(FaceLandmarkCascade::defaultPath));
+    prototype();
+    landmarks.wait();
 }
 
 std::optional<QString> checkModel(const QString &modelPath)
