@@ -1,7 +1,9 @@
 #include "pages/Pages.h"
+#include "sheets/Sheets.h"
 #include "shell/FolderOpenDelegate.h"
 #include "shell/InstanceChannel.h"
 #include "shell/InstanceMessage.h"
+#include "shell/QtTranslations.h"
 #include "shell/WindowLook.h"
 #include "shell/Workbench.h"
 
@@ -34,6 +36,8 @@ public:
         QGuiApplication::setDesktopFileName(QStringLiteral("sorvani"));
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sorvani.png")));
         applyWindowLook(application);
+        // Without Qt's catalogue its own dialogs fall back to English; the program still runs.
+        installQtChinese(application);
 
         // What Qt leaves of the command line are locations, relative ones meant in the caller's folder.
         const QStringList locations
@@ -48,6 +52,7 @@ public:
 
         Workbench window(m_folderOpenDelegate);
         installPages(window.mainView());
+        installSheets(window.mainView());
         if (claim.server) {
             QObject::connect(claim.server.get(), &InstanceServer::locationsReceived, &window,
                 [this, &window](const QList<QUrl> &urls) {

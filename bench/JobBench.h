@@ -6,8 +6,10 @@
 #include "model/CullError.h"
 #include "model/WeddingJob.h"
 
+#include "CommandLine.h"
 #include "StepTiming.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -16,6 +18,22 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+
+// The one job file given to the benchmark `program`, or none after printing its usage (a usage error: the
+// program exits with `CommandLine::usageStatus`).
+inline std::optional<QString> benchJobArgument(const QString &program)
+{
+    const CommandLine::Grammar grammar {
+        .usage = program + QStringLiteral(" JOB.json"), .minimum = 1, .maximum = 1
+    };
+    const std::optional<CommandLine::Arguments> read
+        = CommandLine::parse(QCoreApplication::arguments().mid(1), grammar);
+    if (!read) {
+        CommandLine::usageError(grammar);
+        return std::nullopt;
+    }
+    return read->positional[0];
+}
 
 // The job document at `path`, or none after printing why it can't be read.
 inline std::optional<WeddingJob> readBenchJob(const QString &path)

@@ -1,11 +1,14 @@
 #pragma once
 
-// What the benchmarks that time single steps share: the step's wall time and the "<name>\t<ms> ms" line
-// they print it as.
+// What the benchmarks that time single steps share: the step's wall time, percentiles of repeated times
+// and the "<name>\t<ms> ms" line they print them as.
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 // The time of one run of `step`, in milliseconds.
 template <class Step> double onceMs(Step step)
@@ -19,4 +22,11 @@ template <class Step> double onceMs(Step step)
 inline void report(const char *name, double ms)
 {
     std::printf("%s\t%.2f ms\n", name, ms);
+}
+
+// The nearest-rank percentile of sorted values (`fraction` 0.95 for the 95th); the values must not be empty.
+inline double percentile(const std::vector<double> &sorted, double fraction)
+{
+    const auto rank = std::size_t(std::ceil(fraction * double(sorted.size())));
+    return sorted[std::max<std::size_t>(rank, 1) - 1];
 }

@@ -6,6 +6,7 @@
 // One line per file, "<path>\t<W>x<H>\t<ms> ms" or "<path>\tnone", then a summary line. Exits 0 when
 // every file was attempted, 2 on a usage error.
 
+#include "CommandLine.h"
 #include "imaging/Thumbnail.h"
 
 #include <QElapsedTimer>
@@ -19,21 +20,21 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
-    bool validSize = false;
-    const int longSide = arguments.size() > 1 ? arguments[1].toInt(&validSize) : 0;
-    if (!validSize || longSide < 1 || arguments.size() < 3) {
-        std::fprintf(stderr, "usage: decode <long side> <file>...\n");
-        return 2;
-    }
+    const CommandLine::Grammar grammar { .usage = QStringLiteral("decode LONG_SIDE FILE..."), .minimum = 2 };
+    const std::optional<CommandLine::Arguments> read
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    const std::optional<int> longSide = read ? CommandLine::number(read->positional[0], 1) : std::nullopt;
+    if (!longSide)
+        return CommandLine::usageError(grammar);
+    const QStringList files = read->positional.mid(1);
 
     QElapsedTimer total;
     total.start();
     int decoded = 0;
-    for (const QString &path : arguments.mid(2)) {
+    for (const QString &path : files) {
         QElapsedTimer timer;
         timer.start();
-        const std::optional<QImage> image = Intake::thumbnail(path, longSide);
+        const std::optional<QImage> image = Intake::thumbnail(path, *longSide);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         const QByteArray shown = path.toUtf8();
         if (image) {
@@ -44,8 +45,7 @@ int main(int argc, char **argv)
         }
     }
     const double seconds = double(total.nsecsElapsed()) / 1e9;
-    const qsizetype files = arguments.size() - 2;
-    std::printf("%lld files (%d decoded) in %.2f s: %.2f photos per second\n", static_cast<long long>(files),
-        decoded, seconds, double(files) / seconds);
+    std::printf("%lld files (%d decoded) in %.2f s: %.2f photos per second\n",
+        static_cast<long long>(files.size()), decoded, seconds, double(files.size()) / seconds);
     return 0;
 }

@@ -8,6 +8,7 @@
 // Prints one line: "<n> files, <MB> MB, <s> s, <MB/s> MB/s" (decimal megabytes). Exits 2 on a usage
 // error and 1 when the delivery fails or a file fails, with the messages.
 
+#include "CommandLine.h"
 #include "delivery/ExportRun.h"
 #include "model/CullError.h"
 #include "model/FileSystemError.h"
@@ -31,7 +32,8 @@ WeddingJob keptJob(const QDir &folder)
     WeddingJob job;
     job.root = QUrl::fromLocalFile(folder.absolutePath());
     job.plan.emplace();
-    for (const QString &name : folder.entryList({ "*.jpg", "*.jpeg", "*.JPG", "*.JPEG" }, QDir::Files, QDir::Name)) {
+    for (const QString &name :
+        folder.entryList({ "*.jpg", "*.jpeg", "*.JPG", "*.JPEG" }, QDir::Files, QDir::Name)) {
         struct stat status;
         if (::stat(QFile::encodeName(folder.filePath(name)).constData(), &status) != 0)
             continue;
@@ -51,12 +53,16 @@ WeddingJob keptJob(const QDir &folder)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    QStringList arguments = application.arguments().mid(1);
-    const bool fast = arguments.removeAll(QStringLiteral("--fast")) > 0;
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: deliver SOURCE DEST [--fast]\n");
-        return 2;
-    }
+    const CommandLine::Grammar grammar { .usage = QStringLiteral("deliver SOURCE DEST [--fast]"),
+        .flags = { QStringLiteral("--fast") },
+        .minimum = 2,
+        .maximum = 2 };
+    const std::optional<CommandLine::Arguments> read
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    if (!read)
+        return CommandLine::usageError(grammar);
+    const bool fast = read->has(QStringLiteral("--fast"));
+    const QStringList &arguments = read->positional;
     const WeddingJob job = keptJob(QDir(arguments[0]));
     qint64 bytes = 0;
     for (const Photo &photo : job.photos)

@@ -19,6 +19,7 @@
 // (the same scan of a second copy of the project by Intake::scan, in the same environment).
 
 #include "workspace/Desk.h"
+#include "CommandLine.h"
 #include "JobBench.h"
 #include "ScratchDataRoot.h"
 #include "library/ProjectLibrary.h"
@@ -177,27 +178,29 @@ int queue(const QString &folder, std::optional<int> workers)
     return 0;
 }
 
-int usage()
-{
-    std::fprintf(stderr, "usage: desk JOB.json | desk --queue FOLDER [--workers N]\n");
-    return 2;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     TimedApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
-    if (arguments.size() == 2 && !arguments[1].startsWith(QLatin1String("--")))
-        return run(arguments[1]);
-    if (arguments.size() == 3 && arguments[1] == QLatin1String("--queue"))
-        return queue(arguments[2], std::nullopt);
-    if (arguments.size() == 5 && arguments[1] == QLatin1String("--queue")
-        && arguments[3] == QLatin1String("--workers")) {
-        bool ok = false;
-        const int workers = arguments[4].toInt(&ok);
-        return ok ? queue(arguments[2], workers) : usage();
+    const CommandLine::Grammar grammar { .usage
+        = QStringLiteral("desk JOB.json | desk --queue FOLDER [--workers N]"),
+        .options = { QStringLiteral("--queue"), QStringLiteral("--workers") },
+        .maximum = 1 };
+    const std::optional<CommandLine::Arguments> read
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    if (!read)
+        return CommandLine::usageError(grammar);
+    // Either a job file, or a folder to scan in the queue (with a number of workers).
+    if (!read->given(QStringLiteral("--queue"))) {
+        if (read->positional.size() != 1 || read->given(QStringLiteral("--workers")))
+            return CommandLine::usageError(grammar);
+        return run(read->positional[0]);
     }
-    return usage();
+    std::optional<int> workers;
+    if (read->given(QStringLiteral("--workers")))
+        workers = CommandLine::number(read->value(QStringLiteral("--workers")), 1);
+    if (!read->positional.isEmpty() || (read->given(QStringLiteral("--workers")) && !workers))
+        return CommandLine::usageError(grammar);
+    return queue(read->value(QStringLiteral("--queue")), workers);
 }

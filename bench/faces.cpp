@@ -9,6 +9,7 @@
 // for recall comes from every JSON file of tests/fixtures/faces (face boxes in the frame's pixels,
 // top-left origin, by file name), or from the file given; a truth box counts as found when a detected box
 // overlaps it with an intersection over union of at least 0.4.
+#include "CommandLine.h"
 #include "model/ScanPreview.h"
 #include "platform/vision/FaceLandmarkDetector.h"
 
@@ -46,21 +47,24 @@ double iou(const QRectF &a, const QRectF &b)
 
 int main(int argc, char **argv)
 {
-    int repeat = 5;
-    bool verbose = false;
-    QString truthPath;
-    QStringList paths;
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == QLatin1String("--repeat") && i + 1 < argc)
-            repeat = std::max(1, atoi(argv[++i]));
-        else if (arg == QLatin1String("--truth") && i + 1 < argc)
-            truthPath = QString::fromLocal8Bit(argv[++i]);
-        else if (arg == QLatin1String("--verbose"))
-            verbose = true;
-        else
-            paths << arg;
-    }
+    QStringList words;
+    for (int i = 1; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+    const CommandLine::Grammar grammar {
+        .usage = QStringLiteral("faces [--repeat N] [--truth TRUTH.json] [--verbose] [PHOTO or FOLDER...]"),
+        .flags = { QStringLiteral("--verbose") },
+        .options = { QStringLiteral("--repeat"), QStringLiteral("--truth") },
+    };
+    const std::optional<CommandLine::Arguments> read = CommandLine::parse(words, grammar);
+    const std::optional<int> repeats = read
+        ? CommandLine::number(read->value(QStringLiteral("--repeat"), QStringLiteral("5")), 1)
+        : std::nullopt;
+    if (!repeats)
+        return CommandLine::usageError(grammar);
+    const int repeat = *repeats;
+    const bool verbose = read->has(QStringLiteral("--verbose"));
+    const QString truthPath = read->value(QStringLiteral("--truth"));
+    QStringList paths = read->positional;
     const QDir fixtures(QStringLiteral(SV_FIXTURES_DIR "/faces"));
     if (paths.isEmpty())
         paths << fixtures.path();

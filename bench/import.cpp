@@ -9,6 +9,7 @@
 // (every type suggestion, pictures looked at included), and last "projects\t<n>", "ids\t<n>" and
 // "warnings\t<n>". Exits 2 on a usage error and 1 when the preparation fails, with its message.
 
+#include "CommandLine.h"
 #include "library/ProjectIntake.h"
 #include "model/CullError.h"
 
@@ -34,13 +35,16 @@ template <class Step> auto timed(double &total, Step step)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    QStringList arguments = application.arguments().mid(1);
-    const bool split = arguments.removeAll(QStringLiteral("--split")) > 0;
-    const bool looks = arguments.removeAll(QStringLiteral("--looks")) > 0;
-    if (arguments.isEmpty() || (split && looks)) {
-        std::fprintf(stderr, "usage: import [--split | --looks] LOCATION...\n");
-        return 2;
-    }
+    const CommandLine::Grammar grammar { .usage = QStringLiteral("import [--split | --looks] LOCATION..."),
+        .flags = { QStringLiteral("--split"), QStringLiteral("--looks") },
+        .minimum = 1 };
+    const std::optional<CommandLine::Arguments> read
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    const bool split = read && read->has(QStringLiteral("--split"));
+    const bool looks = read && read->has(QStringLiteral("--looks"));
+    if (!read || (split && looks))
+        return CommandLine::usageError(grammar);
+    const QStringList &arguments = read->positional;
     QList<QUrl> urls;
     for (const QString &location : arguments)
         urls.append(QUrl::fromLocalFile(location));

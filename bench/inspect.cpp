@@ -6,6 +6,7 @@
 // Each request runs once to load its model, then `rounds` times; the median is printed.
 
 #include "analysis/Inspect.h"
+#include "CommandLine.h"
 #include "imaging/ImageProperties.h"
 #include "model/Photo.h"
 #include "model/ScanPreview.h"
@@ -46,7 +47,11 @@ double medianMilliseconds(const std::function<void()> &work)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList files = app.arguments().mid(1);
+    const CommandLine::Grammar grammar { .usage = QStringLiteral("inspect [PHOTO...]") };
+    const std::optional<CommandLine::Arguments> read = CommandLine::parse(app.arguments().mid(1), grammar);
+    if (!read)
+        return CommandLine::usageError(grammar);
+    QStringList files = read->positional;
     if (files.isEmpty()) {
         for (const char *name : { "vision/chelsea.jpg", "vision/rocket.jpg", "faces/astronaut.jpg" })
             files << QStringLiteral(SV_FIXTURES_DIR "/") + QLatin1String(name);

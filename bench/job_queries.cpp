@@ -20,12 +20,10 @@
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: job_queries <job.json>\n");
-        return 2;
-    }
-    const std::optional<WeddingJob> read = readBenchJob(arguments[1]);
+    const std::optional<QString> jobFile = benchJobArgument(QStringLiteral("job_queries"));
+    if (!jobFile)
+        return CommandLine::usageStatus;
+    const std::optional<WeddingJob> read = readBenchJob(*jobFile);
     if (!read)
         return 1;
     const WeddingJob &job = *read;

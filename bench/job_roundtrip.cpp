@@ -8,6 +8,7 @@
 // Exits 0 after a round trip, 1 with the error text when the document is rejected or a file can't be
 // read or written, 2 on a usage error.
 
+#include "CommandLine.h"
 #include "model/CullError.h"
 #include "model/WeddingJob.h"
 
@@ -56,14 +57,17 @@ int failure(const QString &message)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
-    if (arguments.size() != 3) {
-        std::fprintf(stderr, "usage: job_roundtrip <job.json> <output.json>\n");
-        return 2;
-    }
+    const CommandLine::Grammar grammar {
+        .usage = QStringLiteral("job_roundtrip JOB.json OUTPUT.json"), .minimum = 2, .maximum = 2
+    };
+    const std::optional<CommandLine::Arguments> read
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    if (!read)
+        return CommandLine::usageError(grammar);
+    const QString jobFile = read->positional[0], outputFile = read->positional[1];
     try {
         const StepTimer reading;
-        QFile input(arguments[1]);
+        QFile input(jobFile);
         if (!input.open(QIODevice::ReadOnly))
             return failure(input.errorString());
         const QByteArray data = input.readAll();
@@ -71,7 +75,7 @@ int main(int argc, char **argv)
         const double readMs = reading.wallMs(), readCpuMs = reading.cpuMsSpent();
 
         const StepTimer writing;
-        QSaveFile output(arguments[2]);
+        QSaveFile output(outputFile);
         if (!output.open(QIODevice::WriteOnly))
             return failure(output.errorString());
         const QByteArray written = writeJobDocument(job);

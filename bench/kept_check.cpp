@@ -9,6 +9,7 @@
 // as the check always does; run it under `taskset -c N` for a one-core figure.
 // Exits 0 after timing, 1 with the error text when the document can't be read, 2 on a usage error.
 
+#include "CommandLine.h"
 #include "JobBench.h"
 #include "grouping/RetainedSimilarity.h"
 #include "model/WeddingJob.h"
@@ -22,12 +23,14 @@
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
-    if (arguments.size() != 3) {
-        std::fprintf(stderr, "usage: kept_check <job.json> <preview folder>\n");
-        return 2;
-    }
-    const std::optional<WeddingJob> read = readBenchJob(arguments[1]);
+    const CommandLine::Grammar grammar {
+        .usage = QStringLiteral("kept_check JOB.json PREVIEW_FOLDER"), .minimum = 2, .maximum = 2
+    };
+    const std::optional<CommandLine::Arguments> given
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    if (!given)
+        return CommandLine::usageError(grammar);
+    const std::optional<WeddingJob> read = readBenchJob(given->positional[0]);
     if (!read)
         return 1;
     const WeddingJob &job = *read;
@@ -40,7 +43,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     const RetainedSimilarity::Report report
-        = RetainedSimilarity::run(frames, arguments[2], {}, [] { return false; });
+        = RetainedSimilarity::run(frames, given->positional[1], {}, [] { return false; });
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     std::printf("run\t%.2f ms\n", ms);
     std::printf("%s\n", qUtf8Printable(report.summary()));

@@ -9,6 +9,7 @@
 // "load", "activate", "store again", "delete" (one call each on the full library) and "encode" (the job's
 // JSON alone, for comparison with the stores). The files stay behind: remove the data root afterwards.
 
+#include "CommandLine.h"
 #include "ScratchDataRoot.h"
 #include "StepTiming.h"
 #include "library/ProjectLibrary.h"
@@ -68,29 +69,19 @@ int run(const QString &jobPath, int count)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    QStringList arguments = application.arguments().mid(1);
-    QString jobPath;
-    int count = 20;
-    while (!arguments.isEmpty()) {
-        const QString argument = arguments.takeFirst();
-        if (argument == QLatin1String("--projects") && !arguments.isEmpty()) {
-            bool ok = false;
-            count = arguments.takeFirst().toInt(&ok);
-            if (!ok || count < 1)
-                return failure(QStringLiteral("--projects takes a positive number"));
-        } else if (jobPath.isEmpty() && !argument.startsWith(QLatin1String("--"))) {
-            jobPath = argument;
-        } else {
-            jobPath.clear();
-            break;
-        }
-    }
-    if (jobPath.isEmpty()) {
-        std::fprintf(stderr, "usage: library JOB.json [--projects N]\n");
-        return 2;
-    }
+    const CommandLine::Grammar grammar { .usage = QStringLiteral("library JOB.json [--projects N]"),
+        .options = { QStringLiteral("--projects") },
+        .minimum = 1,
+        .maximum = 1 };
+    const std::optional<CommandLine::Arguments> read
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    const std::optional<int> count = read
+        ? CommandLine::number(read->value(QStringLiteral("--projects"), QStringLiteral("20")), 1)
+        : std::nullopt;
+    if (!count)
+        return CommandLine::usageError(grammar);
     try {
-        return run(jobPath, count);
+        return run(read->positional[0], *count);
     } catch (const CullError &error) {
         return failure(error.message());
     }

@@ -10,6 +10,7 @@
 // Runs offscreen unless QT_QPA_PLATFORM names a platform.
 
 #include "pages/Pages.h"
+#include "CommandLine.h"
 #include "StepTiming.h"
 #include "library/ProjectLibrary.h"
 #include "model/WeddingJob.h"
@@ -169,11 +170,17 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     applyWindowLook(application);
-    int count = 500;
-    const QStringList arguments = application.arguments();
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--projects"));
-        at > 0 && at + 1 < arguments.size())
-        count = arguments[at + 1].toInt();
+    const CommandLine::Grammar grammar { .usage = QStringLiteral("pages [--projects N]"),
+        .options = { QStringLiteral("--projects") },
+        .maximum = 0 };
+    const std::optional<CommandLine::Arguments> read
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    const std::optional<int> projectCount = read
+        ? CommandLine::number(read->value(QStringLiteral("--projects"), QStringLiteral("500")), 1)
+        : std::nullopt;
+    if (!projectCount)
+        return CommandLine::usageError(grammar);
+    const int count = *projectCount;
 
     QTemporaryDir data;
     qputenv("LUMARETH_WORKSPACE", data.filePath(QStringLiteral("data")).toUtf8());

@@ -8,6 +8,8 @@
 // disk write has ended when the program exits. Exits 2 on a usage error, or when LUMARETH_WORKSPACE is
 // not set (the benchmark never writes into the user's own cache folder).
 
+#include "CommandLine.h"
+#include "StepTiming.h"
 #include "imaging/PreviewCache.h"
 #include "imaging/PreviewDisk.h"
 #include "model/InputPhoto.h"
@@ -26,13 +28,6 @@
 
 namespace {
 
-// The nearest-rank percentile of sorted values.
-double percentile(const std::vector<double> &sorted, double fraction)
-{
-    const auto rank = std::size_t(std::ceil(fraction * double(sorted.size())));
-    return sorted[std::max<std::size_t>(rank, 1) - 1];
-}
-
 double median(const std::vector<double> &sorted)
 {
     const std::size_t n = sorted.size();
@@ -44,19 +39,21 @@ double median(const std::vector<double> &sorted)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv); // decoding needs no display
-    const QStringList arguments = application.arguments();
-    bool validCount = true;
-    const int inFlight = arguments.size() > 2 ? arguments[2].toInt(&validCount) : 3;
-    if (arguments.size() < 2 || arguments.size() > 3 || !validCount || inFlight < 1) {
-        std::fprintf(stderr, "usage: preview_cache FOLDER [IN_FLIGHT=3]\n");
-        return 2;
-    }
+    const CommandLine::Grammar grammar {
+        .usage = QStringLiteral("preview_cache FOLDER [IN_FLIGHT=3]"), .minimum = 1, .maximum = 2
+    };
+    const std::optional<CommandLine::Arguments> read
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    const std::optional<int> inFlight
+        = read ? CommandLine::number(read->positional.value(1, QStringLiteral("3")), 1) : std::nullopt;
+    if (!inFlight)
+        return CommandLine::usageError(grammar);
     if (!qEnvironmentVariableIsSet("LUMARETH_WORKSPACE")) {
         std::fprintf(stderr, "preview_cache: set LUMARETH_WORKSPACE to the folder to cache under\n");
         return 2;
     }
 
-    const QDir folder(arguments[1]);
+    const QDir folder(read->positional[0]);
     QList<InputPhoto> inputs;
     try {
         inputs = Intake::enumerate(QUrl::fromLocalFile(folder.absolutePath()), false);
@@ -95,7 +92,7 @@ int main(int argc, char **argv)
                     startNext();
             });
     };
-    for (int i = 0; i < inFlight && started < sources.size(); ++i)
+    for (int i = 0; i < *inFlight && started < sources.size(); ++i)
         startNext();
     if (answered < sources.size())
         application.exec();
@@ -104,7 +101,7 @@ int main(int argc, char **argv)
 
     std::sort(milliseconds.begin(), milliseconds.end());
     std::printf("%lld thumbnails (%lld delivered), %d in flight, cached in %s\n",
-        static_cast<long long>(sources.size()), static_cast<long long>(delivered), inFlight,
+        static_cast<long long>(sources.size()), static_cast<long long>(delivered), *inFlight,
         qPrintable(PreviewDisk::defaultDirectory()));
     std::printf("read to delivery: median %.2f ms, 95th percentile %.2f ms; %.2f s in all\n",
         median(milliseconds), percentile(milliseconds, 0.95), seconds);

@@ -10,6 +10,7 @@
 // the same plan on every run. Exits 0 after writing, 1 with the error text when the document is rejected
 // or the output can't be written, 2 on a usage error.
 
+#include "CommandLine.h"
 #include "JobBench.h"
 
 #include "model/EffectiveRules.h"
@@ -25,12 +26,16 @@
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    QStringList arguments = application.arguments().mid(1);
-    const bool regroup = arguments.removeAll(QStringLiteral("--regroup")) > 0;
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: propose [--regroup] <job.json> <output.json>\n");
-        return 2;
-    }
+    const CommandLine::Grammar grammar { .usage = QStringLiteral("propose [--regroup] JOB.json OUTPUT.json"),
+        .flags = { QStringLiteral("--regroup") },
+        .minimum = 2,
+        .maximum = 2 };
+    const std::optional<CommandLine::Arguments> read
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    if (!read)
+        return CommandLine::usageError(grammar);
+    const bool regroup = read->has(QStringLiteral("--regroup"));
+    const QStringList &arguments = read->positional;
     std::optional<WeddingJob> job = readBenchJob(arguments[0]);
     if (!job)
         return 1;

@@ -5,6 +5,7 @@
 // (decode, properties, statistics, preview write, vision inspection of a wedding job) and of the whole
 // read. Run it under `taskset -c 0` to hold it to one core.
 
+#include "CommandLine.h"
 #include "TinyDng.h"
 
 #include "analysis/FrameStatistics.h"
@@ -98,8 +99,14 @@ double timeIt(int repetitions, const std::function<void()> &step)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    const int repetitions = args.isEmpty() ? 5 : std::max(1, args.takeFirst().toInt());
+    const CommandLine::Grammar grammar { .usage = QStringLiteral("read [REPETITIONS=5 [FILE...]]") };
+    const std::optional<CommandLine::Arguments> read = CommandLine::parse(app.arguments().mid(1), grammar);
+    const std::optional<int> repeated
+        = read ? CommandLine::number(read->positional.value(0, QStringLiteral("5")), 1) : std::nullopt;
+    if (!repeated)
+        return CommandLine::usageError(grammar);
+    const int repetitions = *repeated;
+    const QStringList args = read->positional.mid(1);
     QTemporaryDir dir;
     const QStringList files = args.isEmpty() ? makeFiles(dir) : args;
     const QString cache = dir.filePath(QStringLiteral("previews"));

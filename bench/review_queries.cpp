@@ -43,12 +43,10 @@ const Photo *doubtedEyes(const WeddingJob &job, const QHash<QString, Photo> &pho
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: review_queries <job.json>\n");
-        return 2;
-    }
-    std::optional<WeddingJob> read = readBenchJob(arguments[1]);
+    const std::optional<QString> jobFile = benchJobArgument(QStringLiteral("review_queries"));
+    if (!jobFile)
+        return CommandLine::usageStatus;
+    std::optional<WeddingJob> read = readBenchJob(*jobFile);
     if (!read)
         return 1;
     WeddingJob &job = *read;

@@ -162,10 +162,8 @@ int run(const QString &jobPath)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: review_state JOB.json\n");
-        return 2;
-    }
-    return run(arguments[1]);
+    const std::optional<QString> jobFile = benchJobArgument(QStringLiteral("review_state"));
+    if (!jobFile)
+        return CommandLine::usageStatus;
+    return run(*jobFile);
 }

@@ -8,7 +8,9 @@
 // second for the reading phase and for the whole scan; with --report-startup also the time from the
 // scan call to the first photo committed (its preview handed out), which holds the loading of the vision
 // models as the program meets it: nothing is loaded before the scan (the models are checked after it).
+
 #include "scan/Scan.h"
+#include "CommandLine.h"
 #include "model/CullError.h"
 #include "model/EnumText.h"
 #include "model/UuidText.h"
@@ -48,35 +50,30 @@ QString jobFile(const QUuid &id)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList arguments = app.arguments().mid(1);
+    const CommandLine::Grammar grammar { .usage
+        = QStringLiteral("scan FOLDER [--workers N] [--type STORED_TEXT] [--report-startup]"),
+        .flags = { QStringLiteral("--report-startup") },
+        .options = { QStringLiteral("--workers"), QStringLiteral("--type") },
+        .minimum = 1,
+        .maximum = 1 };
+    const std::optional<CommandLine::Arguments> read = CommandLine::parse(app.arguments().mid(1), grammar);
+    if (!read)
+        return CommandLine::usageError(grammar);
+    const QString folder = read->positional[0];
     std::optional<int> workers;
-    ShootingType type = ShootingType::general;
-    QString folder;
-    bool reportStartup = false;
-    while (!arguments.isEmpty()) {
-        const QString argument = arguments.takeFirst();
-        if (argument == QLatin1String("--workers") && !arguments.isEmpty()) {
-            bool ok = false;
-            workers = arguments.takeFirst().toInt(&ok);
-            if (!ok)
-                return fail(QStringLiteral("--workers takes a number"));
-        } else if (argument == QLatin1String("--type") && !arguments.isEmpty()) {
-            const auto named = fromRawValue<ShootingType>(arguments.takeFirst());
-            if (!named)
-                return fail(QStringLiteral("--type takes a shooting type's stored text, e.g. 通用"));
-            type = *named;
-        } else if (argument == QLatin1String("--report-startup")) {
-            reportStartup = true;
-        } else if (folder.isEmpty() && !argument.startsWith(QLatin1String("--"))) {
-            folder = argument;
-        } else {
-            return fail(
-                QStringLiteral("usage: scan FOLDER [--workers N] [--type STORED_TEXT] [--report-startup]"));
-        }
+    if (read->given(QStringLiteral("--workers"))) {
+        workers = CommandLine::number(read->value(QStringLiteral("--workers")), 1);
+        if (!workers)
+            return CommandLine::usageError(grammar);
     }
-    if (folder.isEmpty())
-        return fail(
-            QStringLiteral("usage: scan FOLDER [--workers N] [--type STORED_TEXT] [--report-startup]"));
+    ShootingType type = ShootingType::general;
+    if (read->given(QStringLiteral("--type"))) {
+        const auto named = fromRawValue<ShootingType>(read->value(QStringLiteral("--type")));
+        if (!named)
+            return fail(QStringLiteral("--type takes a shooting type's stored text, e.g. 通用"));
+        type = *named;
+    }
+    const bool reportStartup = read->has(QStringLiteral("--report-startup"));
 
     WeddingJob job;
     job.root = QUrl::fromLocalFile(QFileInfo(folder).absoluteFilePath() + QLatin1Char('/'));

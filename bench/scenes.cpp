@@ -25,12 +25,10 @@
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: scenes <job.json>\n");
-        return 2;
-    }
-    std::optional<WeddingJob> read = readBenchJob(arguments[1]);
+    const std::optional<QString> jobFile = benchJobArgument(QStringLiteral("scenes"));
+    if (!jobFile)
+        return CommandLine::usageStatus;
+    std::optional<WeddingJob> read = readBenchJob(*jobFile);
     if (!read)
         return 1;
     WeddingJob &job = *read;

@@ -78,12 +78,10 @@ struct Step {
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: selection_steps <job.json>\n");
-        return 2;
-    }
-    const std::optional<WeddingJob> read = readBenchJob(arguments[1]);
+    const std::optional<QString> jobFile = benchJobArgument(QStringLiteral("selection_steps"));
+    if (!jobFile)
+        return CommandLine::usageStatus;
+    const std::optional<WeddingJob> read = readBenchJob(*jobFile);
     if (!read)
         return 1;
     const WeddingJob &job = *read;
@@ -176,8 +174,8 @@ int main(int argc, char **argv)
     Selection::fillSectionAndTopicMinimums(minimumsState);
     Selection::EngineState coveredState = minimumsState;
     Selection::protectWeddingCoverage(coveredState);
-    coveredState.rules.subjectPreferences
-        = std::map<Topic, DetailMode> { { Topic::bride, DetailMode::more }, { Topic::groom, DetailMode::more } };
+    coveredState.rules.subjectPreferences = std::map<Topic, DetailMode> { { Topic::bride, DetailMode::more },
+        { Topic::groom, DetailMode::more } };
     Selection::EngineState preferredState = coveredState;
     Selection::applyPreferences(preferredState);
     // The state the writing phase starts from: every phase before it run once.

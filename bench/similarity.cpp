@@ -72,12 +72,10 @@ Ranking rankingOf(const WeddingJob &job)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: similarity <job.json>\n");
-        return 2;
-    }
-    const std::optional<WeddingJob> read = readBenchJob(arguments[1]);
+    const std::optional<QString> jobFile = benchJobArgument(QStringLiteral("similarity"));
+    if (!jobFile)
+        return CommandLine::usageStatus;
+    const std::optional<WeddingJob> read = readBenchJob(*jobFile);
     if (!read)
         return 1;
     const WeddingJob &job = *read;

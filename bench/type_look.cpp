@@ -11,6 +11,7 @@
 // model is loaded, and the first file looked at once, before any timing. Exits 2 on a usage error, 1
 // when the face model is missing.
 
+#include "CommandLine.h"
 #include "imaging/Thumbnail.h"
 #include "library/TypeRecognition.h"
 #include "library/TypeRecognitionInternal.h"
@@ -36,11 +37,12 @@ double msSince(const QElapsedTimer &timer)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const QStringList files = application.arguments().mid(1);
-    if (files.isEmpty()) {
-        std::fprintf(stderr, "usage: type_look FILE...\n");
-        return 2;
-    }
+    const CommandLine::Grammar grammar { .usage = QStringLiteral("type_look FILE..."), .minimum = 1 };
+    const std::optional<CommandLine::Arguments> read
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    if (!read)
+        return CommandLine::usageError(grammar);
+    const QStringList files = read->positional;
     if (const auto problem = FaceLandmarks::checkModel()) {
         std::fprintf(stderr, "%s\n", qPrintable(*problem));
         return 1;

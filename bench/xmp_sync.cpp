@@ -9,6 +9,7 @@
 //
 // Exits 0 after timing, 1 when the folder holds no JPEG, 2 on a usage error.
 
+#include "CommandLine.h"
 #include "delivery/ExportXMP.h"
 #include "delivery/InPlaceXMPSync.h"
 #include "imaging/RawPhotos.h"
@@ -72,15 +73,18 @@ QByteArray sidecar(qsizetype size)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: xmp_sync FOLDER\n");
-        return 2;
-    }
+    const CommandLine::Grammar grammar {
+        .usage = QStringLiteral("xmp_sync FOLDER"), .minimum = 1, .maximum = 1
+    };
+    const std::optional<CommandLine::Arguments> read
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    if (!read)
+        return CommandLine::usageError(grammar);
+    const QString folder = read->positional[0];
     qint64 bytes = 0;
-    const WeddingJob job = keptJob(arguments[1], bytes);
+    const WeddingJob job = keptJob(folder, bytes);
     if (job.photos.isEmpty()) {
-        std::fprintf(stderr, "no JPEG in %s\n", qPrintable(arguments[1]));
+        std::fprintf(stderr, "no JPEG in %s\n", qPrintable(folder));
         return 1;
     }
 

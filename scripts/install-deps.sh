@@ -8,6 +8,7 @@ packages=(
     pkg-config                # build: finds LibRaw and libheif; tools/bench-decode-vs-vips.sh
     ccache                    # build: test.sh and run.sh compile through it
     qt6-base-dev              # build: Qt Core, Gui, Widgets, Network and DBus
+    qt6-translations-l10n     # run and tests: Qt's own dialogs and menus in Chinese (qtbase_zh_CN)
     qt6-image-formats-plugins # tests: TIFF and WebP pictures are decoded through these plugins
     libheif-dev               # build: HEIC and HEIF decoding
     libopencv-dev             # build: OpenCV core, imgproc, objdetect and calib3d for the vision layer

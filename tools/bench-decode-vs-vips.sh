@@ -12,9 +12,7 @@ size=${3:-1280}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 if [ -z "$(ls "$folder"/*.jpg 2>/dev/null)" ]; then
-    # shellcheck disable=SC2046
-    g++ -O2 -fPIC -std=c++20 tools/make-bench-jpegs.cpp -o "$out/make-bench-jpegs" $(pkg-config --cflags --libs Qt6Gui)
-    "$out/make-bench-jpegs" "$folder" 50 1
+    "$build/tools/make-bench-jpegs" "$folder" 50 1
 fi
 files=("$folder"/*.jpg)
 

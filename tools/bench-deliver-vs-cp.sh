@@ -14,9 +14,7 @@ count=${3:-500}
 dest=$(mktemp -d "${4:-/tmp}/sorvani-deliver-XXXXXX")
 trap 'rm -rf "$dest"' EXIT
 if [ -z "$(ls "$folder"/*.jpg 2>/dev/null)" ]; then
-    # shellcheck disable=SC2046
-    g++ -O2 -fPIC -std=c++20 tools/make-bench-jpegs.cpp -o "$dest/make-bench-jpegs" $(pkg-config --cflags --libs Qt6Gui)
-    "$dest/make-bench-jpegs" "$folder" "$count" 1
+    "$build/tools/make-bench-jpegs" "$folder" "$count" 1
 fi
 files=("$folder"/*.jpg)
 

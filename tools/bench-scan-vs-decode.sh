@@ -20,9 +20,7 @@ rounds=${5:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if [ -z "$(ls "$folder"/*.jpg 2>/dev/null)" ]; then
-    # shellcheck disable=SC2046
-    g++ -O2 -fPIC -std=c++20 tools/make-bench-jpegs.cpp -o "$work/make-bench-jpegs" $(pkg-config --cflags --libs Qt6Gui)
-    "$work/make-bench-jpegs" "$folder" "$count" 1 tests/fixtures/faces/*.jpg tests/fixtures/vision/*.jpg
+    "$build/tools/make-bench-jpegs" "$folder" "$count" 1 tests/fixtures/faces/*.jpg tests/fixtures/vision/*.jpg
 fi
 files=("$folder"/*.jpg)
 

@@ -4,6 +4,7 @@
 //     make-bench-job [--shoot] OUTPUT [COUNT=5000] [SEED=1]
 
 #include "BenchJobs.h"
+#include "CommandLine.h"
 
 #include "model/Json.h"
 
@@ -16,20 +17,26 @@
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    QStringList arguments = application.arguments();
-    const bool shoot = arguments.size() > 1 && arguments[1] == QLatin1String("--shoot");
-    if (shoot)
-        arguments.removeAt(1);
-    bool countOk = true, seedOk = true;
-    const int count = arguments.size() > 2 ? arguments[2].toInt(&countOk) : 5000;
-    const qulonglong seed = arguments.size() > 3 ? arguments[3].toULongLong(&seedOk) : 1;
-    if (arguments.size() < 2 || arguments.size() > 4 || !countOk || !seedOk || count < 1) {
-        std::fprintf(stderr, "usage: make-bench-job [--shoot] OUTPUT [COUNT=5000] [SEED=1]\n");
-        return 2;
-    }
+    // Nothing is written unless the whole command line is right: a mistyped option is never a file name.
+    const CommandLine::Grammar grammar { .usage
+        = QStringLiteral("make-bench-job [--shoot] OUTPUT [COUNT=5000] [SEED=1]"),
+        .flags = { QStringLiteral("--shoot") },
+        .minimum = 1,
+        .maximum = 3 };
+    const std::optional<CommandLine::Arguments> read
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    if (!read)
+        return CommandLine::usageError(grammar);
+    const bool shoot = read->has(QStringLiteral("--shoot"));
+    const std::optional<int> count
+        = CommandLine::number(read->positional.value(1, QStringLiteral("5000")), 1);
+    bool seedOk = true;
+    const qulonglong seed = read->positional.size() > 2 ? read->positional[2].toULongLong(&seedOk) : 1;
+    if (!count || !seedOk)
+        return CommandLine::usageError(grammar);
     try {
-        const WeddingJob job = shoot ? BenchJobs::shoot(count, seed) : BenchJobs::job(count, seed);
-        QSaveFile file(arguments[1]);
+        const WeddingJob job = shoot ? BenchJobs::shoot(*count, seed) : BenchJobs::job(*count, seed);
+        QSaveFile file(read->positional[0]);
         if (!file.open(QIODevice::WriteOnly) || file.write(writeJobDocument(job)) < 0 || !file.commit()) {
             std::fprintf(stderr, "%s\n", qUtf8Printable(file.errorString()));
             return 1;

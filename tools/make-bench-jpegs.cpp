@@ -3,11 +3,12 @@
 // they compress like camera JPEGs ("bench-NNN.jpg"). Given PHOTO files (the committed fixture
 // photographs), file i is photograph i modulo their number with real picture content (faces, texture):
 // enlarged to cover 6000 x 4000, cut near its middle and given the same mild noise ("photo-NNN.jpg").
-// The same seed always gives the same files. Built and run by tools/bench-decode-vs-vips.sh,
-// tools/bench-deliver-vs-cp.sh and tools/bench-scan-vs-decode.sh.
+// The same seed always gives the same files. Built with every target; run by
+// tools/bench-decode-vs-vips.sh, tools/bench-deliver-vs-cp.sh and tools/bench-scan-vs-decode.sh.
 //
 //     make-bench-jpegs FOLDER [COUNT=50] [SEED=1] [PHOTO...]
 
+#include "CommandLine.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -92,24 +93,32 @@ QImage enlarged(const QImage &photo, uint64_t seed)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: make-bench-jpegs FOLDER [COUNT] [SEED] [PHOTO...]\n");
-        return 2;
-    }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    const int count = argc > 2 ? std::atoi(argv[2]) : 50;
-    const uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
+    const CommandLine::Grammar grammar { .usage
+        = QStringLiteral("make-bench-jpegs FOLDER [COUNT=50] [SEED=1] [PHOTO...]"),
+        .minimum = 1 };
+    const std::optional<CommandLine::Arguments> read
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    if (!read)
+        return CommandLine::usageError(grammar);
+    const std::optional<int> count = CommandLine::number(read->positional.value(1, QStringLiteral("50")), 1);
+    bool seedOk = true;
+    const uint64_t seed = read->positional.size() > 2 ? read->positional[2].toULongLong(&seedOk) : 1;
+    if (!count || !seedOk)
+        return CommandLine::usageError(grammar);
     QList<QImage> photos;
-    for (int i = 4; i < argc; ++i) {
-        photos.append(QImage(QString::fromLocal8Bit(argv[i])));
+    for (const QString &path : read->positional.mid(3)) {
+        photos.append(QImage(path));
         if (photos.back().isNull()) {
-            std::fprintf(stderr, "cannot read %s\n", argv[i]);
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
             return 1;
         }
     }
-    if (!folder.mkpath(".") || count < 1)
-        return 2;
-    for (int i = 0; i < count; ++i) {
+    const QDir folder(read->positional[0]);
+    if (!folder.mkpath(".")) {
+        std::fprintf(stderr, "cannot make %s\n", qPrintable(folder.path()));
+        return 1;
+    }
+    for (int i = 0; i < *count; ++i) {
         const QString name
             = photos.isEmpty() ? QStringLiteral("bench-%1.jpg") : QStringLiteral("photo-%1.jpg");
         QImageWriter writer(folder.filePath(name.arg(i, 3, 10, QChar('0'))), "jpeg");
@@ -122,6 +131,6 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    std::printf("wrote %d JPEGs to %s\n", count, qPrintable(folder.path()));
+    std::printf("wrote %d JPEGs to %s\n", *count, qPrintable(folder.path()));
     return 0;
 }

@@ -1,8 +1,9 @@
 #include "pages/Capsule.h"
 
+#include "shell/RoundedCard.h"
+
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 
 Capsule::Capsule(const QString &text, const Look &look, QWidget *parent)
     : QWidget(parent)
@@ -42,12 +43,7 @@ QSize Capsule::sizeHint() const
 void Capsule::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const double radius = shape.height() / 2;
-    painter.setPen(m_look.outline ? QPen(*m_look.outline, 1) : QPen(Qt::NoPen));
-    painter.setBrush(m_look.fill);
-    painter.drawRoundedRect(shape, radius, radius);
+    paintCapsule(painter, rect(), m_look.fill, m_look.outline ? QPen(*m_look.outline, 1) : QPen(Qt::NoPen));
     painter.setPen(m_look.text);
     painter.drawText(rect(), Qt::AlignCenter, m_text);
 }

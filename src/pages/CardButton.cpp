@@ -1,8 +1,8 @@
 #include "pages/CardButton.h"
 
-#include "pages/RoundedCard.h"
 #include "shell/ActionStyle.h"
 #include "shell/Colors.h"
+#include "shell/RoundedCard.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>

@@ -65,6 +65,11 @@ int CastShadow::reach() const
     return int(std::ceil(m_radius * 1.5));
 }
 
+qsizetype CastShadow::heldBytes() const
+{
+    return m_pixmap.isNull() ? 0 : qsizetype(m_pixmap.width()) * m_pixmap.height() * m_pixmap.depth() / 8;
+}
+
 void CastShadow::paint(QPainter &painter, const QRect &card) const
 {
     if (card.isEmpty())

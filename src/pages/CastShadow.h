@@ -22,6 +22,8 @@ public:
 
     // How far the blur reaches beyond the card's edge before the offset, in logical pixels.
     int reach() const;
+    // The bytes of the blurred picture it keeps.
+    qsizetype heldBytes() const;
 
 private:
     const QPixmap &pixmap(QSize card, double scale) const;

@@ -2,11 +2,11 @@
 
 #include "model/EnumText.h"
 #include "pages/CardButton.h"
-#include "pages/LinesLabel.h"
 #include "pages/PlainButton.h"
-#include "shell/PlainLabel.h"
 #include "pages/SymbolTile.h"
 #include "shell/Colors.h"
+#include "shell/LinesLabel.h"
+#include "shell/PlainLabel.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
 

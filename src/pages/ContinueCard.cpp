@@ -3,14 +3,15 @@
 #include "pages/Capsule.h"
 #include "pages/CardButton.h"
 #include "pages/HomeLists.h"
-#include "pages/LinesLabel.h"
-#include "shell/PlainLabel.h"
 #include "pages/ProjectRow.h"
-#include "pages/RoundedCard.h"
 #include "pages/SymbolTile.h"
 #include "shell/ActionStyle.h"
 #include "shell/Colors.h"
+#include "shell/LinesLabel.h"
 #include "shell/MainView.h"
+#include "shell/Menu.h"
+#include "shell/PlainLabel.h"
+#include "shell/RoundedCard.h"
 #include "shell/Symbols.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
@@ -20,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -119,7 +119,7 @@ void ContinueCard::setProject(const ProjectSummary &project)
 
 QMenu *ContinueCard::makeMenu()
 {
-    auto *menu = new QMenu(this);
+    auto *menu = new Menu(this);
     const bool idle = !m_view.desk().busy().has_value();
     QAction *open = menu->addAction(QStringLiteral("打开项目"), this, &ContinueCard::open);
     open->setEnabled(idle);
@@ -128,6 +128,7 @@ QMenu *ContinueCard::makeMenu()
     menu->addSeparator();
     QAction *remove = menu->addAction(QStringLiteral("移除项目…"), this, &ContinueCard::askRemoval);
     remove->setEnabled(idle);
+    Menu::setDestructive(remove);
     return menu;
 }
 

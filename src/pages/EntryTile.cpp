@@ -1,10 +1,11 @@
 #include "pages/EntryTile.h"
 
 #include "pages/Capsule.h"
-#include "shell/PlainLabel.h"
-#include "pages/RoundedCard.h"
 #include "pages/SymbolTile.h"
 #include "shell/Colors.h"
+#include "shell/LinesLabel.h"
+#include "shell/PlainLabel.h"
+#include "shell/RoundedCard.h"
 #include "shell/TextStyle.h"
 
 #include <QHBoxLayout>
@@ -46,8 +47,8 @@ EntryTile::EntryTile(const EntryTileFace &face, QWidget *parent)
     auto *texts = new QVBoxLayout;
     texts->setSpacing(6);
     texts->addWidget(plainLabel(face.title, systemFont(21, QFont::DemiBold), Colors::ink()));
-    QLabel *description = plainLabel(face.description, textFont(TextStyle::callout), Colors::muted());
-    description->setWordWrap(true);
+    auto *description = new LinesLabel(TextStyle::callout, Colors::muted(), LinesLabel::allLines);
+    description->setText(face.description);
     texts->addWidget(description);
     stack->addLayout(texts);
 

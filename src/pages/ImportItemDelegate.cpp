@@ -2,11 +2,11 @@
 
 #include "pages/ImportItemModel.h"
 #include "shell/Colors.h"
+#include "shell/RoundedCard.h"
 #include "shell/TextStyle.h"
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
@@ -39,9 +39,7 @@ void ImportItemDelegate::paint(
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect row = option.rect.adjusted(0, 0, 0, -rowGap);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(row), radius, radius);
-    painter->fillPath(shape, Colors::canvas());
+    paintRoundedCard(*painter, row, radius, Colors::canvas());
 
     const QRect content = row.adjusted(inset, inset, -inset, -inset);
     const QString count = index.data(ImportItemModel::CountRole).toString();

@@ -3,11 +3,13 @@
 #include "pages/ImportChoices.h"
 #include "pages/ImportItemDelegate.h"
 #include "pages/ImportItemModel.h"
-#include "shell/PlainLabel.h"
 #include "pages/RuleParts.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
+#include "shell/LinesLabel.h"
 #include "shell/MainView.h"
+#include "shell/PlainLabel.h"
+#include "shell/Scrolling.h"
 #include "shell/Symbols.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
@@ -60,12 +62,10 @@ ImportReview::ImportReview(MainView &view, ImportPreview preview, QWidget *paren
     m_list->setModel(new ImportItemModel(m_preview.items, m_list));
     m_list->setItemDelegate(new ImportItemDelegate(m_list));
     m_list->setUniformItemSizes(true);
-    m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    showGroundThrough(*m_list);
     const int rowHeight = m_list->itemDelegate()->sizeHint(QStyleOptionViewItem(), {}).height();
     // The last row needs no gap below it; a list that fits whole has nothing to scroll.
     const int rowsHeight = int(m_preview.items.size()) * rowHeight - ImportItemDelegate::rowGap;
@@ -82,8 +82,8 @@ ImportReview::ImportReview(MainView &view, ImportPreview preview, QWidget *paren
         auto *symbol = new QLabel;
         symbol->setPixmap(
             Symbols::icon(QStringLiteral("exclamationmark.circle"), Colors::coral(), side).pixmap(side));
-        QLabel *text = plainLabel(warning, caption, Colors::coral());
-        text->setWordWrap(true);
+        auto *text = new LinesLabel(caption, Colors::coral(), LinesLabel::allLines);
+        text->setText(warning);
         line->addWidget(symbol, 0, Qt::AlignTop);
         line->addWidget(text, 1);
         projects->addLayout(line);
@@ -91,10 +91,8 @@ ImportReview::ImportReview(MainView &view, ImportPreview preview, QWidget *paren
     stack->addLayout(projects);
 
     if (ImportChoices::notesLooseFiles(m_preview)) {
-        QLabel *note
-            = plainLabel(QStringLiteral("「待分配」是总文件夹里未归入子文件夹的散图，请先核对归属。"),
-                textFont(TextStyle::caption), Colors::muted());
-        note->setWordWrap(true);
+        auto *note = new LinesLabel(TextStyle::caption, Colors::muted(), LinesLabel::allLines);
+        note->setText(QStringLiteral("「待分配」是总文件夹里未归入子文件夹的散图，请先核对归属。"));
         stack->addWidget(note);
     }
 

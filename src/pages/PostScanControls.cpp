@@ -5,12 +5,13 @@
 #include "pages/RuleParts.h"
 #include "pages/RulePicker.h"
 #include "shell/Colors.h"
+#include "shell/LinesLabel.h"
+#include "shell/Menu.h"
 #include "workspace/Desk.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -60,8 +61,8 @@ QWidget *PostScanControls::groupBlock()
         QStringLiteral("同组合影最多留"), [&desk] { return desk.rules().formalGroupLimit.value_or(2); },
         [&desk](int value) { editRules(desk, [value](Rules &rules) { rules.formalGroupLimit = value; }); });
     stack->addWidget(m_groupLimit);
-    stack->addWidget(ruleLabel(
-        QStringLiteral("优先留主要人物睁眼清晰的一张。"), TextStyle::caption, Colors::muted(), true));
+    stack->addWidget(
+        ruleText(QStringLiteral("优先留主要人物睁眼清晰的一张。"), TextStyle::caption, Colors::muted()));
     return m_groups;
 }
 
@@ -75,7 +76,7 @@ QWidget *PostScanControls::momentBlock()
         [&desk](int value) { editRules(desk, [value](Rules &rules) { rules.weddingMinimum = value; }); });
     stack->addWidget(m_weddingMinimum);
 
-    auto *menu = new QMenu(this);
+    auto *menu = new Menu(this);
     for (WeddingMoment moment : allCases<WeddingMoment>()) {
         const QString label = minimumLabel(rawValue(moment));
         auto *number = new RuleNumber(

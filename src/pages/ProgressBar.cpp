@@ -1,9 +1,9 @@
 #include "pages/ProgressBar.h"
 
 #include "shell/Colors.h"
+#include "shell/RoundedCard.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
 
 #include <algorithm>
@@ -17,9 +17,7 @@ constexpr double segmentShare = 0.3;
 
 void fillBar(QPainter &painter, const QRectF &bar, const QColor &color)
 {
-    QPainterPath shape;
-    shape.addRoundedRect(bar, bar.height() / 2, bar.height() / 2);
-    painter.fillPath(shape, color);
+    paintCapsule(painter, bar, color);
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "pages/ProgressPage.h"
 
-#include "pages/LinesLabel.h"
 #include "pages/ProgressBar.h"
-#include "pages/ProgressTitle.h"
+#include "pages/ProgressWork.h"
 #include "pages/QueueProgress.h"
 #include "pages/ScanPreviewGrid.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
+#include "shell/LinesLabel.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
 
@@ -54,41 +54,41 @@ ProgressPage::ProgressPage(Desk &desk, PreviewCache &previewCache)
     column->addStretch(1);
 
     connect(m_button, &QAbstractButton::clicked, this, [this] {
-        if (const auto button = ProgressTitle::pageButton(m_titleText))
+        if (const auto button = ProgressWork::pageButton(m_work))
             performProgressAction(m_desk, button->action);
     });
-    connect(&m_desk, &Desk::busyChanged, this, [this] { setTitle(m_desk.busy().value_or(QString())); });
+    connect(&m_desk, &Desk::busyChanged, this, [this] { setWork(m_desk.busyWork()); });
     for (auto changed :
         { &Desk::doneChanged, &Desk::totalChanged, &Desk::currentChanged, &Desk::scanningPreviewsChanged })
         connect(&m_desk, changed, this, &ProgressPage::refresh);
-    setTitle(m_desk.busy().value_or(QString()));
+    setWork(m_desk.busyWork());
 }
 
-void ProgressPage::setTitle(const QString &title)
+void ProgressPage::setWork(const std::optional<BusyWork> &work)
 {
-    m_titleText = title;
+    m_work = work;
     refresh();
 }
 
 void ProgressPage::refresh()
 {
-    m_title->setText(m_titleText);
+    m_title->setText(m_work ? rawValue(*m_work) : QString());
 
     const int done = m_desk.done();
     const int total = m_desk.total();
     showProgress(*m_bar, done, total);
     m_count->setVisible(total >= 1);
-    m_count->setText(QStringLiteral("%1 / %2 %3").arg(done).arg(total).arg(ProgressTitle::unit(m_titleText)));
+    m_count->setText(QStringLiteral("%1 / %2 %3").arg(done).arg(total).arg(ProgressWork::unit(m_work)));
     m_current->setText(m_desk.current());
 
-    const std::optional<ProgressButton> button = ProgressTitle::pageButton(m_titleText);
+    const std::optional<ProgressButton> button = ProgressWork::pageButton(m_work);
     m_button->setVisible(button.has_value());
     if (button)
         m_button->setText(button->title);
     m_button->updateGeometry();
 
     const QList<QUrl> &previews = m_desk.scanningPreviews();
-    const bool showPreviews = m_titleText == ProgressTitle::scan && !previews.isEmpty();
+    const bool showPreviews = m_work == BusyWork::scan && !previews.isEmpty();
     m_previewsHeader->setVisible(showPreviews);
     m_previews->setVisible(showPreviews);
     m_previewsHeader->setText(QStringLiteral("已生成预览 · %1 张").arg(previews.size()));

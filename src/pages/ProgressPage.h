@@ -1,6 +1,10 @@
 #pragma once
 
+#include "workspace/BusyWork.h"
+
 #include <QWidget>
+
+#include <optional>
 
 class ActionButton;
 class Desk;
@@ -13,8 +17,8 @@ class ScanPreviewGrid;
 
 // The work area of a project while a long operation runs: its title large, the progress (a busy bar
 // until there is a total, then a gold bar and "done / total <unit>"), the current line, the stop or
-// cancel button of the operation and, during a scan, the previews generated so far. It takes the busy
-// text as its title and follows `Desk`; the route switch replaces it when the operation ends.
+// cancel button of the operation and, during a scan, the previews generated so far. It shows the running
+// operation's text as its title and follows `Desk`; the route switch replaces it when the operation ends.
 //
 // Thread contract: main thread.
 class ProgressPage : public QWidget {
@@ -23,8 +27,8 @@ class ProgressPage : public QWidget {
 public:
     ProgressPage(Desk &desk, PreviewCache &previewCache);
 
-    // The title the page shows; the busy text by default, set again on every change of it.
-    void setTitle(const QString &title);
+    // The operation the page shows; the running one, set again on every change of it.
+    void setWork(const std::optional<BusyWork> &work);
 
     QLabel *title() const { return m_title; }
     ProgressBar *bar() const { return m_bar; }
@@ -38,7 +42,7 @@ private:
     void refresh();
 
     Desk &m_desk;
-    QString m_titleText;
+    std::optional<BusyWork> m_work;
     QLabel *m_title;
     ProgressBar *m_bar;
     QLabel *m_count;

@@ -1,17 +1,17 @@
 #include "pages/ProjectRowDelegate.h"
 
 #include "pages/ProjectRowModel.h"
-#include "pages/TextLines.h"
 #include "shell/ActionButton.h"
 #include "shell/ActionStyle.h"
 #include "shell/Colors.h"
+#include "shell/RoundedCard.h"
 #include "shell/Symbols.h"
+#include "shell/TextLines.h"
 #include "shell/TextStyle.h"
 
 #include <QAbstractItemView>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -46,12 +46,6 @@ QSizeF openButtonSize()
     return { std::ceil(std::max(open.width(), settings.width())), std::ceil(open.height()) };
 }
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
 int detailLines(const ProjectRow &row, double width)
 {
     if (row.detailKind != ProjectRow::Detail::failure)
@@ -60,22 +54,10 @@ int detailLines(const ProjectRow &row, double width)
         std::max<qsizetype>(1, wrappedLines(row.detail, textFont(TextStyle::caption), width, 2).size()));
 }
 
-void paintPanel(QPainter &painter, const QRectF &panel)
-{
-    QPainterPath shape;
-    shape.addRoundedRect(panel, 12, 12);
-    painter.fillPath(shape, Colors::panel());
-    painter.setPen(QPen(Colors::edgeColor(), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), 11.5, 11.5);
-}
-
 void paintContent(QPainter &painter, const ProjectRow &row, const ProjectRowDelegate::Geometry &at)
 {
     // Badge.
-    QPainterPath badge;
-    badge.addRoundedRect(at.badge, 9, 9);
-    painter.fillPath(badge, withAlpha(row.tint, 0.13));
+    paintRoundedCard(painter, at.badge, 9, withAlpha(row.tint, 0.13));
     Symbols::paint(painter, row.symbol, QRectF(at.badge.center() - QPointF(8, 8), QSizeF(16, 16)), row.tint);
 
     // Name block.
@@ -101,9 +83,7 @@ void paintContent(QPainter &painter, const ProjectRow &row, const ProjectRowDele
     }
 
     // Type tag.
-    QPainterPath capsule;
-    capsule.addRoundedRect(at.tag, at.tag.height() / 2, at.tag.height() / 2);
-    painter.fillPath(capsule, withAlpha(Colors::gold(), 0.11));
+    paintCapsule(painter, at.tag, withAlpha(Colors::gold(), 0.11));
     painter.setFont(tagFont());
     painter.setPen(Colors::gold());
     painter.drawText(at.tag, Qt::AlignCenter, row.typeName);
@@ -130,11 +110,7 @@ void paintRemove(QPainter &painter, const QRectF &square, bool enabled)
     painter.save();
     if (!enabled)
         painter.setOpacity(ActionStyle::disabledOpacity);
-    QPainterPath shape;
-    shape.addRoundedRect(square, 8, 8);
-    painter.fillPath(shape, withAlpha(Qt::white, 0.05));
-    painter.setPen(QPen(Colors::edgeColor(), 1));
-    painter.drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), 7.5, 7.5);
+    paintRoundedCard(painter, square, 8, withAlpha(Qt::white, 0.05), QPen(Colors::edgeColor(), 1));
     Symbols::paint(painter, QStringLiteral("trash"), QRectF(square.center() - QPointF(7, 7), QSizeF(14, 14)),
         Colors::muted());
     painter.restore();
@@ -218,28 +194,22 @@ void ProjectRowDelegate::paint(
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setClipRect(option.rect);
-    paintPanel(*painter, at.panel);
-    QRectF focus;
+    // A row is one card: each cell paints its share of the card, and of the focus ring around it.
+    const bool focused = view->hasFocus() && view->currentIndex().row() == index.row();
+    paintRoundedCard(*painter, at.panel, 12, Colors::panel(),
+        focused ? QPen(Colors::focusRing(), 2) : QPen(Colors::edgeColor(), 1));
     switch (index.column()) {
     case ProjectRowModel::content:
         paintContent(*painter, row, at);
-        focus = at.panel;
         break;
     case ProjectRowModel::open:
         paintActionButton(*painter, at.open, false, row.openTitle, ActionStyle::font(), {}, enabled);
-        focus = at.open;
         break;
     case ProjectRowModel::remove:
         paintRemove(*painter, at.remove, enabled);
-        focus = at.remove;
         break;
     default:
         break;
-    }
-    if ((option.state & QStyle::State_HasFocus) && view->hasFocus()) {
-        painter->setPen(QPen(Colors::gold(), 2));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(focus.adjusted(1, 1, -1, -1), 9, 9);
     }
     painter->restore();
 }

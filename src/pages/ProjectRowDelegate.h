@@ -7,8 +7,8 @@
 
 // Draws the project rows of `ProjectRowModel`: each row a rounded panel across its three cells, with the
 // badge, the name block, the type tag and the state block in the content cell, the open button and the
-// remove button in theirs. The buttons' cells draw dimmed while disabled; the current cell of a focused
-// list is outlined in gold.
+// remove button in theirs. The buttons' cells draw dimmed while disabled; the current row of a focused
+// list is one card outlined by the focus ring all round.
 //
 // Lengths are logical pixels; rectangles are in the list's viewport.
 //

@@ -2,11 +2,12 @@
 
 #include "pages/ProjectRowDelegate.h"
 #include "pages/ProjectRowModel.h"
+#include "shell/Menu.h"
+#include "shell/Scrolling.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
 
 ProjectRows::ProjectRows(QWidget *parent)
@@ -19,7 +20,6 @@ ProjectRows::ProjectRows(QWidget *parent)
     horizontalHeader()->hide();
     verticalHeader()->hide();
     setShowGrid(false);
-    setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
@@ -28,8 +28,7 @@ ProjectRows::ProjectRows(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizeAdjustPolicy(QAbstractScrollArea::AdjustIgnored);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QTableView { background: transparent; }"));
+    showGroundThrough(*this);
 
     horizontalHeader()->setSectionResizeMode(ProjectRowModel::content, QHeaderView::Stretch);
     horizontalHeader()->setSectionResizeMode(ProjectRowModel::open, QHeaderView::Fixed);
@@ -93,6 +92,34 @@ void ProjectRows::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
     fitRows();
+}
+
+// The focus ring goes round the whole row, across its cells.
+void ProjectRows::updateRow(int row)
+{
+    if (row < 0)
+        return;
+    viewport()->update(visualRect(m_model->index(row, ProjectRowModel::content))
+                           .united(visualRect(m_model->index(row, ProjectRowModel::remove))));
+}
+
+void ProjectRows::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    updateRow(previous.row());
+    updateRow(current.row());
+}
+
+void ProjectRows::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    updateRow(currentIndex().row());
+}
+
+void ProjectRows::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    updateRow(currentIndex().row());
 }
 
 void ProjectRows::open(int row)
@@ -160,7 +187,7 @@ QMenu *ProjectRows::menuFor(int row)
     const ProjectSummary summary = m_model->summary(row);
     const ProjectRow &projectRow = m_model->projectRow(row);
     const bool busy = m_model->busy();
-    auto *menu = new QMenu(this);
+    auto *menu = new Menu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction *openAction = menu->addAction(projectRow.openTitle, this, [this, id = summary.id] {
         if (!m_model->busy())
@@ -175,5 +202,6 @@ QMenu *ProjectRows::menuFor(int row)
             emit removeRequested(summary);
     });
     removeAction->setEnabled(!busy);
+    Menu::setDestructive(removeAction);
     return menu;
 }

@@ -1,6 +1,8 @@
 #include "pages/PublishStudioCard.h"
 
 #include "shell/Colors.h"
+#include "shell/SheetBinding.h"
+#include "shell/UnfinishedSheet.h"
 
 namespace {
 
@@ -27,6 +29,12 @@ PublishStudioCard::PublishStudioCard(Desk &desk, QWidget *parent)
     setObjectName(QStringLiteral("publish-studio-card"));
     setAccessibleName(QStringLiteral("发布台"));
     connect(this, &QAbstractButton::clicked, this, [this] { setShowing(true); });
+    // Until the studio is built its presentation is the unfinished sheet.
+    auto *presentation = new SheetBinding(
+        *this, [this] { return m_showing ? std::optional(QStringLiteral("shown")) : std::nullopt; },
+        [] { return unfinishedSheet(QStringLiteral("发布台"), QStringLiteral("sheet-publishStudio")); },
+        [this] { setShowing(false); });
+    presentation->follow(this, &PublishStudioCard::showingChanged);
 }
 
 void PublishStudioCard::setShowing(bool showing)

@@ -5,8 +5,8 @@
 class Desk;
 
 // The start page's entry to the publishing studio, beside the import tile and shaped like it, in mint.
-// A click anywhere on it sets `showing`, which presents the studio with this window's `Desk`; the studio
-// sets it back when it closes.
+// A click anywhere on it sets `showing`, which presents the studio over the window (until the studio is
+// built, its unfinished sheet "发布台"); closing it by any means sets `showing` back.
 //
 // Thread contract: main thread, as every widget.
 class PublishStudioCard : public EntryTile {

@@ -1,7 +1,7 @@
 #include "pages/QuantityControls.h"
 
 #include "model/ShootingTypeCapabilities.h"
-#include "pages/FlowRow.h"
+#include "pages/BreakingButtonRow.h"
 #include "pages/RuleField.h"
 #include "pages/RuleNumber.h"
 #include "pages/RuleParts.h"
@@ -10,6 +10,7 @@
 #include "pages/TypedInteger.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
+#include "shell/LinesLabel.h"
 #include "workspace/Desk.h"
 
 #include <QComboBox>
@@ -70,7 +71,8 @@ QWidget *QuantityControls::presetRow()
     QVBoxLayout *stack = ruleStack(5, block);
     stack->addWidget(
         ruleLabel(QStringLiteral("整体筛选尺度（一键套用）"), TextStyle::caption, Colors::muted()));
-    auto *buttons = new FlowRow(6);
+    // One row whatever the card's width: each label breaks before its "（" when the row is narrow.
+    auto *buttons = new BreakingButtonRow(6, QStringLiteral("（"));
     for (StrictnessPreset preset : allCases<StrictnessPreset>()) {
         auto *button = new ActionButton(rawValue(preset));
         QFont small = button->font(); // the small control size
@@ -79,9 +81,9 @@ QWidget *QuantityControls::presetRow()
         connect(button, &ActionButton::clicked, this,
             [this, preset] { m_desk.setRules(applyPreset(m_desk.rules(), preset, m_desk.selectedType())); });
         m_presets.insert(preset, button);
-        buttons->addWidget(button);
+        buttons->addButton(button);
     }
-    stack->addLayout(buttons);
+    stack->addWidget(buttons);
     return block;
 }
 
@@ -90,8 +92,8 @@ QWidget *QuantityControls::limitBlock()
     Desk &desk = m_desk;
     m_animal = new QWidget;
     QVBoxLayout *animal = ruleStack(4, m_animal);
-    QLabel *split = ruleLabel(
-        QStringLiteral("飞鸟展翅 / 奔跑姿态变化自动拆组单独保留"), TextStyle::caption, Colors::gold(), true);
+    LinesLabel *split = ruleText(
+        QStringLiteral("飞鸟展翅 / 奔跑姿态变化自动拆组单独保留"), TextStyle::caption, Colors::gold());
     QFont medium = split->font();
     medium.setWeight(QFont::Medium);
     split->setFont(medium);
@@ -114,7 +116,7 @@ QWidget *QuantityControls::limitBlock()
     m_sameAngleRow = new RuleNumber(
         RuleTitles::sameAngleRow(desk.selectedType()), [&desk] { return desk.rules().maxPerAngle(); },
         [&desk](int value) { editRules(desk, [value](Rules &rules) { rules.sameAngleLimit = value; }); });
-    m_sameAngleNote = ruleLabel(QString(), TextStyle::caption, Colors::muted(), true);
+    m_sameAngleNote = ruleText(QString(), TextStyle::caption, Colors::muted());
     sameAngle->addWidget(m_sameAngleRow);
     sameAngle->addWidget(m_sameAngleNote);
 

@@ -8,7 +8,7 @@
 class ActionButton;
 class Desk;
 class QComboBox;
-class QLabel;
+class LinesLabel;
 class RuleField;
 class RuleNumber;
 class RuleToggle;
@@ -48,5 +48,5 @@ private:
     RuleNumber *m_burst;
     QWidget *m_sameAngle; // the same-angle block of the other types that take the limit
     RuleNumber *m_sameAngleRow;
-    QLabel *m_sameAngleNote;
+    LinesLabel *m_sameAngleNote;
 };

@@ -1,16 +1,16 @@
 #include "pages/QueueProgress.h"
 
-#include "pages/LinesLabel.h"
 #include "pages/ProgressBar.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
+#include "shell/LinesLabel.h"
+#include "shell/RoundedCard.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 void performProgressAction(Desk &desk, ProgressAction action)
@@ -56,7 +56,7 @@ QueueProgress::QueueProgress(Desk &desk, QWidget *parent)
     column->addWidget(m_current);
 
     connect(m_button, &QAbstractButton::clicked, this, [this] {
-        if (const auto button = ProgressTitle::stripButton(m_desk.busy().value_or(QString())))
+        if (const auto button = ProgressWork::stripButton(m_desk.busyWork()))
             performProgressAction(m_desk, button->action);
     });
     for (auto changed :
@@ -90,7 +90,7 @@ void QueueProgress::refresh()
     m_queue->setVisible(m_desk.queuedCount() >= 2);
     m_queue->setText(QStringLiteral("项目 %1/%2").arg(m_desk.queuePosition()).arg(m_desk.queuedCount()));
 
-    const std::optional<ProgressButton> button = ProgressTitle::stripButton(title);
+    const std::optional<ProgressButton> button = ProgressWork::stripButton(m_desk.busyWork());
     m_button->setVisible(button.has_value());
     if (button)
         m_button->setText(button->title);
@@ -103,8 +103,5 @@ void QueueProgress::refresh()
 void QueueProgress::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 9, 9);
-    painter.fillPath(shape, Colors::panel());
+    paintRoundedCard(painter, rect(), 9, Colors::panel());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/ProgressTitle.h"
+#include "pages/ProgressWork.h"
 
 #include <QWidget>
 

@@ -11,36 +11,15 @@
 #include "pages/RuleTitles.h"
 #include "pages/TabOrder.h"
 #include "shell/Colors.h"
+#include "shell/LinesLabel.h"
+#include "shell/RoundedCard.h"
 #include "workspace/Desk.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-// The summary's row: white at 4 % in a rounded rectangle of radius 8.
-class SummaryRow : public QWidget {
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgbF(1, 1, 1, 0.04f));
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
-    }
-};
-
-QColor orange()
-{
-    return QColor(255, 159, 10);
-}
-
-} // namespace
 
 RuleForm::RuleForm(Desk &desk, bool isPostScan, bool twoColumn, QWidget *parent)
     : QWidget(parent)
@@ -49,8 +28,8 @@ RuleForm::RuleForm(Desk &desk, bool isPostScan, bool twoColumn, QWidget *parent)
     , m_quantity(new QuantityControls(desk))
     , m_creative(new CreativeControls(desk))
     , m_quality(new QualityControls(desk))
-    , m_summary(ruleLabel(QString(), TextStyle::caption, Colors::muted(), true))
-    , m_warning(ruleLabel(invalidRulesWarning(), TextStyle::body, orange(), true))
+    , m_summary(ruleText(QString(), TextStyle::caption, Colors::muted()))
+    , m_warning(ruleText(invalidRulesWarning(), TextStyle::body, Colors::warning()))
 {
     QVBoxLayout *left = ruleStack(12);
     left->addWidget(new RuleSectionCard(
@@ -75,8 +54,8 @@ RuleForm::RuleForm(Desk &desk, bool isPostScan, bool twoColumn, QWidget *parent)
             [&desk](int value) { editRules(desk, [value](Rules &rules) { rules.weddingMinimum = value; }); });
         rows->addWidget(m_weddingMinimum);
         rows->addWidget(
-            ruleLabel(QStringLiteral("扫描出具体环节（迎宾/仪式/敬酒等）后，可在工作台进一步单独指定。"),
-                TextStyle::caption, Colors::muted(), true));
+            ruleText(QStringLiteral("扫描出具体环节（迎宾/仪式/敬酒等）后，可在工作台进一步单独指定。"),
+                TextStyle::caption, Colors::muted()));
         m_weddingCard = new RuleSectionCard(
             QStringLiteral("④ 婚礼环节保底"), QStringLiteral("list.bullet.rectangle"), content);
         right->addWidget(m_weddingCard);
@@ -96,7 +75,8 @@ RuleForm::RuleForm(Desk &desk, bool isPostScan, bool twoColumn, QWidget *parent)
         form->addLayout(right);
     }
 
-    auto *summaryRow = new SummaryRow;
+    // The summary's row: white at 4 % in a card of radius 8.
+    auto *summaryRow = new RoundedPanel(8, withAlpha(Qt::white, 0.04));
     QVBoxLayout *summaryLine = ruleStack(0, summaryRow);
     summaryLine->setContentsMargins(10, 7, 10, 7);
     summaryLine->addWidget(withSymbol(QStringLiteral("checkmark.seal"), Colors::gold(), m_summary, 8));

@@ -10,7 +10,7 @@
 class CreativeControls;
 class Desk;
 class PostScanControls;
-class QLabel;
+class LinesLabel;
 class QualityControls;
 class QuantityControls;
 class RuleNumber;
@@ -68,6 +68,6 @@ private:
     RuleNumber *m_weddingMinimum = nullptr;
     RuleSectionCard *m_postScanCard = nullptr; // after a scan
     PostScanControls *m_postScan = nullptr;
-    QLabel *m_summary;
-    QLabel *m_warning;
+    LinesLabel *m_summary;
+    LinesLabel *m_warning;
 };

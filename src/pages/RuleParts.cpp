@@ -1,5 +1,7 @@
 #include "pages/RuleParts.h"
 
+#include "shell/LinesLabel.h"
+#include "shell/PlainLabel.h"
 #include "shell/Symbols.h"
 
 #include <QBoxLayout>
@@ -8,7 +10,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
-QWidget *withSymbol(const QString &symbol, const QColor &color, QLabel *label, int spacing)
+QWidget *withSymbol(const QString &symbol, const QColor &color, QWidget *label, int spacing)
 {
     const int pixels = QFontMetrics(label->font()).capHeight() + 4;
     auto *mark = new QLabel;
@@ -21,15 +23,15 @@ QWidget *withSymbol(const QString &symbol, const QColor &color, QLabel *label, i
     return row;
 }
 
-QLabel *ruleLabel(const QString &text, TextStyle style, const QColor &color, bool wrap)
+QLabel *ruleLabel(const QString &text, TextStyle style, const QColor &color)
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(textFont(style));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->setWordWrap(wrap);
+    return plainLabel(text, textFont(style), color);
+}
+
+LinesLabel *ruleText(const QString &text, TextStyle style, const QColor &color)
+{
+    auto *label = new LinesLabel(style, color, LinesLabel::allLines);
+    label->setText(text);
     return label;
 }
 

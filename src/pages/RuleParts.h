@@ -12,6 +12,7 @@
 
 class QComboBox;
 class QHBoxLayout;
+class LinesLabel;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
@@ -29,10 +30,12 @@ template <class Change> void editRules(Desk &desk, Change &&change)
 
 // `label` led by a symbol (`Symbols`) in `color`, as tall as the label's letters, `spacing` pixels before
 // it; the label takes the remaining width.
-QWidget *withSymbol(const QString &symbol, const QColor &color, QLabel *label, int spacing);
+QWidget *withSymbol(const QString &symbol, const QColor &color, QWidget *label, int spacing);
 
-// A plain-text label in a text style and colour; `wrap` lets it break over as many lines as it needs.
-QLabel *ruleLabel(const QString &text, TextStyle style, const QColor &color, bool wrap = false);
+// A one-line plain-text label in a text style and colour.
+QLabel *ruleLabel(const QString &text, TextStyle style, const QColor &color);
+// A plain text in a text style and colour that breaks over as many lines as it needs.
+LinesLabel *ruleText(const QString &text, TextStyle style, const QColor &color);
 
 // A stack of items `spacing` apart without margins, top to bottom or leading to trailing, laying out
 // `owner` when one is given.

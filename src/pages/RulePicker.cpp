@@ -2,6 +2,7 @@
 
 #include "pages/RuleParts.h"
 #include "shell/Colors.h"
+#include "shell/LinesLabel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -9,7 +10,7 @@
 
 RulePicker::RulePicker(const QString &title, QWidget *parent)
     : QWidget(parent)
-    , m_title(ruleLabel(title, TextStyle::body, Colors::ink(), true))
+    , m_title(ruleText(title, TextStyle::body, Colors::ink()))
     , m_box(new QComboBox)
 {
     m_box->setSizeAdjustPolicy(QComboBox::AdjustToContents);

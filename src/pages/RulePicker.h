@@ -7,7 +7,7 @@
 #include <utility>
 
 class QComboBox;
-class QLabel;
+class LinesLabel;
 
 // A titled drop-down of the rules form: the title (wrapping when the card is narrow) and the box sized to
 // its options. `chosen` reports only the photographer's choices; `showOptions` fills the box quietly.
@@ -29,6 +29,6 @@ signals:
     void chosen(const QVariant &value);
 
 private:
-    QLabel *m_title;
+    LinesLabel *m_title;
     QComboBox *m_box;
 };

@@ -3,20 +3,14 @@
 #include "pages/RuleParts.h"
 #include "shell/Colors.h"
 
-#include <QLabel>
-#include <QPainter>
+#include "shell/LinesLabel.h"
+
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr double radius = 11;
-
-} // namespace
 
 RuleSectionCard::RuleSectionCard(
     const QString &title, const QString &symbol, QWidget *content, QWidget *parent)
-    : QWidget(parent)
-    , m_title(ruleLabel(title, TextStyle::subheadline, Colors::gold(), true))
+    : RoundedPanel(11, withAlpha(Qt::white, 0.045), QPen(Colors::edgeColor(), 1), parent)
+    , m_title(ruleText(title, TextStyle::subheadline, Colors::gold()))
 {
     QFont font = m_title->font();
     font.setWeight(QFont::DemiBold);
@@ -35,14 +29,4 @@ void RuleSectionCard::setTitle(const QString &title)
 QString RuleSectionCard::title() const
 {
     return m_title->text();
-}
-
-void RuleSectionCard::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(Colors::edgeColor(), 1));
-    painter.setBrush(QColor::fromRgbF(1, 1, 1, 0.045f));
-    painter.drawRoundedRect(bounds, radius - 0.5, radius - 0.5);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QWidget>
+#include "shell/RoundedCard.h"
 
-class QLabel;
+class LinesLabel;
 class QVBoxLayout;
 
 // One numbered card of the rules form: its title (a symbol and the text, subheadline semibold, gold)
@@ -10,7 +10,7 @@ class QVBoxLayout;
 // radius 11 with a 1-pixel edge line inside it.
 //
 // Thread contract: main thread.
-class RuleSectionCard : public QWidget {
+class RuleSectionCard : public RoundedPanel {
     Q_OBJECT
 
 public:
@@ -20,9 +20,6 @@ public:
     void setTitle(const QString &title);
     QString title() const;
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
-    QLabel *m_title;
+    LinesLabel *m_title;
 };

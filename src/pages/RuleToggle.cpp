@@ -2,6 +2,7 @@
 
 #include "pages/RuleParts.h"
 #include "shell/Colors.h"
+#include "shell/LinesLabel.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -15,7 +16,7 @@ RuleToggle::RuleToggle(
     : QWidget(parent)
     , m_read(std::move(read))
     , m_box(new QCheckBox)
-    , m_text(ruleLabel(text, TextStyle::body, Colors::ink(), true))
+    , m_text(ruleText(text, TextStyle::body, Colors::ink()))
 {
     QHBoxLayout *row = ruleRow(6, this);
     m_box->setAccessibleName(text);

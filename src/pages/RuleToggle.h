@@ -5,7 +5,7 @@
 #include <functional>
 
 class QCheckBox;
-class QLabel;
+class LinesLabel;
 
 // An on/off switch of the rules form whose text wraps at the card's width instead of being cut. Clicking
 // the text flips it as the box does. Only the photographer's clicks write: `refresh` sets the box quietly.
@@ -27,5 +27,5 @@ protected:
 private:
     std::function<bool()> m_read;
     QCheckBox *m_box;
-    QLabel *m_text;
+    LinesLabel *m_text;
 };

@@ -1,6 +1,8 @@
 #include "pages/ScanPreviewGrid.h"
 
 #include "imaging/PreviewCache.h"
+#include "shell/RoundedCard.h"
+#include "shell/Scrolling.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -27,7 +29,7 @@ public:
         const QRect cell(option.rect.topLeft(), QSize(grid->cellWidth(), ScanPreviewGrid::cellHeight));
         painter->save();
         painter->setClipRect(cell);
-        painter->fillRect(cell, QColor(0, 0, 0, int(0.55 * 255)));
+        painter->fillRect(cell, withAlpha(Qt::black, 0.55));
         if (const std::optional<QImage> picture = model->picture(index.row())) {
             const QSize fitted = picture->size().scaled(cell.size(), Qt::KeepAspectRatio);
             QRect target(QPoint(0, 0), fitted);
@@ -176,9 +178,7 @@ ScanPreviewGrid::ScanPreviewGrid(PreviewCache &cache, QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setFrameShape(QFrame::NoFrame);
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    showGroundThrough(*this);
     fitCells();
 }
 

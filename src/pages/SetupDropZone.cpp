@@ -1,10 +1,11 @@
 #include "pages/SetupDropZone.h"
 
 #include "pages/FileDrop.h"
-#include "pages/LinesLabel.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
+#include "shell/LinesLabel.h"
 #include "shell/MainView.h"
+#include "shell/RoundedCard.h"
 #include "shell/Symbols.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
@@ -14,7 +15,6 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
@@ -88,16 +88,10 @@ void SetupDropZone::paintEvent(QPaintEvent *)
 {
     const bool dropping = m_view.dropping();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    // The outline lies inside the edge: half its width in.
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    QColor fill = Colors::gold();
-    fill.setAlphaF(0.10f);
-    painter.fillPath(shape, dropping ? fill : Colors::panel());
     QPen dashes(dropping ? Colors::gold() : Colors::edgeColor(), 1);
     dashes.setDashPattern({ 6, 5 });
-    painter.strokePath(shape, dashes);
+    paintRoundedCard(
+        painter, rect(), radius, dropping ? withAlpha(Colors::gold(), 0.10) : Colors::panel(), dashes);
 }
 
 void SetupDropZone::dragEnterEvent(QDragEnterEvent *event)

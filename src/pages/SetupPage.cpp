@@ -1,14 +1,17 @@
 #include "pages/SetupPage.h"
 
 #include "model/NoteInterpretation.h"
-#include "shell/PlainLabel.h"
 #include "pages/RuleForm.h"
 #include "pages/RuleParts.h"
+#include "pages/RuleSummary.h"
 #include "pages/SetupDropZone.h"
 #include "pages/ShootingTypePicker.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
+#include "shell/LinesLabel.h"
 #include "shell/MainView.h"
+#include "shell/PlainLabel.h"
+#include "shell/RoundedCard.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
 #include "workspace/ErrorDescription.h"
@@ -16,30 +19,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
-
-namespace {
-
-// The rules column's panel: `panel` in a rounded rectangle of radius 14, outlined inside by `edgeColor`.
-class RulesPanel : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-        painter.fillPath(shape, Colors::panel());
-        painter.strokePath(shape, QPen(Colors::edgeColor(), 1));
-    }
-};
-
-} // namespace
 
 SetupPage::SetupPage(MainView &view, RevealItem reveal, QWidget *parent)
     : QWidget(parent)
@@ -48,6 +28,7 @@ SetupPage::SetupPage(MainView &view, RevealItem reveal, QWidget *parent)
     , m_progress(plainLabel(QString(), textFont(TextStyle::body), Colors::gold()))
     , m_start(new ActionButton(QString(), true))
     , m_save(new ActionButton(QStringLiteral("保存项目设置")))
+    , m_refusal(new LinesLabel(TextStyle::body, Colors::warning(), LinesLabel::allLines))
 {
     setObjectName(QStringLiteral("page-setup"));
     m_start->setSymbol(QStringLiteral("arrow.right"));
@@ -70,22 +51,24 @@ SetupPage::SetupPage(MainView &view, RevealItem reveal, QWidget *parent)
     actions->addWidget(m_save);
     actions->addStretch(1);
     left->addLayout(actions);
-    QLabel *footnote = plainLabel(QStringLiteral("原始文件只读。默认在这台电脑上分析照片。"),
-        textFont(TextStyle::caption), Colors::muted());
-    footnote->setWordWrap(true);
+    // Why the buttons refuse, beside them: the form's own warning may lie below the fold.
+    m_refusal->setObjectName(QStringLiteral("setup-refusal"));
+    m_refusal->setText(invalidRulesWarning());
+    left->addWidget(m_refusal);
+    auto *footnote = new LinesLabel(TextStyle::caption, Colors::muted(), LinesLabel::allLines);
+    footnote->setText(QStringLiteral("原始文件只读。默认在这台电脑上分析照片。"));
     left->addWidget(footnote);
     left->addStretch(1);
     columns->addWidget(details, 1);
 
-    auto *panel = new RulesPanel;
+    auto *panel = new RoundedPanel(14, Colors::panel(), QPen(Colors::edgeColor(), 1));
     panel->setObjectName(QStringLiteral("rules-panel"));
     panel->setFixedWidth(rulesPanelWidth);
     auto *rules = new QVBoxLayout(panel);
     rules->setContentsMargins(22, 22, 22, 22);
     rules->setSpacing(16);
-    QLabel *heading = plainLabel(
-        QStringLiteral("筛片条件设置（扫描前先定大方向）"), systemFont(20, QFont::DemiBold), Colors::ink());
-    heading->setWordWrap(true);
+    auto *heading = new LinesLabel(systemFont(20, QFont::DemiBold), Colors::ink(), LinesLabel::allLines);
+    heading->setText(QStringLiteral("筛片条件设置（扫描前先定大方向）"));
     rules->addWidget(heading);
     rules->addWidget(new ShootingTypePicker(m_desk));
     rules->addWidget(ruleDivider());
@@ -143,6 +126,11 @@ void SetupPage::showUsable()
     const bool usable = m_desk.job() && rulesUsable(m_desk);
     m_start->setEnabled(usable);
     m_save->setEnabled(usable);
+    // Rules out of range are the refusal to explain; without a project there is nothing to start.
+    const bool refused = m_desk.job() && !usable;
+    m_refusal->setVisible(refused);
+    for (ActionButton *button : { m_start, m_save })
+        button->setToolTip(refused ? invalidRulesWarning() : QString());
 }
 
 void SetupPage::save()

@@ -12,12 +12,14 @@ class ActionButton;
 class Desk;
 class MainView;
 class QCheckBox;
+class LinesLabel;
 class QLabel;
 
 // The page of an open project that has not finished its scan: its source folder (and a drop zone for a
 // further import), whether subfolders belong to it, the shooting type and culling rules, and the buttons
 // that start or continue the scan and save the settings. Everything it edits is the controller's unsaved
-// setup (`Desk.rules`, `selectedType`, `recursive`); `Desk.leaveDraft` stores it.
+// setup (`Desk.rules`, `selectedType`, `recursive`); `Desk.leaveDraft` stores it. While the rules are out
+// of range the start and save buttons refuse, and say why beside them and in their tooltips.
 //
 // Thread contract: main thread; follows the open job, the unsaved setup and the busy text.
 class SetupPage : public QWidget {
@@ -45,4 +47,5 @@ private:
     QLabel *m_progress;
     ActionButton *m_start;
     ActionButton *m_save;
+    LinesLabel *m_refusal; // why the start and save buttons refuse, shown beside them
 };

@@ -3,6 +3,7 @@
 #include "model/ShootingTypeCapabilities.h"
 #include "pages/RuleParts.h"
 #include "shell/Colors.h"
+#include "shell/LinesLabel.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
 
@@ -15,7 +16,7 @@ ShootingTypePicker::ShootingTypePicker(Desk &desk, QWidget *parent)
     : QWidget(parent)
     , m_desk(desk)
     , m_picker(new QComboBox)
-    , m_suggestion(new QLabel)
+    , m_suggestion(new LinesLabel(TextStyle::caption, Colors::muted(), LinesLabel::allLines))
 {
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -34,12 +35,6 @@ ShootingTypePicker::ShootingTypePicker(Desk &desk, QWidget *parent)
     stack->addLayout(row);
 
     m_suggestion->setObjectName(QStringLiteral("type-suggestion"));
-    m_suggestion->setTextFormat(Qt::PlainText);
-    m_suggestion->setWordWrap(true);
-    m_suggestion->setFont(textFont(TextStyle::caption));
-    QPalette muted = m_suggestion->palette();
-    muted.setColor(QPalette::WindowText, Colors::muted());
-    m_suggestion->setPalette(muted);
     stack->addWidget(m_suggestion);
 
     connect(m_picker, &QComboBox::activated, this,

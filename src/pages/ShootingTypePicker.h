@@ -11,7 +11,7 @@
 
 class Desk;
 class QComboBox;
-class QLabel;
+class LinesLabel;
 
 // The shooting type of the open project before its scan: a combo box ("拍摄类型") over the available
 // types that writes `Desk.selectedType` and nothing else, and under it the type the import suggested,
@@ -38,5 +38,5 @@ private:
 
     Desk &m_desk;
     QComboBox *m_picker;
-    QLabel *m_suggestion;
+    LinesLabel *m_suggestion;
 };

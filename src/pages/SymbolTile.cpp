@@ -1,6 +1,6 @@
 #include "pages/SymbolTile.h"
 
-#include "pages/RoundedCard.h"
+#include "shell/RoundedCard.h"
 #include "shell/Symbols.h"
 
 #include <QPainter>

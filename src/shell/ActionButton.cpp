@@ -1,16 +1,19 @@
 #include "shell/ActionButton.h"
 
 #include "shell/ActionStyle.h"
+#include "shell/RoundedCard.h"
 #include "shell/Symbols.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
+#include <QHelpEvent>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
+#include <QToolTip>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 ActionButton::ActionButton(const QString &text, bool prominent, QWidget *parent)
@@ -58,9 +61,47 @@ void ActionButton::setSymbol(const QString &symbol)
     update();
 }
 
+void ActionButton::setSymbolOnly(bool symbolOnly)
+{
+    symbolOnly = symbolOnly && !(m_symbol.isEmpty() && m_compactSymbol.isEmpty());
+    if (symbolOnly == m_symbolOnly)
+        return;
+    m_symbolOnly = symbolOnly;
+    updateGeometry();
+    update();
+}
+
+QString ActionButton::shownSymbol() const
+{
+    return m_symbolOnly && m_symbol.isEmpty() ? m_compactSymbol : m_symbol;
+}
+
+QString ActionButton::shownToolTip() const
+{
+    if (!m_symbolOnly)
+        return toolTip();
+    return toolTip().isEmpty() ? text() : text() + QLatin1Char('\n') + toolTip();
+}
+
+bool ActionButton::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && m_symbolOnly) {
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), shownToolTip(), this);
+        return true;
+    }
+    return QAbstractButton::event(event);
+}
+
 QSize ActionButton::sizeHint() const
 {
-    const QSizeF size = actionButtonSize(text(), font(), m_symbol);
+    return sizeHintFor(m_symbolOnly);
+}
+
+QSize ActionButton::sizeHintFor(bool symbolOnly) const
+{
+    const QString symbol = symbolOnly && m_symbol.isEmpty() ? m_compactSymbol : m_symbol;
+    const bool alone = symbolOnly && !symbol.isEmpty();
+    const QSizeF size = actionButtonSize(alone ? QString() : text(), font(), symbol);
     return { int(std::ceil(size.width())), int(std::ceil(size.height())) };
 }
 
@@ -103,7 +144,8 @@ void ActionButton::changeEvent(QEvent *event)
 void ActionButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintActionButton(painter, QRectF(rect()), m_prominent, text(), font(), m_symbol, isEnabled(), m_press);
+    paintActionButton(painter, QRectF(rect()), m_prominent, m_symbolOnly ? QString() : text(), font(),
+        shownSymbol(), isEnabled(), m_press);
 }
 
 QSizeF actionButtonSize(const QString &text, const QFont &font, const QString &symbol)
@@ -111,8 +153,12 @@ QSizeF actionButtonSize(const QString &text, const QFont &font, const QString &s
     const QFontMetricsF metrics(font);
     const QMarginsF padding = ActionStyle::padding();
     const double symbolWidth = symbol.isEmpty() ? 0 : font.pixelSize() + (text.isEmpty() ? 0 : symbolGap);
-    return { symbolWidth + metrics.horizontalAdvance(text) + padding.left() + padding.right(),
-        metrics.height() + padding.top() + padding.bottom() };
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    double widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return { symbolWidth + widest + padding.left() + padding.right(),
+        metrics.height() * lines.size() + padding.top() + padding.bottom() };
 }
 
 void paintActionButton(QPainter &painter, const QRectF &bounds, bool prominent, const QString &text,
@@ -128,18 +174,11 @@ void paintActionButton(QPainter &painter, const QRectF &bounds, bool prominent, 
     painter.scale(scale, scale);
     painter.translate(-bounds.center());
 
-    QPainterPath shape;
-    shape.addRoundedRect(bounds, ActionStyle::cornerRadius, ActionStyle::cornerRadius);
     QLinearGradient fill(bounds.topLeft(), bounds.bottomLeft());
     fill.setColorAt(0, look.fillTop);
     fill.setColorAt(1, look.fillBottom);
-    painter.fillPath(shape, fill);
-
-    const double inset = ActionStyle::borderWidth / 2;
-    const QRectF border = bounds.adjusted(inset, inset, -inset, -inset);
-    painter.setPen(QPen(look.border, ActionStyle::borderWidth));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(border, ActionStyle::cornerRadius - inset, ActionStyle::cornerRadius - inset);
+    paintRoundedCard(
+        painter, bounds, ActionStyle::cornerRadius, fill, QPen(look.border, ActionStyle::borderWidth));
 
     painter.setPen(look.foreground);
     painter.setFont(font);

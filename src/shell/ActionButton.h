@@ -9,6 +9,10 @@ class QVariantAnimation;
 // It may lead its label with a symbol. Holding it down shrinks it to 0.98 and dims it; both follow the press
 // over 0.12 s. Disabled, it is drawn at 0.35 opacity and still shrinks while held.
 //
+// A label may hold line breaks ("\n"): its lines are centred one under the other. Where room is short a
+// button with a symbol may show the symbol alone; its label then shows as its tooltip (before a tooltip
+// of its own) and stays its accessible name.
+//
 // Thread contract: main thread, as every widget.
 class ActionButton : public QAbstractButton {
     Q_OBJECT
@@ -23,22 +27,36 @@ public:
     const QString &symbol() const { return m_symbol; }
     void setSymbol(const QString &symbol);
 
+    // The symbol a button whose label has none shows when it shows a symbol alone.
+    void setCompactSymbol(const QString &symbol) { m_compactSymbol = symbol; }
+    // The symbol without the label; only for a button that has a symbol (or a compact one).
+    bool symbolOnly() const { return m_symbolOnly; }
+    void setSymbolOnly(bool symbolOnly);
+    // The tooltip shown on hover: the label first while the symbol shows alone.
+    QString shownToolTip() const;
+
     // 0 released, 1 held down; in between while the press animates.
     double pressProgress() const { return m_press; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The size with the label shown, and with the symbol alone (the same for a button without symbols).
+    QSize sizeHintFor(bool symbolOnly) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void animatePress(bool down);
+    QString shownSymbol() const;
     void updateShadow();
 
     bool m_prominent;
     QString m_symbol;
+    QString m_compactSymbol;
+    bool m_symbolOnly = false;
     double m_press = 0;
     QVariantAnimation *m_animation;
 };
@@ -48,5 +66,6 @@ private:
 void paintActionButton(QPainter &painter, const QRectF &bounds, bool prominent, const QString &text,
     const QFont &font, const QString &symbol = {}, bool enabled = true, double pressed = 0);
 
-// The size of an action button's face for a label (and a symbol before it).
+// The size of an action button's face for a label (and a symbol before it); a label with line breaks is as
+// wide as its widest line and as tall as its lines.
 QSizeF actionButtonSize(const QString &text, const QFont &font, const QString &symbol = {});

@@ -2,8 +2,10 @@
 
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
-#include "shell/ServerURL.h"
 #include "shell/PlainLabel.h"
+#include "shell/RoundedCard.h"
+#include "shell/Scrolling.h"
+#include "shell/ServerURL.h"
 #include "shell/SheetLook.h"
 #include "shell/TextStyle.h"
 
@@ -13,10 +15,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-
-namespace {
-
-} // namespace
 
 AppUpdateSheet::AppUpdateSheet(const std::optional<AppUpdateInfo> &info, QWidget *parent)
     : QDialog(parent)
@@ -28,7 +26,7 @@ AppUpdateSheet::AppUpdateSheet(const std::optional<AppUpdateInfo> &info, QWidget
     auto *rows = new QVBoxLayout(this);
     rows->setContentsMargins(24, 24, 24, 24);
     rows->setSpacing(16);
-    setFixedWidth(480);
+    setFixedWidth(sheetWidth);
     if (!info)
         return;
 
@@ -53,23 +51,18 @@ AppUpdateSheet::AppUpdateSheet(const std::optional<AppUpdateInfo> &info, QWidget
         notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
         notes->setContentsMargins(12, 12, 12, 12);
-        auto *area = new QScrollArea;
+        QScrollArea *area = verticalScroller(notes);
         area->setObjectName(QStringLiteral("update-notes-area"));
-        area->setWidget(notes);
-        area->setWidgetResizable(true);
-        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        area->setFrameShape(QFrame::NoFrame);
-        QColor wash(255, 255, 255);
-        wash.setAlphaF(0.05f);
-        area->setStyleSheet(QStringLiteral("#update-notes-area { background: %1; border-radius: 10px; }"
-                                           " #update-notes { background: transparent; }")
-                                .arg(cssColor(wash)));
-        area->viewport()->setAutoFillBackground(false);
-        // As tall as the notes, between 90 and 200.
-        const int width = 480 - 48 - area->verticalScrollBar()->sizeHint().width();
+        // The notes on white at 5 % in a card of radius 10, as tall as they are, between 90 and 200.
+        auto *card = new RoundedPanel(10, withAlpha(Qt::white, 0.05));
+        auto *inside = new QVBoxLayout(card);
+        inside->setContentsMargins(0, 0, 0, 0);
+        inside->addWidget(area);
+        const int width = sheetWidth - rows->contentsMargins().left() - rows->contentsMargins().right()
+            - area->verticalScrollBar()->sizeHint().width();
         area->setFixedHeight(std::clamp(notes->heightForWidth(width), 90, 200));
-        rows->addWidget(area);
+        rows->addWidget(card);
     }
 
     auto *footer = new QHBoxLayout;

@@ -15,5 +15,7 @@ class AppUpdateSheet : public QDialog {
     Q_OBJECT
 
 public:
+    static constexpr int sheetWidth = 480;
+
     explicit AppUpdateSheet(const std::optional<AppUpdateInfo> &info, QWidget *parent = nullptr);
 };

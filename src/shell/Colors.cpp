@@ -32,13 +32,24 @@ QColor Colors::coral()
 {
     return QColor::fromRgbF(0.98f, 0.49f, 0.48f);
 }
-
-QString cssColor(const QColor &color)
+QColor Colors::photoMat()
 {
-    const QColor rgb = color.toRgb();
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(rgb.red())
-        .arg(rgb.green())
-        .arg(rgb.blue())
-        .arg(rgb.alphaF());
+    return QColor::fromRgbF(0, 0, 0);
+}
+QColor Colors::photoMark()
+{
+    return QColor::fromRgbF(1, 1, 1);
+}
+
+QColor Colors::warning()
+{
+    return QColor::fromRgbF(1.0f, 0.624f, 0.039f);
+}
+QColor Colors::controlEdge()
+{
+    return QColor::fromRgbF(0.50f, 0.52f, 0.56f);
+}
+QColor Colors::focusRing()
+{
+    return gold();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QColor>
-#include <QString>
 
-// The eight colours the whole window is drawn with. All but `edgeColor` are opaque sRGB colours;
-// `edgeColor` is white at low opacity, for hairlines and the border of plain buttons.
+// The colours the whole window is drawn with: the eight of the shared look, then the roles the window
+// needs beyond them. All but `edgeColor` are opaque sRGB colours; `edgeColor` is white at low opacity,
+// for hairlines and the border of plain buttons.
+//
+// A widget names a role here, never a colour value of its own; a colour that has no role gets one.
 //
 // Thread contract: plain values, made on each call; any thread.
 namespace Colors {
@@ -17,8 +19,14 @@ QColor muted(); // secondary text, neutral states
 QColor gold(); // the accent: highlights, the home glow, the prominent button's shadow, awaiting review
 QColor mint(); // keep and success
 QColor coral(); // exclude, failure and error
+QColor photoMat(); // black around and behind photos: zoom canvases, the loupe, the overview map's plate
+QColor photoMark(); // white marks laid over photos: the overview map's frame, the loupe's border
+
+QColor warning(); // orange: a value the photographer must correct, such as rules out of range
+// The outline of a checkbox, a radio button and a text field, and the ring of keyboard focus: at least
+// 3:1 against every ground a control sits on (canvas, panel and the cards on them), as non-text
+// contrast asks. `edgeColor` hairlines are decoration and stay faint.
+QColor controlEdge();
+QColor focusRing();
 
 } // namespace Colors
-
-// The colour as a style-sheet value, "rgba(r, g, b, a)", for the views styled by a sheet.
-QString cssColor(const QColor &color);

@@ -4,20 +4,23 @@
 #include "shell/BuildSettings.h"
 #include "shell/Colors.h"
 #include "shell/HttpExchange.h"
-#include "shell/ServerURL.h"
+#include "shell/LinesLabel.h"
 #include "shell/PlainLabel.h"
+#include "shell/RoundedCard.h"
+#include "shell/ServerURL.h"
 #include "shell/SheetLook.h"
 #include "shell/Symbols.h"
 #include "shell/TextStyle.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,18 +48,58 @@ QVBoxLayout *titled(const QString &title, int spacing)
     return column;
 }
 
-QString fieldStyle(const char *type, int radius, int vertical, int horizontal)
+// A text field drawn without a frame of its own on a `canvas` card with an `edgeColor` line, its text
+// `margins` in from the card's edge.
+QWidget *onFieldCard(QWidget *field, double radius, const QMargins &margins)
 {
-    return QStringLiteral("%1 { background: %2; color: %3; border: 1px solid %4; border-radius: %5px;"
-                          " padding: %6px %7px; }")
-        .arg(QLatin1String(type), cssColor(Colors::canvas()), cssColor(Colors::ink()),
-            cssColor(Colors::edgeColor()))
-        .arg(radius)
-        .arg(vertical)
-        .arg(horizontal);
+    auto *card = new RoundedPanel(radius, Colors::canvas(), QPen(Colors::edgeColor(), 1));
+    auto *inside = new QVBoxLayout(card);
+    inside->setContentsMargins(margins);
+    inside->addWidget(field);
+    field->setAutoFillBackground(false);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, Colors::ink());
+    field->setPalette(palette);
+    return card;
 }
 
 } // namespace
+
+// A category chip: the caption, semibold, 12 by 7 in from the edge of a card of radius 8. Chosen it is
+// gold on gold at 20 % inside gold at 55 %; otherwise muted on `canvas` inside `edgeColor`.
+class FeedbackSheet::CategoryChip : public QAbstractButton {
+public:
+    explicit CategoryChip(const QString &name)
+    {
+        setText(name);
+        setObjectName(QStringLiteral("feedback-category"));
+        setFont(semibold(TextStyle::caption));
+        setCursor(Qt::PointingHandCursor);
+        setCheckable(true);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return { metrics.horizontalAdvance(text()) + 2 * 12, metrics.height() + 2 * 7 };
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const bool chosen = isChecked();
+        QPen border(chosen ? withAlpha(Colors::gold(), 0.55) : Colors::edgeColor(), 1);
+        if (hasFocus())
+            border = QPen(Colors::focusRing(), 2);
+        paintRoundedCard(
+            painter, rect(), 8, chosen ? withAlpha(Colors::gold(), 0.2) : Colors::canvas(), border);
+        painter.setPen(chosen ? Colors::gold() : Colors::muted());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
 
 FeedbackSheet::FeedbackSheet(QNetworkAccessManager &network, QWidget *parent)
     : QDialog(parent)
@@ -78,18 +121,17 @@ void FeedbackSheet::build()
     auto *rows = new QVBoxLayout(this);
     rows->setContentsMargins(24, 24, 24, 24);
     rows->setSpacing(18);
-    setFixedWidth(560);
+    setFixedWidth(sheetWidth);
 
     auto *header = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
     titles->addWidget(plainLabel(QStringLiteral("提意见"), systemFont(22, QFont::Bold), Colors::ink()));
-    QLabel *promise = plainLabel(
-        QStringLiteral("你的每条建议都会用于下一版优化。仅提交文字与基础系统版本，绝不上传任何照片。"),
-        textFont(TextStyle::caption), Colors::muted());
+    auto *promise = new LinesLabel(TextStyle::caption, Colors::muted(), LinesLabel::allLines);
+    promise->setText(
+        QStringLiteral("你的每条建议都会用于下一版优化。仅提交文字与基础系统版本，绝不上传任何照片。"));
     titles->addWidget(promise);
-    header->addLayout(titles);
-    header->addStretch(1);
+    header->addLayout(titles, 1);
     auto *close = new ActionButton(QStringLiteral("关闭"));
     close->setObjectName(QStringLiteral("feedback-close"));
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
@@ -100,12 +142,8 @@ void FeedbackSheet::build()
     auto *chips = new QHBoxLayout;
     chips->setSpacing(8);
     for (const QString &name : Feedback::categories()) {
-        auto *chip = new QPushButton(name);
-        chip->setObjectName(QStringLiteral("feedback-category"));
-        chip->setFont(semibold(TextStyle::caption));
-        chip->setCursor(Qt::PointingHandCursor);
-        chip->setCheckable(true);
-        connect(chip, &QPushButton::clicked, this, [this, name] { setCategory(name); });
+        auto *chip = new CategoryChip(name);
+        connect(chip, &QAbstractButton::clicked, this, [this, name] { setCategory(name); });
         chips->addWidget(chip);
         m_chips.append(chip);
     }
@@ -117,13 +155,14 @@ void FeedbackSheet::build()
     m_content = new QPlainTextEdit;
     m_content->setObjectName(QStringLiteral("feedback-content"));
     m_content->setFont(textFont(TextStyle::callout));
-    m_content->setFixedHeight(132);
-    m_content->setStyleSheet(fieldStyle("QPlainTextEdit", 10, 10, 10));
+    m_content->setFixedHeight(132 - 2 * 10);
+    m_content->setFrameShape(QFrame::NoFrame);
+    m_content->document()->setDocumentMargin(0);
     connect(m_content, &QPlainTextEdit::textChanged, this, [this] {
         m_form.content = m_content->toPlainText();
         refresh();
     });
-    content->addWidget(m_content);
+    content->addWidget(onFieldCard(m_content, 10, QMargins(10, 10, 10, 10)));
     rows->addLayout(content);
 
     QVBoxLayout *reply = titled(QStringLiteral("③ 回复备注（选填）"), 6);
@@ -131,33 +170,27 @@ void FeedbackSheet::build()
     m_replyHint->setObjectName(QStringLiteral("feedback-reply-hint"));
     m_replyHint->setPlaceholderText(QStringLiteral("如需反馈进展，可留小红书昵称或群内昵称（选填）"));
     m_replyHint->setFont(textFont(TextStyle::callout));
-    m_replyHint->setStyleSheet(fieldStyle("QLineEdit", 9, 9, 12));
+    m_replyHint->setFrame(false);
     connect(
         m_replyHint, &QLineEdit::textChanged, this, [this](const QString &text) { m_form.replyHint = text; });
-    reply->addWidget(m_replyHint);
+    reply->addWidget(onFieldCard(m_replyHint, 9, QMargins(12, 9, 12, 9)));
     rows->addLayout(reply);
 
-    QLabel *environment = plainLabel(
-        QStringLiteral("附带环境：") + m_environment, textFont(TextStyle::caption2), Colors::muted());
+    auto *environment = new LinesLabel(TextStyle::caption2, Colors::muted(), LinesLabel::allLines);
+    environment->setText(QStringLiteral("附带环境：") + m_environment);
     environment->setObjectName(QStringLiteral("feedback-environment"));
-    environment->setWordWrap(true);
     rows->addWidget(environment);
 
-    m_status = new QWidget;
+    m_status = new RoundedPanel(9, Qt::NoBrush);
     m_status->setObjectName(QStringLiteral("feedback-status"));
     auto *status = new QHBoxLayout(m_status);
     status->setContentsMargins(12, 9, 12, 9);
     status->setSpacing(6);
     m_statusSymbol = new QLabel;
-    m_statusText = plainLabel(
-        QString(),
-        [] {
-            QFont font = textFont(TextStyle::callout);
-            font.setWeight(QFont::Medium);
-            return font;
-        }(),
-        Colors::ink());
-    m_statusText->setWordWrap(true);
+    QFont medium = textFont(TextStyle::callout);
+    medium.setWeight(QFont::Medium);
+    m_statusText = new LinesLabel(medium, Colors::ink(), LinesLabel::allLines);
+    m_statusText->setObjectName(QStringLiteral("feedback-status-text"));
     status->addWidget(m_statusSymbol, 0, Qt::AlignTop);
     status->addWidget(m_statusText, 1);
     rows->addWidget(m_status);
@@ -169,14 +202,6 @@ void FeedbackSheet::build()
     connect(m_submit, &QAbstractButton::clicked, this, &FeedbackSheet::submit);
     buttons->addWidget(m_submit);
     rows->addLayout(buttons);
-
-    // 560 wide in all: the rows fill what the margins leave.
-    for (QWidget *field :
-        { static_cast<QWidget *>(m_content), static_cast<QWidget *>(m_replyHint), m_status })
-        field->setFixedWidth(560 - 48);
-    promise->setWordWrap(true);
-    promise->setFixedWidth(560 - 48 - close->sizeHint().width() - 12);
-    environment->setFixedWidth(560 - 48);
 }
 
 void FeedbackSheet::setCategory(const QString &category)
@@ -252,19 +277,8 @@ void FeedbackSheet::setStatus(const QString &message, bool error)
 
 void FeedbackSheet::refresh()
 {
-    for (QPushButton *chip : std::as_const(m_chips)) {
-        const bool chosen = chip->text() == m_form.category;
-        chip->setChecked(chosen);
-        QColor fill = Colors::gold();
-        fill.setAlphaF(0.2f);
-        QColor border = Colors::gold();
-        border.setAlphaF(0.55f);
-        chip->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3;"
-                                           " border-radius: 8px; padding: 7px 12px; }")
-                                .arg(cssColor(chosen ? Colors::gold() : Colors::muted()),
-                                    cssColor(chosen ? fill : Colors::canvas()),
-                                    cssColor(chosen ? border : Colors::edgeColor())));
-    }
+    for (QAbstractButton *chip : std::as_const(m_chips))
+        chip->setChecked(chip->text() == m_form.category);
 
     if (m_status->isVisibleTo(this) != m_statusMessage.has_value()) {
         m_status->setVisible(m_statusMessage.has_value());
@@ -272,19 +286,14 @@ void FeedbackSheet::refresh()
     }
     if (m_statusMessage) {
         const QColor tone = m_statusIsError ? Colors::coral() : Colors::mint();
-        QColor wash = tone;
-        wash.setAlphaF(0.12f);
-        m_status->setStyleSheet(
-            QStringLiteral("#feedback-status { background: %1; border-radius: 9px; }").arg(cssColor(wash)));
+        m_status->setFill(withAlpha(tone, 0.12));
         m_statusSymbol->setPixmap(
             Symbols::icon(m_statusIsError ? QStringLiteral("exclamationmark.circle.fill")
                                           : QStringLiteral("checkmark.circle.fill"),
                 tone, 14)
                 .pixmap(14, 14));
         m_statusText->setText(*m_statusMessage);
-        QPalette palette = m_statusText->palette();
-        palette.setColor(QPalette::WindowText, tone);
-        m_statusText->setPalette(palette);
+        m_statusText->setColor(tone);
     }
 
     m_submit->setText(m_sending ? QStringLiteral("正在提交…")

@@ -8,12 +8,13 @@
 #include <optional>
 
 class ActionButton;
+class QAbstractButton;
+class LinesLabel;
 class QLabel;
 class QLineEdit;
 class QNetworkAccessManager;
 class QPlainTextEdit;
-class QPushButton;
-class QWidget;
+class RoundedPanel;
 
 // The sheet in which the photographer writes feedback for the maker: a category, the text and an optional
 // way to be reached. Each submission is first copied under the data root ("Feedback"), then posted to the
@@ -29,6 +30,7 @@ class FeedbackSheet : public QDialog {
 
 public:
     static constexpr std::chrono::milliseconds postDeadline { 12000 };
+    static constexpr int sheetWidth = 560;
 
     explicit FeedbackSheet(QNetworkAccessManager &network, QWidget *parent = nullptr);
 
@@ -48,6 +50,8 @@ public:
     void setPostDeadline(std::chrono::milliseconds deadline) { m_deadline = deadline; }
 
 private:
+    class CategoryChip;
+
     void build();
     void copyCurrentIfAny();
     void setStatus(const QString &message, bool error);
@@ -62,11 +66,11 @@ private:
     std::optional<QString> m_statusMessage;
     bool m_statusIsError = false;
 
-    QList<QPushButton *> m_chips;
+    QList<QAbstractButton *> m_chips;
     QPlainTextEdit *m_content = nullptr;
     QLineEdit *m_replyHint = nullptr;
-    QWidget *m_status = nullptr;
+    RoundedPanel *m_status = nullptr;
     QLabel *m_statusSymbol = nullptr;
-    QLabel *m_statusText = nullptr;
+    LinesLabel *m_statusText = nullptr;
     ActionButton *m_submit = nullptr;
 };

@@ -67,6 +67,8 @@ QString summaryHeading()
 std::optional<FirstGuidePage> visiblePage(
     const DeskRoute &route, bool jobOpen, bool previewPending, bool busy)
 {
+    if (previewPending)
+        return std::nullopt;
     switch (route.kind) {
     case DeskRoute::Kind::home:
         return FirstGuidePage::home;
@@ -75,9 +77,18 @@ std::optional<FirstGuidePage> visiblePage(
     case DeskRoute::Kind::project:
         break;
     }
-    if (!jobOpen || previewPending || busy)
+    if (!jobOpen || busy)
         return std::nullopt;
     return FirstGuidePage::project;
+}
+
+Guide follow(const std::optional<FirstGuidePage> &visible, bool previewPending, bool sawHome, bool sawProject,
+    const Guide &now)
+{
+    const std::optional<FirstGuidePage> wanted = now.shown ? now.shown : now.waiting;
+    if (previewPending)
+        return { std::nullopt, wanted };
+    return { triggered(visible, sawHome, sawProject, wanted), std::nullopt };
 }
 
 std::optional<FirstGuidePage> triggered(const std::optional<FirstGuidePage> &visible, bool sawHome,

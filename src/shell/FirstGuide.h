@@ -35,8 +35,9 @@ const QList<Pair> &pairs(FirstGuidePage page);
 // The summary's heading.
 QString summaryHeading();
 
-// The page that belongs to what the window shows: home on the home route; none in the library; on a
-// project route the project page once a job is open, with no import preview pending and nothing busy.
+// The page that belongs to what the window shows: none while an import preview is pending (its
+// confirmation is the one thing on screen); home on the home route; none in the library; on a project
+// route the project page once a job is open and nothing is busy.
 std::optional<FirstGuidePage> visiblePage(
     const DeskRoute &route, bool jobOpen, bool previewPending, bool busy);
 
@@ -44,5 +45,19 @@ std::optional<FirstGuidePage> visiblePage(
 // shown); anything else leaves `shown` as it is, so a guide on screen stays until it is closed.
 std::optional<FirstGuidePage> triggered(const std::optional<FirstGuidePage> &visible, bool sawHome,
     bool sawProject, const std::optional<FirstGuidePage> &shown);
+
+// The guide on screen and the one waiting behind an import confirmation.
+struct Guide {
+    std::optional<FirstGuidePage> shown;
+    std::optional<FirstGuidePage> waiting;
+
+    bool operator==(const Guide &) const = default;
+};
+
+// The guide after the window's state changed. Never two layers at once: while an import preview is
+// pending no guide shows, and one on screen waits; once the preview is gone the waiting guide is shown
+// again, unless the trigger brings another.
+Guide follow(const std::optional<FirstGuidePage> &visible, bool previewPending, bool sawHome, bool sawProject,
+    const Guide &now);
 
 } // namespace FirstGuide

@@ -3,12 +3,15 @@
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/FirstGuide.h"
-#include "shell/HelpParts.h"
+#include "shell/KeyCaps.h"
+#include "shell/LinesLabel.h"
+#include "shell/PlainLabel.h"
+#include "shell/RoundedCard.h"
+#include "shell/Scrolling.h"
 #include "shell/Symbols.h"
 #include "shell/TextStyle.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
@@ -22,16 +25,12 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int cardWidth = 610;
-
-QColor white(double opacity)
-{
-    QColor color(Qt::white);
-    color.setAlphaF(float(opacity));
-    return color;
-}
+constexpr int maximumScrollHeight = 430;
 
 QColor secondary()
 {
@@ -52,8 +51,10 @@ QWidget *pointRow(const FirstGuide::Point &point)
     columns->addWidget(symbol, 0, Qt::AlignTop);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(3);
-    lines->addWidget(helpText(point.title, textFont(TextStyle::headline), Colors::ink()));
-    lines->addWidget(helpText(point.description, textFont(TextStyle::callout), secondary(), true));
+    lines->addWidget(plainLabel(point.title, textFont(TextStyle::headline), Colors::ink()));
+    auto *description = new LinesLabel(TextStyle::callout, secondary(), LinesLabel::allLines);
+    description->setText(point.description);
+    lines->addWidget(description);
     columns->addLayout(lines, 1);
     return row;
 }
@@ -64,28 +65,21 @@ QWidget *keyCell(const FirstGuide::Pair &pair)
     auto *row = new QHBoxLayout(cell);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    auto *keys = new RoundedPanel(5, white(0.09));
-    auto *inner = new QHBoxLayout(keys);
-    inner->setContentsMargins(6, 2, 6, 2);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(textFont(TextStyle::caption).pixelSize());
-    mono.setWeight(QFont::DemiBold);
-    inner->addWidget(helpText(pair.keys, mono, Colors::ink()));
-    row->addWidget(keys);
-    row->addWidget(helpText(pair.description, textFont(TextStyle::caption), secondary()));
+    row->addWidget(new KeyLabel(pair.keys, KeyLook::chip), 0, Qt::AlignVCenter);
+    row->addWidget(plainLabel(pair.description, textFont(TextStyle::caption), secondary()));
     row->addStretch(1);
     return cell;
 }
 
 QWidget *summary(FirstGuidePage page)
 {
-    auto *box = new RoundedPanel(10, white(0.04));
+    auto *box = new RoundedPanel(10, withAlpha(Qt::white, 0.04));
     auto *stack = new QVBoxLayout(box);
     stack->setContentsMargins(12, 12, 12, 12);
     stack->setSpacing(8);
     QFont heading = textFont(TextStyle::subheadline);
     heading.setWeight(QFont::DemiBold);
-    stack->addWidget(helpText(FirstGuide::summaryHeading(), heading, Colors::gold()));
+    stack->addWidget(plainLabel(FirstGuide::summaryHeading(), heading, Colors::gold()));
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(7);
@@ -109,7 +103,7 @@ FirstGuideOverlay::FirstGuideOverlay(
     setAccessibleName(FirstGuide::title(page));
     setAttribute(Qt::WA_NoMousePropagation);
 
-    auto *card = new RoundedPanel(16, Colors::panel(), Colors::edgeColor());
+    auto *card = new RoundedPanel(16, Colors::panel(), QPen(Colors::edgeColor(), 1));
     card->setObjectName(QStringLiteral("first-guide-card"));
     card->setFixedWidth(cardWidth);
     auto *shadow = new QGraphicsDropShadowEffect(card);
@@ -125,7 +119,7 @@ FirstGuideOverlay::FirstGuideOverlay(
     stack->setSpacing(15);
     QFont title = textFont(TextStyle::title2);
     title.setWeight(QFont::Bold);
-    QLabel *heading = helpText(FirstGuide::title(page), title, Colors::ink());
+    QLabel *heading = plainLabel(FirstGuide::title(page), title, Colors::ink());
     heading->setObjectName(QStringLiteral("first-guide-title"));
     stack->addWidget(heading);
 
@@ -147,14 +141,13 @@ FirstGuideOverlay::FirstGuideOverlay(
     ruleLayout->addWidget(divider);
     column->addWidget(rule);
     column->addWidget(summary(page));
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    scroll->setMaximumHeight(430);
+    QScrollArea *scroll = verticalScroller(content);
+    // As tall as the content, up to 430: the points and the whole summary show without scrolling where
+    // they fit.
+    const QMargins padding = stack->contentsMargins();
+    const int natural = content->heightForWidth(cardWidth - padding.left() - padding.right());
+    scroll->setMaximumHeight(maximumScrollHeight);
+    scroll->setMinimumHeight(std::min(maximumScrollHeight, natural));
     stack->addWidget(scroll, 1);
 
     auto *buttons = new QHBoxLayout;

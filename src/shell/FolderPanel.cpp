@@ -7,36 +7,45 @@
 #include <QFileDialog>
 #include <QGridLayout>
 
-std::optional<FolderPanel::Choice> DialogFolderPanel::choose(QWidget *parent, const Request &request)
+#include <memory>
+
+QFileDialog *DialogFolderPanel::dialog(QWidget *parent, const Request &request)
 {
-    QFileDialog dialog(parent);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setLabelText(QFileDialog::Accept, request.acceptLabel);
+    auto *dialog = new QFileDialog(parent);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setLabelText(QFileDialog::Accept, request.acceptLabel);
+    // Folders by name, as the desktop's chooser lists them; the detail columns remain a click away.
+    dialog->setViewMode(QFileDialog::List);
     if (!request.start.isEmpty())
-        dialog.setDirectoryUrl(request.start);
+        dialog->setDirectoryUrl(request.start);
     // The dialog's views pick one folder; for several they take the usual extended selection.
     if (request.multiple) {
-        for (QAbstractItemView *view : dialog.findChildren<QAbstractItemView *>())
+        for (QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>())
             view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     }
     // Without the new-folder button the dialog makes no folders.
     if (!request.canCreateFolders)
-        dialog.setOption(QFileDialog::ReadOnly);
+        dialog->setOption(QFileDialog::ReadOnly);
 
-    QCheckBox *box = nullptr;
     if (!request.checkbox.isEmpty()) {
-        box = new QCheckBox(request.checkbox);
+        auto *box = new QCheckBox(request.checkbox);
         box->setObjectName(QStringLiteral("folder-panel-checkbox"));
-        if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
+        if (auto *grid = qobject_cast<QGridLayout *>(dialog->layout()))
             grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
     }
+    return dialog;
+}
 
-    if (dialog.exec() != QDialog::Accepted)
+std::optional<FolderPanel::Choice> DialogFolderPanel::choose(QWidget *parent, const Request &request)
+{
+    const std::unique_ptr<QFileDialog> dialog(DialogFolderPanel::dialog(parent, request));
+    if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
-    Choice choice { dialog.selectedUrls(), box && box->isChecked() };
+    const auto *box = dialog->findChild<QCheckBox *>(QStringLiteral("folder-panel-checkbox"));
+    Choice choice { dialog->selectedUrls(), box && box->isChecked() };
     if (!request.multiple && choice.folders.size() > 1)
         choice.folders = choice.folders.mid(0, 1);
     return choice;

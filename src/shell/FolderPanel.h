@@ -7,6 +7,7 @@
 #include <optional>
 
 class Desk;
+class QFileDialog;
 class QWidget;
 
 // The platform's folder chooser, run modally over a window: the folder import (several folders at once,
@@ -43,6 +44,10 @@ public:
 class DialogFolderPanel : public FolderPanel {
 public:
     std::optional<Choice> choose(QWidget *parent, const Request &request) override;
+
+    // The dialog `choose` runs, made but not shown; its box, when the request has one, is the child
+    // "folder-panel-checkbox".
+    static QFileDialog *dialog(QWidget *parent, const Request &request);
 };
 
 namespace FolderPanels {

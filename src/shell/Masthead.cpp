@@ -5,11 +5,13 @@
 #include "shell/FolderPanel.h"
 #include "shell/MainView.h"
 #include "shell/MastheadState.h"
+#include "shell/Menu.h"
 #include "shell/Symbols.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -17,6 +19,9 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -95,6 +100,7 @@ Masthead::Masthead(MainView &view)
     m_forward->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
     m_home->setToolTip(QStringLiteral("回到主页"));
     m_import->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    m_import->setCompactSymbol(QStringLiteral("folder.badge.plus"));
     m_syncXMP->setToolTip(QStringLiteral("不复制原片，1 秒在原目录无损写入标准 Adobe XMP（原片零修改）"));
     m_export->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
 
@@ -157,7 +163,7 @@ Masthead::Masthead(MainView &view)
 
 void Masthead::fillHelpMenu()
 {
-    auto *menu = new QMenu(m_help);
+    auto *menu = new Menu(m_help);
     menu->setObjectName(QStringLiteral("help-menu"));
     MainView &view = m_view;
     menu->addAction(
@@ -213,4 +219,53 @@ void Masthead::refresh()
     m_update->setVisible(update.has_value());
     m_update->setText(
         QStringLiteral("发现新版本 v") + (update ? update->latestVersion : QString()) + QStringLiteral("…"));
+    fitTitle();
+}
+
+QList<ActionButton *> Masthead::givingWay() const
+{
+    return { m_syncXMP, m_rescreen, m_projects, m_import, m_home, m_export };
+}
+
+void Masthead::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitTitle();
+}
+
+// The room the title has with every label shown, and what each shown button gives back by its symbol
+// alone, decide how many give way.
+void Masthead::fitTitle()
+{
+    const auto *row = static_cast<QBoxLayout *>(layout());
+    const QMargins margins = row->contentsMargins();
+    int room = width() - margins.left() - margins.right();
+    int items = 0;
+    for (int i = 0; i < row->count(); ++i) {
+        QLayoutItem *item = row->itemAt(i);
+        if (item->isEmpty())
+            continue;
+        ++items;
+        if (item->layout() && item->layout()->indexOf(m_title) >= 0)
+            continue; // the title block itself
+        const auto *button = qobject_cast<ActionButton *>(item->widget());
+        room -= button ? button->sizeHintFor(false).width() : item->sizeHint().width();
+    }
+    room -= row->spacing() * std::max(0, items - 1);
+
+    QList<ActionButton *> shown;
+    QList<int> savings;
+    for (ActionButton *button : givingWay()) {
+        if (button->isHidden())
+            continue;
+        shown.append(button);
+        savings.append(button->sizeHintFor(false).width() - button->sizeHintFor(true).width());
+    }
+    const int titleWidth
+        = std::max(m_title->fontMetrics().horizontalAdvance(m_title->text()),
+              m_subtitle->isHidden() ? 0 : m_subtitle->fontMetrics().horizontalAdvance(m_subtitle->text()))
+        + 2;
+    const int giving = MastheadState::symbolOnlyCount(room, titleWidth, savings);
+    for (ActionButton *button : givingWay())
+        button->setSymbolOnly(shown.indexOf(button) >= 0 && shown.indexOf(button) < giving);
 }

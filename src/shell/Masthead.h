@@ -16,6 +16,10 @@ class QToolButton;
 // A shortcut belongs to its item: a hidden or disabled item's shortcut does nothing (the home page's
 // import tile answers Ctrl+N there).
 //
+// The title of what is open comes first: where the row is too narrow for it, the text buttons show their
+// symbols alone, their labels as tooltips, the least used giving way first (XMP sync, rescreen, projects,
+// import, home, then export); the title is elided only when even that leaves it too little room.
+//
 // Thread contract: main thread.
 class Masthead : public QWidget {
     Q_OBJECT
@@ -23,8 +27,15 @@ class Masthead : public QWidget {
 public:
     explicit Masthead(MainView &view);
 
+    // The buttons in the order they give their labels up for the title.
+    QList<ActionButton *> givingWay() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void refresh();
+    void fitTitle();
     void fillHelpMenu();
 
     MainView &m_view;

@@ -36,4 +36,16 @@ Title title(const DeskRoute &route, const std::optional<WeddingJob> &job)
         displayName(job->shootingType.value_or(ShootingType::wedding)) };
 }
 
+int symbolOnlyCount(int room, int titleWidth, const QList<int> &savings)
+{
+    int count = 0;
+    for (const int saving : savings) {
+        if (room >= titleWidth)
+            break;
+        room += saving;
+        ++count;
+    }
+    return count;
+}
+
 } // namespace MastheadState

@@ -46,4 +46,10 @@ struct Title {
 // project route (a job without a type counts as a wedding); the product name when no job is open there.
 Title title(const DeskRoute &route, const std::optional<WeddingJob> &job);
 
+// How many of the masthead's text buttons show their symbol alone so that the title gets its room: the
+// fewest, taken in order, whose savings (`savings`, each a button's width less its symbol-only width, in
+// the order they give way) bring `room` up to `titleWidth`; all of them when even that falls short, and
+// the title is elided then.
+int symbolOnlyCount(int room, int titleWidth, const QList<int> &savings);
+
 } // namespace MastheadState

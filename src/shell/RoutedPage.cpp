@@ -1,6 +1,6 @@
 #include "shell/RoutedPage.h"
 
-RoutedPage pageFor(const DeskRoute &route, const std::optional<QString> &busy, bool scanFinished)
+RoutedPage pageFor(const DeskRoute &route, const std::optional<BusyWork> &busy, bool scanFinished)
 {
     switch (route.kind) {
     case DeskRoute::Kind::home:
@@ -11,8 +11,7 @@ RoutedPage pageFor(const DeskRoute &route, const std::optional<QString> &busy, b
         break;
     }
     if (busy)
-        return { PageKind::progress,
-            *busy == QStringLiteral("扫描底片") ? scanProgressWidth : progressWidth };
+        return { PageKind::progress, *busy == BusyWork::scan ? scanProgressWidth : progressWidth };
     return { scanFinished ? PageKind::review : PageKind::setup, std::nullopt };
 }
 

@@ -3,8 +3,8 @@
 #include <QString>
 
 // The sheets of the window whose content another part of the program supplies, registered with
-// `WorkArea::setSheetFactory`. A sheet without a registered content opens empty, named after it
-// ("sheet-delivery", ...), and closes on Escape like any other.
+// `WorkArea::setSheetFactory`. A sheet without a registered content opens as an unfinished sheet: its
+// title, "此功能尚未完成" and "关闭", named after it ("sheet-delivery", ...); Escape closes it.
 enum class Sheet {
     delivery, // the delivery options for `MainView::exportRequest`
     syncXMP, // the in-place metadata sync while `MainView::showingSyncXMP`
@@ -19,5 +19,7 @@ enum class Sheet {
     comparison, // the side-by-side comparison for `MainView::comparison`
 };
 
-// The object name of the empty sheet that stands in for a sheet no content is registered for.
+// The object name of the sheet that stands in for a sheet no content is registered for.
 QString sheetName(Sheet sheet);
+// The sheet's title, as its own content shows it.
+QString sheetTitle(Sheet sheet);

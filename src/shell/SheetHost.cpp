@@ -7,6 +7,7 @@
 #include "shell/MainView.h"
 #include "shell/Network.h"
 #include "shell/SheetBinding.h"
+#include "shell/UnfinishedSheet.h"
 #include "shell/WorkArea.h"
 #include "workspace/Desk.h"
 
@@ -32,13 +33,6 @@ template <class Request> std::optional<QString> idOf(const std::optional<Request
 std::optional<QString> pathOf(const std::optional<Photo> &photo)
 {
     return photo ? std::optional(photo->path) : std::nullopt;
-}
-
-QDialog *emptySheet(const QString &name)
-{
-    auto *dialog = new QDialog;
-    dialog->setObjectName(name);
-    return dialog;
 }
 
 } // namespace
@@ -161,7 +155,10 @@ QDialog *SheetHost::topicEditor()
 {
     const TagSession session = *m_view.topicEdit();
     if (!m_topicEditor)
-        return emptySheet(QStringLiteral("sheet-topicEditor"));
+        return unfinishedSheet(session.ids.size() == 1
+                ? QStringLiteral("编辑照片主题")
+                : QStringLiteral("为 %1 张照片添加主题").arg(session.ids.size()),
+            QStringLiteral("sheet-topicEditor"));
     MainView &view = m_view;
     return m_topicEditor(view, session, [&view, session](const QSet<Topic> &chosen) {
         const SheetHostRules::TopicCommit commit = SheetHostRules::topicCommit(session, chosen);
@@ -175,7 +172,7 @@ QDialog *SheetHost::zoomView()
     Desk &desk = m_view.desk();
     const Photo photo = *m_view.zoomPhoto();
     if (!m_zoom)
-        return emptySheet(QStringLiteral("sheet-zoom"));
+        return unfinishedSheet(QStringLiteral("大图预览"), QStringLiteral("sheet-zoom"));
     const SheetHostRules::ZoomList list
         = SheetHostRules::zoomList(desk.galleryIDs(), desk.photos(), photo.path);
     MainView &view = m_view;

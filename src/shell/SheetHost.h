@@ -29,7 +29,7 @@ class WorkArea;
 //
 // Sheet contents come from factories: those of the work area (`WorkArea::setSheetFactory`) for the
 // sheets that need only the window, and the two here for the sheets that also get the host's callbacks.
-// A sheet without content opens empty, named after it.
+// A sheet without content opens as an unfinished sheet (`unfinishedSheet`), named after it.
 //
 // Each time the work area comes on screen it asks the update server once (`UpdateCheck`); an update
 // found is kept in `MainView::availableUpdate`, a failure changes nothing, and a check still running

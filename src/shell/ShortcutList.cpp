@@ -2,16 +2,16 @@
 
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
-#include "shell/HelpParts.h"
+#include "shell/KeyCaps.h"
 #include "shell/MainView.h"
+#include "shell/PlainLabel.h"
+#include "shell/RoundedCard.h"
+#include "shell/Scrolling.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -62,14 +62,12 @@ QWidget *card(const Section &section)
     rows->setSpacing(7);
     QFont title = textFont(TextStyle::subheadline);
     title.setWeight(QFont::DemiBold);
-    rows->addWidget(helpText(section.title, title, Colors::gold()));
-    QFont keys = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    keys.setPixelSize(textFont(TextStyle::callout).pixelSize());
+    rows->addWidget(plainLabel(section.title, title, Colors::gold()));
     for (const Row &row : section.rows) {
         auto *line = new QHBoxLayout;
-        line->addWidget(helpText(row.description, textFont(TextStyle::callout), Colors::ink()));
+        line->addWidget(plainLabel(row.description, textFont(TextStyle::callout), Colors::ink()));
         line->addStretch(1);
-        line->addWidget(helpText(row.keys, keys, Colors::muted()));
+        line->addWidget(new KeyLabel(row.keys, KeyLook::listed), 0, Qt::AlignVCenter);
         rows->addLayout(line);
     }
     return card;
@@ -95,7 +93,7 @@ QDialog *sheet(MainView &view)
     auto *header = new QHBoxLayout;
     QFont title = textFont(TextStyle::title2);
     title.setWeight(QFont::DemiBold);
-    header->addWidget(helpText(QStringLiteral("快捷键速查"), title, Colors::ink()));
+    header->addWidget(plainLabel(QStringLiteral("快捷键速查"), title, Colors::ink()));
     header->addStretch(1);
     auto *guide = new ActionButton(QStringLiteral("查看操作引导"));
     guide->setObjectName(QStringLiteral("open-guide"));
@@ -108,15 +106,8 @@ QDialog *sheet(MainView &view)
     column->setSpacing(14);
     for (const Section &section : sections())
         column->addWidget(card(section));
-    auto *scroll = new QScrollArea;
+    QScrollArea *scroll = verticalScroller(cards);
     scroll->setObjectName(QStringLiteral("shortcut-sections"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setWidget(cards);
-    scroll->viewport()->setAutoFillBackground(false);
-    cards->setAutoFillBackground(false);
     scroll->setMaximumHeight(460);
     scroll->setMinimumHeight(qMin(460, cards->sizeHint().height()));
     stack->addWidget(scroll, 1);

@@ -357,6 +357,14 @@ QPainterPath arrowRight()
     return stroke(lines, 2);
 }
 
+// The Return key of the help's key texts (↩): down from the top right, then left into an arrowhead.
+QPainterPath returnLeft()
+{
+    QPainterPath lines = polyline({ { 15.5, 3.5 }, { 15.5, 11.5 }, { 4, 11.5 } });
+    lines.addPath(polyline({ { 8, 7.5 }, { 4, 11.5 }, { 8, 15.5 } }));
+    return stroke(lines, 2);
+}
+
 // The start page's symbols.
 QPainterPath outlinedFolder()
 {
@@ -554,6 +562,7 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("bird"), bird },
         { QStringLiteral("exclamationmark.circle"), exclamationRing },
         { QStringLiteral("arrow.right"), arrowRight },
+        { QStringLiteral("return.left"), returnLeft },
         { QStringLiteral("folder"), outlinedFolder },
         { QStringLiteral("square.and.arrow.up.on.square"), shareStack },
         { QStringLiteral("bubble.left.and.text.bubble.right"), speechBubbles },

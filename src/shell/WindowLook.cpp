@@ -1,11 +1,11 @@
 #include "shell/WindowLook.h"
 
 #include "shell/Colors.h"
+#include "shell/ControlStyle.h"
 #include "shell/TextStyle.h"
 
 #include <QApplication>
 #include <QPalette>
-#include <QStyleFactory>
 
 QPalette windowPalette()
 {
@@ -43,7 +43,7 @@ QPalette windowPalette()
 
 void applyWindowLook(QApplication &application)
 {
-    application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    application.setStyle(new ControlStyle);
     application.setPalette(windowPalette());
     application.setFont(textFont(TextStyle::body));
 }

@@ -2,7 +2,9 @@
 
 #include "shell/Colors.h"
 #include "shell/MainView.h"
+#include "shell/Scrolling.h"
 #include "shell/SheetHost.h"
+#include "shell/UnfinishedSheet.h"
 #include "shell/WorkAreaSheets.h"
 #include "workspace/Desk.h"
 
@@ -35,24 +37,11 @@ protected:
     }
 };
 
-QScrollArea *scrolling(QWidget *page)
-{
-    auto *area = new QScrollArea;
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setWidget(page);
-    area->viewport()->setAutoFillBackground(false);
-    return area;
-}
-
 QWidget *onGlow(QScrollArea *area)
 {
     auto *glow = new HomeGlow;
     auto *layout = new QVBoxLayout(glow);
     layout->setContentsMargins(0, 0, 0, 0);
-    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    area->widget()->setAutoFillBackground(false);
     layout->addWidget(area);
     return glow;
 }
@@ -112,9 +101,11 @@ QDialog *WorkArea::makeSheet(Sheet sheet)
 {
     if (const auto factory = m_sheetFactories.constFind(int(sheet)); factory != m_sheetFactories.cend())
         return (*factory)(m_view);
-    auto *empty = new QDialog;
-    empty->setObjectName(sheetName(sheet));
-    return empty;
+    QString title = sheetTitle(sheet);
+    if (const std::optional<FillRequest> &fill = m_view.fillRequest(); sheet == Sheet::fill && fill)
+        title = (fill->moment ? rawValue(*fill->moment) : title)
+            + QStringLiteral(" · 缺 %1 张").arg(fill->count);
+    return unfinishedSheet(title, sheetName(sheet));
 }
 
 // The presentations start with the first showing, each from the value it finds then.
@@ -127,7 +118,7 @@ void WorkArea::showEvent(QShowEvent *event)
 
 void WorkArea::route()
 {
-    const RoutedPage routed = pageFor(m_desk.route(), m_desk.busy(), m_desk.scanFinished());
+    const RoutedPage routed = pageFor(m_desk.route(), m_desk.busyWork(), m_desk.scanFinished());
     if (m_routed && m_routed->kind == routed.kind) {
         if (m_progressFrame && routed.maxWidth)
             m_progressFrame->setMaximumWidth(*routed.maxWidth);
@@ -155,11 +146,11 @@ void WorkArea::build(const RoutedPage &routed)
 
     switch (routed.kind) {
     case PageKind::home:
-        m_container = onGlow(scrolling(m_page));
+        m_container = onGlow(verticalScroller(m_page));
         break;
     case PageKind::library:
     case PageKind::setup:
-        m_container = scrolling(m_page);
+        m_container = verticalScroller(m_page);
         break;
     case PageKind::progress: {
         // Padded and at most its width wide, centred across the whole area.

@@ -43,7 +43,7 @@ public:
     void setMasthead(QWidget *masthead);
     // Registers the content of a sheet; it is used from the next opening of that sheet on.
     void setSheetFactory(Sheet sheet, SheetFactory factory);
-    // A new dialog holding the sheet's content (an empty one named after the sheet without a factory).
+    // A new dialog holding the sheet's content (an unfinished sheet named after it without a factory).
     QDialog *makeSheet(Sheet sheet);
 
     // The page shown now, and the slot's decision it follows.

@@ -119,8 +119,16 @@ WorkAreaSheets::WorkAreaSheets(MainView &view, WorkArea &area)
         binding->refresh();
     showGuide();
     m_visibleGuidePage = visibleGuidePage();
-    view.setGuidePage(FirstGuide::triggered(
-        m_visibleGuidePage, view.sawHomeGuide(), view.sawProjectGuide(), view.guidePage()));
+    m_previewPending = desk.importPreview().has_value();
+    applyGuide();
+}
+
+void WorkAreaSheets::applyGuide()
+{
+    const FirstGuide::Guide guide = FirstGuide::follow(m_visibleGuidePage, m_previewPending,
+        m_view.sawHomeGuide(), m_view.sawProjectGuide(), { m_view.guidePage(), m_waitingGuide });
+    m_waitingGuide = guide.waiting;
+    m_view.setGuidePage(guide.shown);
 }
 
 std::optional<FirstGuidePage> WorkAreaSheets::visibleGuidePage() const
@@ -133,11 +141,12 @@ std::optional<FirstGuidePage> WorkAreaSheets::visibleGuidePage() const
 void WorkAreaSheets::followVisibleGuidePage()
 {
     const std::optional<FirstGuidePage> visible = visibleGuidePage();
-    if (visible == m_visibleGuidePage)
+    const bool pending = m_view.desk().importPreview().has_value();
+    if (visible == m_visibleGuidePage && pending == m_previewPending)
         return;
     m_visibleGuidePage = visible;
-    m_view.setGuidePage(
-        FirstGuide::triggered(visible, m_view.sawHomeGuide(), m_view.sawProjectGuide(), m_view.guidePage()));
+    m_previewPending = pending;
+    applyGuide();
 }
 
 // The overlay follows `guidePage`: made anew for a new page, gone with none.

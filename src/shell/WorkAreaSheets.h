@@ -21,8 +21,9 @@ class WorkArea;
 // shortcut list (`showShortcutList`) and the first-run guide over the whole area (`guidePage`).
 //
 // The guide opens itself by the page the screen calls for (`FirstGuide::triggered`), for the screen at
-// the first showing and at every change of it; it never closes itself. "开始使用" retires the page shown,
-// "不再自动弹出引导" both; both then close the guide.
+// the first showing and at every change of it; it never closes itself, but steps aside while an import
+// confirmation shows and comes back after it (`FirstGuide::follow`): never two layers at once. "开始使用"
+// retires the page shown, "不再自动弹出引导" both; both then close the guide.
 //
 // Every change of the import preview's id (a new preview, or none) resets the confirmation's answers
 // `importType` and `importCount`; the preview the view starts with does not.
@@ -43,6 +44,7 @@ private:
     SheetBinding *bind(SheetBinding *binding);
     void showGuide();
     void followVisibleGuidePage();
+    void applyGuide();
     std::optional<FirstGuidePage> visibleGuidePage() const;
 
     MainView &m_view;
@@ -50,4 +52,6 @@ private:
     QList<SheetBinding *> m_bindings;
     QPointer<FirstGuideOverlay> m_guide;
     std::optional<FirstGuidePage> m_visibleGuidePage;
+    bool m_previewPending = false;
+    std::optional<FirstGuidePage> m_waitingGuide; // put aside while an import confirmation shows
 };

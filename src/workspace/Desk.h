@@ -28,6 +28,7 @@
 #include "model/WeddingMoment.h"
 #include "selection/MomentCoverage.h"
 #include "selection/WeddingSequences.h"
+#include "workspace/BusyWork.h"
 #include "workspace/DeskRoute.h"
 #include "workspace/DeskServices.h"
 #include "workspace/GalleryFilter.h"
@@ -183,7 +184,9 @@ public:
     int queuedCount() const { return m_queuedCount; }
     int queuePosition() const { return m_queuePosition; }
     bool recursive() const { return m_recursive; }
-    const std::optional<QString> &busy() const { return m_busy; }
+    // The running operation's text, for display (`busyWork` names the operation).
+    std::optional<QString> busy() const { return m_busy ? std::optional(rawValue(*m_busy)) : std::nullopt; }
+    const std::optional<BusyWork> &busyWork() const { return m_busy; }
     int done() const { return m_done; }
     int total() const { return m_total; }
     const QString &current() const { return m_current; }
@@ -649,7 +652,7 @@ private:
     int m_queuedCount = 0;
     int m_queuePosition = 0;
     bool m_recursive = true;
-    std::optional<QString> m_busy;
+    std::optional<BusyWork> m_busy;
     int m_done = 0;
     int m_total = 0;
     QString m_current;

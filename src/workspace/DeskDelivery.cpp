@@ -49,8 +49,7 @@ void Desk::deliver(const WeddingJob &job, const QUrl &to, const Delivery::Export
     }
     {
         const Batch batch(*this);
-        assign(m_busy,
-            options.verifyHashes ? QStringLiteral("复制并校验原片") : QStringLiteral("极速导出原片"),
+        assign(m_busy, std::optional(options.verifyHashes ? BusyWork::verifiedExport : BusyWork::fastExport),
             &Desk::busyChanged);
         if (!retry) {
             assign(m_lastAttempt, std::nullopt, &Desk::lastAttemptChanged);

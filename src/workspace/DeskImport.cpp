@@ -54,7 +54,7 @@ void Desk::install(
         presetType.reset();
     {
         const Batch batch(*this);
-        assign(m_busy, QStringLiteral("识别拍摄类型"), &Desk::busyChanged);
+        assign(m_busy, std::optional(BusyWork::importPreparation), &Desk::busyChanged);
         assign(m_done, 0, &Desk::doneChanged);
         assign(m_total, 0, &Desk::totalChanged);
         assign(m_current, QStringLiteral("正在读取导入位置"), &Desk::currentChanged);

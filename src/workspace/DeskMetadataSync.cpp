@@ -13,7 +13,7 @@ void Desk::syncXMPInPlace(XMPLabelPreset labelPreset, int keepDefaultRating, boo
     flushPendingSave();
     {
         const Batch batch(*this);
-        assign(m_busy, QStringLiteral("同步标准 XMP 到 Br / LR"), &Desk::busyChanged);
+        assign(m_busy, std::optional(BusyWork::metadataSync), &Desk::busyChanged);
         assign(m_done, 0, &Desk::doneChanged);
         assign(m_total, int(m_job->photos.size()), &Desk::totalChanged);
         assign(m_current, QStringLiteral("正在按格式无损写入星级与色标（RAW 写 .xmp / JPG 写头部元数据）"),

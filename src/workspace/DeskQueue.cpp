@@ -72,7 +72,7 @@ void Desk::run(const QList<QUuid> &ids)
         const Batch batch(*this);
         assign(m_queuedCount, int(ids.size()), &Desk::queuedCountChanged);
         assign(m_queuePosition, 0, &Desk::queuePositionChanged);
-        assign(m_busy, QStringLiteral("扫描底片"), &Desk::busyChanged);
+        assign(m_busy, std::optional(BusyWork::scan), &Desk::busyChanged);
     }
     auto queue = std::make_shared<QueueRun>();
     queue->ids = ids;

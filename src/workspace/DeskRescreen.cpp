@@ -68,7 +68,7 @@ void Desk::refreshTechnical(const WeddingJob &job)
     }
     {
         const Batch batch(*this);
-        assign(m_busy, QStringLiteral("更新主题与技术识别"), &Desk::busyChanged);
+        assign(m_busy, std::optional(BusyWork::technicalRefresh), &Desk::busyChanged);
         assign(m_done, 0, &Desk::doneChanged);
         assign(m_total, count, &Desk::totalChanged);
         assign(m_current, QStringLiteral("正在读取照片预览"), &Desk::currentChanged);

@@ -20,14 +20,16 @@
 #include "pages/QueueProgress.h"
 #include "pages/RecentProjects.h"
 #include "shell/Colors.h"
+#include "shell/LinesLabel.h"
 #include "shell/MainView.h"
 #include "shell/WorkArea.h"
 #include "workspace/Desk.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QAccessible>
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -380,11 +382,8 @@ TEST_F(HomePageTest, TheTileDescriptionIsNeverCut)
             tile->resize(width, tile->heightForWidth(width));
             tile->layout()->activate();
             EXPECT_GE(tile->height(), EntryTile::minimumTileHeight);
-            for (QLabel *label : tile->findChildren<QLabel *>()) {
-                if (label->wordWrap()) {
-                    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << width;
-                }
-            }
+            for (LinesLabel *label : tile->findChildren<LinesLabel *>())
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << width;
         }
     }
 }
@@ -560,4 +559,18 @@ TEST_F(HomeImportTest, TheBoxSplitsTheParentFolder)
     EXPECT_TRUE(desk().importPreview()->splitParent);
 }
 
+// Until the studio is built the card opens its unfinished sheet, never nothing; closing it clears
+// `showing`.
+TEST_F(HomePageTest, TheStudioCardOpensItsSheet)
+{
+    PublishStudioCard &card = *home().studioCard();
+    QTest::mouseClick(&card, Qt::LeftButton);
+    EXPECT_TRUE(card.showing());
+    QDialog *sheet = nullptr;
+    QTRY_VERIFY((sheet = view().window()->findChild<QDialog *>(QStringLiteral("sheet-publishStudio")))
+        && sheet->isVisible());
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("发布台"));
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_FALSE(card.showing());
+}
 } // namespace

@@ -4,6 +4,7 @@
 #include "pages/ImportItemDelegate.h"
 #include "pages/ImportReview.h"
 #include "shell/ActionButton.h"
+#include "shell/LinesLabel.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -42,6 +43,10 @@ protected:
     static bool showsText(const QWidget &sheet, const QString &text)
     {
         for (const QLabel *label : sheet.findChildren<QLabel *>()) {
+            if (label->text() == text && label->isVisibleTo(&sheet))
+                return true;
+        }
+        for (const LinesLabel *label : sheet.findChildren<LinesLabel *>()) {
             if (label->text() == text && label->isVisibleTo(&sheet))
                 return true;
         }

@@ -10,6 +10,7 @@
 #include "shell/MainView.h"
 #include "workspace/Desk.h"
 
+#include "shell/Menu.h"
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -74,6 +75,69 @@ protected:
     }
 };
 
+// A project row is one card: the focus ring goes round all of it, across the open and remove buttons,
+// whichever of its cells is current.
+TEST_F(LibraryPageTest, TheFocusRingGoesRoundTheWholeRow)
+{
+    storeWeddingAndPortrait();
+    go(DeskRoute::library());
+    ProjectRows &list = rows();
+    list.setFocus();
+    QTRY_VERIFY(list.hasFocus());
+    for (const int column : { int(ProjectRowModel::content), int(ProjectRowModel::open) }) {
+        SCOPED_TRACE(column);
+        list.setCurrentIndex(model().index(0, column));
+        settle();
+        const QRectF rowRect
+            = QRectF(list.visualRect(model().index(0, ProjectRowModel::content))
+                         .united(list.visualRect(model().index(0, ProjectRowModel::remove))));
+        const QRectF panel = ProjectRowDelegate::geometry(model().projectRow(0), rowRect).panel;
+        const QImage image = list.viewport()->grab().toImage();
+        // The ring's right edge, beside the remove button, and its top edge over the open button.
+        const auto gold = [&image](QPointF at) {
+            const QColor seen = image.pixelColor(at.toPoint());
+            return seen.red() > 150 && seen.green() > 110 && seen.blue() < 130;
+        };
+        EXPECT_TRUE(gold(QPointF(panel.right() - 1, panel.center().y())));
+        const QRectF open = ProjectRowDelegate::geometry(model().projectRow(0), rowRect).open;
+        EXPECT_TRUE(gold(QPointF(open.center().x(), panel.top() + 1)));
+        // The other row has no ring.
+        const QRectF second = ProjectRowDelegate::geometry(model().projectRow(1),
+            QRectF(list.visualRect(model().index(1, ProjectRowModel::content))
+                       .united(list.visualRect(model().index(1, ProjectRowModel::remove)))))
+                                  .panel;
+        EXPECT_FALSE(gold(QPointF(second.right() - 1, second.center().y())));
+    }
+}
+
+// "移除项目…" is drawn in the error colour, and is otherwise an item like the others.
+TEST_F(LibraryPageTest, TheRemoveItemLooksDestructive)
+{
+    storeWeddingAndPortrait();
+    go(DeskRoute::library());
+    std::unique_ptr<QMenu> menu(rows().menuFor(1));
+    QAction *remove = menu->actions().last();
+    ASSERT_EQ(remove->text(), QStringLiteral("移除项目…"));
+    EXPECT_TRUE(Menu::destructive(remove));
+    EXPECT_FALSE(Menu::destructive(menu->actions().first()));
+    menu->resize(menu->sizeHint());
+    const QImage image = menu->grab().toImage();
+    const auto reddish = [&image](const QRect &item) {
+        int count = 0;
+        for (int y = item.top(); y <= item.bottom(); ++y)
+            for (int x = item.left(); x <= item.right(); ++x) {
+                const QColor seen = image.pixelColor(x, y);
+                count += seen.red() > 180 && seen.green() < 150 && seen.blue() < 150 ? 1 : 0;
+            }
+        return count;
+    };
+    EXPECT_GT(reddish(menu->actionGeometry(remove)), 10);
+    EXPECT_EQ(reddish(menu->actionGeometry(menu->actions().first())), 0);
+    // Chosen from the keyboard it asks for the removal, as the button does.
+    menu->setActiveAction(remove);
+    QTest::keyClick(menu.get(), Qt::Key_Return);
+    EXPECT_EQ(view().projectPendingDelete(), desk().projects()[1]);
+}
 } // namespace
 
 TEST_F(LibraryPageTest, AllProjectsOrThoseOfOneType)

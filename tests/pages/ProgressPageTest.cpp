@@ -3,11 +3,11 @@
 
 #include "imaging/PreviewCache.h"
 #include "imaging/PreviewDisk.h"
-#include "pages/LinesLabel.h"
 #include "pages/ProgressBar.h"
 #include "pages/ProgressPage.h"
 #include "pages/ScanPreviewGrid.h"
 #include "shell/ActionButton.h"
+#include "shell/LinesLabel.h"
 #include "shell/MainView.h"
 #include "shell/WorkArea.h"
 #include "workspace/Desk.h"
@@ -126,14 +126,16 @@ TEST_F(ProgressPageTest, CancellingAnExportCancelsTheExportAlone)
 
 TEST_F(ProgressPageTest, OtherTitlesHaveNoButtonAndCountPhotos)
 {
-    for (const QString &title : { QStringLiteral("识别拍摄类型"), QStringLiteral("") }) {
+    for (const std::optional<BusyWork> work :
+        { std::optional(BusyWork::importPreparation), std::optional(BusyWork::metadataSync) }) {
         ProgressPage page(desk(), PreviewCache::shared());
-        page.setTitle(title);
-        EXPECT_TRUE(page.button()->isHidden()) << title.toStdString();
+        page.setWork(work);
+        EXPECT_EQ(page.title()->text(), rawValue(*work));
+        EXPECT_TRUE(page.button()->isHidden()) << page.title()->text().toStdString();
         EXPECT_TRUE(page.previews()->isHidden());
     }
     ProgressPage refresh(desk(), PreviewCache::shared());
-    refresh.setTitle(QStringLiteral("更新主题与技术识别"));
+    refresh.setWork(BusyWork::technicalRefresh);
     EXPECT_EQ(refresh.button()->text(), QStringLiteral("取消补查"));
 }
 

@@ -3,38 +3,49 @@
 
 #include "pages/LibraryPage.h"
 #include "pages/ProgressBar.h"
-#include "pages/ProgressTitle.h"
+#include "pages/ProgressWork.h"
 #include "pages/QueueProgress.h"
 #include "shell/ActionButton.h"
 #include "workspace/Desk.h"
 
 #include <QTest>
 
-TEST(ProgressTitleTest, ButtonsAndUnitsByWholeTitle)
+TEST(ProgressWorkTest, ButtonsAndUnitsByOperation)
 {
     using A = ProgressAction;
     struct Case {
-        QString title;
+        std::optional<BusyWork> work;
         std::optional<ProgressButton> strip, page;
         QString unit;
     };
     const Case cases[] = {
-        { "扫描底片", ProgressButton { "暂停筛选", A::stop }, ProgressButton { "暂停扫描", A::stop }, "张" },
-        { "更新主题与技术识别", ProgressButton { "取消补查", A::stop },
+        { BusyWork::scan, ProgressButton { "暂停筛选", A::stop }, ProgressButton { "暂停扫描", A::stop },
+            "张" },
+        { BusyWork::technicalRefresh, ProgressButton { "取消补查", A::stop },
             ProgressButton { "取消补查", A::stop }, "张" },
-        { "极速导出原片", {}, ProgressButton { "取消导出", A::cancelExport }, "个文件" },
-        { "复制并校验原片", {}, ProgressButton { "取消导出", A::cancelExport }, "个文件" },
-        { "识别拍摄类型", {}, {}, "张" },
-        { "", {}, {}, "张" },
-        { "扫描底片 ", {}, {}, "张" },
-        { "复制并校验", {}, {}, "张" },
+        { BusyWork::fastExport, {}, ProgressButton { "取消导出", A::cancelExport }, "个文件" },
+        { BusyWork::verifiedExport, {}, ProgressButton { "取消导出", A::cancelExport }, "个文件" },
+        { BusyWork::importPreparation, {}, {}, "张" },
+        { BusyWork::metadataSync, {}, {}, "张" },
+        { std::nullopt, {}, {}, "张" },
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.title.toStdString());
-        EXPECT_EQ(ProgressTitle::stripButton(c.title), c.strip);
-        EXPECT_EQ(ProgressTitle::pageButton(c.title), c.page);
-        EXPECT_EQ(ProgressTitle::unit(c.title), c.unit);
+        SCOPED_TRACE(c.work ? rawValue(*c.work).toStdString() : "none");
+        EXPECT_EQ(ProgressWork::stripButton(c.work), c.strip);
+        EXPECT_EQ(ProgressWork::pageButton(c.work), c.page);
+        EXPECT_EQ(ProgressWork::unit(c.work), c.unit);
     }
+}
+
+// The operations' texts are the busy texts the views show.
+TEST(ProgressWorkTest, TheOperationsTexts)
+{
+    const QStringList texts = { "识别拍摄类型", "扫描底片", "更新主题与技术识别", "极速导出原片",
+        "复制并校验原片", "同步标准 XMP 到 Br / LR" };
+    QStringList seen;
+    for (BusyWork work : allCases<BusyWork>())
+        seen.append(rawValue(work));
+    EXPECT_EQ(seen, texts);
 }
 
 TEST(ProgressBarTest, BusyUntilATotalThenDoneOverTotal)

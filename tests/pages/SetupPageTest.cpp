@@ -2,9 +2,10 @@
 #include "ImportPageFixture.h"
 #include "LibraryFixture.h"
 
-#include "pages/LinesLabel.h"
 #include "pages/SetupPage.h"
+#include "pages/StrictnessPreset.h"
 #include "shell/ActionButton.h"
+#include "shell/LinesLabel.h"
 #include "shell/WorkArea.h"
 
 #include <QCheckBox>
@@ -259,6 +260,74 @@ TEST_F(SetupPageTest, WithoutAProjectNothingCanStart)
         }
     }
     EXPECT_TRUE(page.findChild<QCheckBox *>()->isHidden());
+}
+
+// Rules out of range (an upper bound below the delivery count) refuse the start and the save, and the
+// reason stands beside the disabled buttons, on screen at the window's default size, and in their
+// tooltips; mended rules take both away.
+TEST_F(SetupPageTest, ARefusalSaysWhyBesideTheButtons)
+{
+    openImported(photos(QStringLiteral("day"), 2));
+    LinesLabel *refusal = setup().findChild<LinesLabel *>(QStringLiteral("setup-refusal"));
+    ASSERT_TRUE(refusal);
+    EXPECT_FALSE(refusal->isVisibleTo(&setup()));
+    Rules rules = desk().rules();
+    rules.quantity = QuantityMode::range;
+    rules.count = 300;
+    rules.upper = 200;
+    desk().setRules(rules);
+    settle();
+    ActionButton *start = button(QStringLiteral("开始筛选"));
+    ActionButton *save = button(QStringLiteral("保存项目设置"));
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_TRUE(refusal->isVisible());
+    EXPECT_EQ(
+        refusal->text(), QStringLiteral("请检查张数。同角度与环节张数填 0–99，相似照与合影上限填 1–99。"));
+    EXPECT_EQ(start->toolTip(), refusal->text());
+    EXPECT_EQ(save->toolTip(), refusal->text());
+    // Within the scrolled page's visible part, right under the buttons.
+    QWidget *viewport = setup().parentWidget();
+    const QRect seen(refusal->mapTo(viewport, QPoint()), refusal->size());
+    EXPECT_TRUE(viewport->rect().contains(seen)) << seen.y() << " of " << viewport->height();
+    EXPECT_GT(refusal->mapTo(&setup(), QPoint()).y(), start->mapTo(&setup(), QPoint()).y());
+
+    rules.upper = 400;
+    desk().setRules(rules);
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_FALSE(refusal->isVisibleTo(&setup()));
+    EXPECT_TRUE(start->toolTip().isEmpty());
+}
+
+// The three strictness presets stay on one row in the rules panel: each label breaks before its "（",
+// the three at one height, inside card ①.
+TEST_F(SetupPageTest, TheStrictnessPresetsStayOnOneRow)
+{
+    openImported(photos(QStringLiteral("day"), 2));
+    settle();
+    QList<ActionButton *> presets;
+    for (const StrictnessPreset preset : allCases<StrictnessPreset>()) {
+        for (ActionButton *candidate : setup().findChildren<ActionButton *>()) {
+            if (candidate->accessibleName() == rawValue(preset))
+                presets.append(candidate);
+        }
+    }
+    ASSERT_EQ(presets.size(), 3);
+    QWidget *panel = setup().findChild<QWidget *>(QStringLiteral("rules-panel"));
+    for (ActionButton *preset : presets) {
+        SCOPED_TRACE(preset->accessibleName().toStdString());
+        EXPECT_EQ(preset->mapTo(panel, QPoint()).y(), presets.first()->mapTo(panel, QPoint()).y());
+        EXPECT_EQ(preset->height(), presets.first()->height());
+        const QString label = preset->accessibleName();
+        EXPECT_EQ(preset->text(),
+            label.left(label.indexOf(u'（')) + QLatin1Char('\n') + label.mid(label.indexOf(u'（')));
+        EXPECT_GE(preset->width(), preset->sizeHint().width());
+    }
+    const QWidget *card = presets.first()->parentWidget();
+    while (card && !card->inherits("RuleSectionCard"))
+        card = card->parentWidget();
+    ASSERT_TRUE(card);
+    EXPECT_LE(presets.last()->mapTo(card, QPoint()).x() + presets.last()->width(), card->width());
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "pages/ShootingTypePicker.h"
 
+#include "shell/LinesLabel.h"
 #include <QComboBox>
+
 #include <QLabel>
 
 namespace {
@@ -26,9 +28,9 @@ protected:
             texts.append(picker.itemText(i));
         return texts;
     }
-    static const QLabel &suggestion(const ShootingTypePicker &picker)
+    static const LinesLabel &suggestion(const ShootingTypePicker &picker)
     {
-        return *picker.findChild<QLabel *>(QStringLiteral("type-suggestion"));
+        return *picker.findChild<LinesLabel *>(QStringLiteral("type-suggestion"));
     }
 };
 
@@ -99,7 +101,7 @@ TEST_F(ShootingTypePickerTest, ALongReasonWrapsUnderThePicker)
     ShootingTypePicker picker(desk());
     picker.setFixedWidth(300);
     picker.show();
-    EXPECT_TRUE(suggestion(picker).wordWrap());
+    EXPECT_TRUE(suggestion(picker).hasHeightForWidth());
     EXPECT_LE(suggestion(picker).width(), 300);
     EXPECT_GT(suggestion(picker).height(), 2 * suggestion(picker).fontMetrics().height());
 }

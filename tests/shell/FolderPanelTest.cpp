@@ -4,13 +4,18 @@
 #include "shell/FolderPanel.h"
 #include "workspace/Desk.h"
 
+#include <QAbstractFileIconProvider>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -118,6 +123,60 @@ TEST_F(FolderPanelTest, TheFileDialogChoosesTwoFolders)
             dialog->reject();
     });
     EXPECT_FALSE(panel.choose(nullptr, request));
+}
+
+// Qt's own words in the folder panel are Chinese: labels, buttons and their tooltips, the type filter,
+// the column headers and the side bar's places. Folder names are the photographer's and are not counted.
+TEST_F(FolderPanelTest, TheFolderPanelSpeaksChinese)
+{
+    const QString parent = scratch(QStringLiteral("shoots"));
+    QDir().mkpath(parent + QStringLiteral("/day 1"));
+    FolderPanel::Request request = FolderPanels::importRequest();
+    request.start = QUrl::fromLocalFile(parent);
+
+    QStringList english;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        const QRegularExpression latin(QStringLiteral("[A-Za-z]{2,}"));
+        const auto check = [&](const QString &where, const QString &text) {
+            if (text.contains(latin))
+                english.append(where + QStringLiteral(": ") + text);
+        };
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            if (label->isVisibleTo(dialog))
+                check(QStringLiteral("label"), label->text());
+        for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+            if (!button->isVisibleTo(dialog))
+                continue;
+            check(QStringLiteral("button"), button->text());
+            check(QStringLiteral("tooltip"), button->toolTip());
+        }
+        for (const QComboBox *box : dialog->findChildren<QComboBox *>())
+            for (int i = 0; i < box->count(); ++i)
+                if (box->objectName() != QStringLiteral("lookInCombo"))
+                    check(QStringLiteral("choice"), box->itemText(i));
+        for (const QHeaderView *header : dialog->findChildren<QHeaderView *>())
+            for (int i = 0; header->model() && i < header->model()->columnCount(); ++i)
+                check(QStringLiteral("column"), header->model()->headerData(i, Qt::Horizontal).toString());
+        // The side bar: places such as the computer are Qt's words; a folder's own name is not.
+        if (const auto *sidebar = dialog->findChild<QAbstractItemView *>(QStringLiteral("sidebar"))) {
+            const QAbstractItemModel *places = sidebar->model();
+            for (int row = 0; row < places->rowCount(); ++row) {
+                const QModelIndex place = places->index(row, 0);
+                const QUrl url = place.data(Qt::UserRole + 1).toUrl();
+                if (place.data().toString() != url.fileName())
+                    check(QStringLiteral("place"), place.data().toString());
+            }
+        }
+        dialog->reject();
+    });
+    DialogFolderPanel panel;
+    EXPECT_FALSE(panel.choose(nullptr, request));
+    EXPECT_EQ(english, QStringList());
+    // The kind of a listed folder, in the detail columns.
+    EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(parent)), QStringLiteral("文件夹"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QImage>
 #include <QTest>
 
 namespace {
@@ -65,6 +66,35 @@ TEST_F(HelpInWindowTest, AFreshStartShowsTheHomeGuideOnce)
     open(again);
     EXPECT_EQ(again.mainView().guidePage(), std::nullopt);
     EXPECT_EQ(guide(again), nullptr);
+}
+
+// Started on a folder with a fresh data root, as `./run.sh FOLDER`: the import confirmation shows alone,
+// and the home guide follows once it is gone.
+TEST_F(HelpInWindowTest, AStartOnAFolderShowsTheConfirmationThenTheGuide)
+{
+    const QString folder = scratch(QStringLiteral("2024-05-01 婚礼"));
+    QDir().mkpath(folder);
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    photo.save(folder + QStringLiteral("/IMG_0001.JPG"), "JPEG");
+
+    Workbench window(folders, probe.services());
+    open(window);
+    MainView &view = window.mainView();
+    folders.open({ QUrl::fromLocalFile(folder) });
+    QTRY_VERIFY_WITH_TIMEOUT(view.desk().importPreview().has_value(), 10000);
+    QDialog *confirmation = nullptr;
+    QTRY_VERIFY((confirmation = window.findChild<QDialog *>(QStringLiteral("sheet-importReview")))
+        && confirmation->isVisible());
+    EXPECT_EQ(view.guidePage(), std::nullopt);
+    QTRY_VERIFY(guide(window) == nullptr);
+
+    confirmation->reject();
+    EXPECT_FALSE(view.desk().importPreview());
+    EXPECT_EQ(view.guidePage(), FirstGuidePage::home);
+    ASSERT_NE(guide(window), nullptr);
+    EXPECT_TRUE(guide(window)->isVisible());
+    EXPECT_FALSE(view.sawHomeGuide());
 }
 
 TEST_F(HelpInWindowTest, TheProjectGuideWaitsForItsScreenAndEndAllRetiresBoth)

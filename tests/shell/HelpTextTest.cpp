@@ -132,7 +132,10 @@ TEST(HelpTextTest, WhenTheGuideShowsItself)
     } rows[] = {
         { "a fresh start at home", atHome, false, false, false, false, false, none, home, home },
         { "home, retired", atHome, false, false, false, true, false, none, home, none },
-        { "home while busy still belongs to home", atHome, false, true, true, false, true, none, home, home },
+        { "home while busy still belongs to home", atHome, false, false, true, false, true, none, home,
+            home },
+        { "no home guide over an import confirmation", atHome, false, true, true, false, false, none, none,
+            none },
         { "the library never shows one", library, true, false, false, false, false, none, none, none },
         { "the library keeps a shown guide", library, false, false, false, false, false, project, none,
             project },
@@ -152,6 +155,37 @@ TEST(HelpTextTest, WhenTheGuideShowsItself)
         const Page visible = FirstGuide::visiblePage(row.route, row.job, row.preview, row.busy);
         EXPECT_EQ(visible, row.visible);
         EXPECT_EQ(FirstGuide::triggered(visible, row.sawHome, row.sawProject, row.shown), row.after);
+    }
+}
+
+// Never two layers: a guide steps aside for an import confirmation and comes back after it.
+TEST(HelpTextTest, AGuideWaitsBehindAnImportConfirmation)
+{
+    using Guide = FirstGuide::Guide;
+    const std::optional<FirstGuidePage> home = FirstGuidePage::home, project = FirstGuidePage::project, none;
+    struct Row {
+        const char *name;
+        std::optional<FirstGuidePage> visible;
+        bool pending, sawHome, sawProject;
+        Guide now, after;
+    } rows[] = {
+        { "a preview puts the shown guide aside", none, true, false, false, { home, none }, { none, home } },
+        { "nothing shown, nothing waits", none, true, false, false, { none, none }, { none, none } },
+        { "it stays aside while the preview is pending", none, true, true, true, { none, home },
+            { none, home } },
+        { "the preview gone, the waiting guide returns", home, false, true, true, { none, home },
+            { home, none } },
+        { "an unseen project page comes instead", project, false, true, false, { none, home },
+            { project, none } },
+        { "a guide called up from the menu returns too", none, false, true, true, { none, project },
+            { project, none } },
+        { "a fresh start with a folder: the guide after the confirmation", home, false, false, false,
+            { none, none }, { home, none } },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(
+            FirstGuide::follow(row.visible, row.pending, row.sawHome, row.sawProject, row.now), row.after);
     }
 }
 

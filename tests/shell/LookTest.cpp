@@ -1,13 +1,17 @@
 #include "shell/ActionButton.h"
 #include "shell/ActionStyle.h"
 #include "shell/Colors.h"
+#include "shell/RoundedCard.h"
 #include "shell/TextStyle.h"
 #include "shell/WindowLook.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QRadioButton>
 #include <QStyle>
 #include <QTest>
 
@@ -49,9 +53,100 @@ TEST(ColorsTest, TheEightColours)
     }
 }
 
+// WCAG 2.1: the relative luminance of an sRGB colour, and the contrast ratio of two.
+double luminance(const QColor &color)
+{
+    const auto channel
+        = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
+        + 0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A colour of some opacity laid over an opaque ground.
+QColor over(const QColor &top, const QColor &ground)
+{
+    const double a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + ground.redF() * (1 - a)),
+        float(top.greenF() * a + ground.greenF() * (1 - a)),
+        float(top.blueF() * a + ground.blueF() * (1 - a)));
+}
+
+// Every ground a control sits on, and the outlines and texts drawn on them: a checkbox's box, a radio
+// button's ring, a text field's frame and the focus ring stand at least 3:1 against their grounds (WCAG
+// 2.1 non-text contrast), text at least 4.5:1. `edgeColor` hairlines are decoration and not listed.
+TEST(ColorsTest, OutlinesAndTextsStandOutFromEveryGround)
+{
+    const QColor white(Qt::white);
+    const struct {
+        const char *name;
+        QColor ground;
+    } grounds[] = {
+        { "canvas", Colors::canvas() },
+        { "panel", Colors::panel() },
+        { "a rules card on the panel", over(withAlpha(white, 0.045), Colors::panel()) },
+        { "the rules summary on the panel", over(withAlpha(white, 0.04), Colors::panel()) },
+        { "a plain button on the panel", over(withAlpha(white, 0.085), Colors::panel()) },
+        { "a guide's summary on the panel", over(withAlpha(white, 0.04), Colors::panel()) },
+    };
+    const struct {
+        const char *name;
+        QColor color;
+        double least;
+    } marks[] = {
+        { "controlEdge", Colors::controlEdge(), 3 },
+        { "focusRing", Colors::focusRing(), 3 },
+        { "gold (a checked box)", Colors::gold(), 3 },
+        { "ink", Colors::ink(), 4.5 },
+        { "muted", Colors::muted(), 4.5 },
+        { "warning", Colors::warning(), 4.5 },
+        { "coral", Colors::coral(), 4.5 },
+    };
+    for (const auto &ground : grounds) {
+        for (const auto &mark : marks) {
+            SCOPED_TRACE(std::string(mark.name) + " on " + ground.name);
+            EXPECT_GE(contrast(mark.color, ground.ground), mark.least);
+        }
+    }
+    // An unchecked box is filled with the canvas inside its outline.
+    EXPECT_GE(contrast(Colors::controlEdge(), Colors::canvas()), 3);
+}
+
+// The window's style draws a checkbox's box and a radio button's ring in `controlEdge`.
+TEST(WindowLookTest, CheckboxesAndRadioButtonsShowTheirOutline)
+{
+    for (const bool radio : { false, true }) {
+        SCOPED_TRACE(radio ? "radio" : "checkbox");
+        QWidget ground;
+        ground.setAutoFillBackground(true);
+        QPalette palette = ground.palette();
+        palette.setColor(QPalette::Window, Colors::panel());
+        ground.setPalette(palette);
+        QAbstractButton *button = radio ? static_cast<QAbstractButton *>(new QRadioButton(&ground))
+                                        : static_cast<QAbstractButton *>(new QCheckBox(&ground));
+        button->move(10, 10);
+        button->resize(button->sizeHint());
+        ground.resize(60, 40);
+        ground.show();
+        const QImage image = ground.grab().toImage();
+        int outline = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                outline += contrast(image.pixelColor(x, y), Colors::panel()) >= 3 ? 1 : 0;
+        EXPECT_GT(outline, 10); // Fusion's own outline on the panel reaches 3:1 nowhere
+    }
+}
+
 TEST(WindowLookTest, FusionAndTheDarkPaletteWhateverTheDesktopTheme)
 {
-    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    const auto *style = qobject_cast<const QProxyStyle *>(QApplication::style());
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->baseStyle()->name().toLower(), QStringLiteral("fusion"));
     const QPalette palette = QApplication::palette();
     EXPECT_EQ(palette.color(QPalette::Window), Colors::canvas());
     EXPECT_EQ(palette.color(QPalette::WindowText), Colors::ink());

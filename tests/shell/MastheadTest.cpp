@@ -4,7 +4,9 @@
 #include "shell/ActionButton.h"
 #include "shell/FolderOpenDelegate.h"
 #include "shell/MainView.h"
+#include "shell/Masthead.h"
 #include "shell/MastheadState.h"
+#include "shell/Menu.h"
 #include "shell/Workbench.h"
 #include "workspace/Desk.h"
 
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -114,6 +117,40 @@ TEST(MastheadStateTest, Titles)
     job.shootingType = ShootingType::family;
     EXPECT_EQ(MastheadState::title(project, job),
         Title({ QStringLiteral("林家满月"), QStringLiteral("家庭亲子") }));
+}
+
+// The fewest buttons, in their order, give their labels up until the title has its room.
+TEST(MastheadStateTest, ButtonsGiveWayForTheTitle)
+{
+    const struct {
+        const char *name;
+        int room, title;
+        QList<int> savings;
+        int count;
+    } rows[] = {
+        { "room enough", 300, 200, { 50, 60, 70 }, 0 },
+        { "exactly enough", 200, 200, { 50 }, 0 },
+        { "one gives way", 160, 200, { 50, 60, 70 }, 1 },
+        { "two give way", 160, 230, { 50, 60, 70 }, 2 },
+        { "all give way and the title still falls short", 10, 900, { 50, 60, 70 }, 3 },
+        { "nothing to give", 10, 900, {}, 0 },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(MastheadState::symbolOnlyCount(row.room, row.title, row.savings), row.count);
+    }
+}
+
+// A menu never hangs off the window: against the opener's right edge, else the window's.
+TEST(MenuTest, MenusStayInsideTheWindow)
+{
+    const QRect window(100, 100, 1000, 700);
+    const QSize menu(200, 150);
+    EXPECT_EQ(Menu::placedWithin({ 300, 140 }, menu, QRect(300, 110, 30, 30), window), QPoint(300, 140));
+    EXPECT_EQ(Menu::placedWithin({ 1070, 140 }, menu, QRect(1070, 110, 20, 20), window), QPoint(890, 140));
+    EXPECT_EQ(Menu::placedWithin({ 1050, 400 }, menu, QRect(), window), QPoint(900, 400));
+    EXPECT_EQ(Menu::placedWithin({ 150, 140 }, QSize(1200, 100), QRect(150, 110, 20, 20), window),
+        QPoint(100, 140));
 }
 
 class MastheadTest : public ShellTest {
@@ -278,6 +315,69 @@ TEST_F(MastheadTest, TheHelpMenu)
     }));
     menu->actions()[4]->trigger();
     EXPECT_TRUE(view.showingUpdateSheet());
+}
+
+// At the window's smallest size the project's name stays whole: the least used buttons show their
+// symbols alone, their labels as tooltips and accessible names; a wide window shows every label.
+TEST_F(MastheadTest, TheProjectNameSurvivesTheSmallestWindow)
+{
+    WeddingJob named = scannedJob(QStringLiteral("2024-09-21 张伟 & 李娜 婚礼"), 3);
+    store({ named });
+    desk().navigate(DeskRoute::projectPage(named.id));
+    desk().setFilter(GalleryStatus::all);
+    QSet<QString> marked;
+    for (const Photo &photo : desk().job()->photos)
+        marked.insert(photo.path);
+    window->mainView().setMarked(marked);
+    auto *masthead = window->findChild<Masthead *>();
+    ASSERT_TRUE(masthead);
+    auto *line = window->findChild<QLabel *>(QStringLiteral("title"));
+
+    const auto settle = [this](QSize size) {
+        window->resize(size);
+        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents();
+    };
+    settle(QSize(MainView::minimumWidth, MainView::minimumHeight));
+    EXPECT_EQ(line->text(), QStringLiteral("2024-09-21 张伟 & 李娜 婚礼"));
+    EXPECT_GE(line->width(), line->fontMetrics().horizontalAdvance(line->text()));
+    QStringList alone;
+    for (ActionButton *button : masthead->givingWay()) {
+        if (button->symbolOnly()) {
+            alone.append(button->objectName());
+            EXPECT_TRUE(button->shownToolTip().startsWith(button->text()));
+            EXPECT_EQ(button->accessibleName().isEmpty() ? button->text() : button->accessibleName(),
+                button->text());
+        }
+    }
+    EXPECT_FALSE(alone.isEmpty());
+    // The least used go first.
+    EXPECT_EQ(alone.first(), QStringLiteral("sync-xmp"));
+    EXPECT_FALSE(alone.contains(QStringLiteral("export-current-scope")));
+
+    settle(QSize(1900, 900));
+    for (ActionButton *button : masthead->givingWay())
+        EXPECT_FALSE(button->symbolOnly()) << button->objectName().toStdString();
+}
+
+// The help menu opens inside the window, against its button's right edge.
+TEST_F(MastheadTest, TheHelpMenuOpensInsideTheWindow)
+{
+    window->resize(MainView::minimumWidth, MainView::minimumHeight);
+    QTest::qWait(50);
+    auto *help = static_cast<QToolButton *>(item(QStringLiteral("help")));
+    QMenu *menu = help->menu();
+    QTimer::singleShot(0, menu, [menu] {
+        QTest::qWait(50);
+        menu->close();
+    });
+    QRect seen;
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [&] { seen = menu->geometry(); });
+    help->showMenu();
+    const QRect windowRect(window->mapToGlobal(QPoint()), window->size());
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_LE(seen.right(), windowRect.right());
+    EXPECT_GE(seen.left(), windowRect.left());
 }
 
 } // namespace

@@ -7,27 +7,27 @@ namespace {
 TEST(RoutedPageTest, PageForRouteBusyAndScan)
 {
     const QUuid id = QUuid::createUuid();
-    const std::optional<QString> idle;
+    const std::optional<BusyWork> idle;
     struct Row {
         DeskRoute route;
-        std::optional<QString> busy;
+        std::optional<BusyWork> busy;
         bool finished;
         RoutedPage page;
     };
     const Row rows[] = {
         { DeskRoute::home(), idle, false, { PageKind::home, std::nullopt } },
-        { DeskRoute::home(), QStringLiteral("扫描底片"), true, { PageKind::home, std::nullopt } },
-        { DeskRoute::library(), QStringLiteral("识别拍摄类型"), false, { PageKind::library, std::nullopt } },
+        { DeskRoute::home(), BusyWork::scan, true, { PageKind::home, std::nullopt } },
+        { DeskRoute::library(), BusyWork::importPreparation, false, { PageKind::library, std::nullopt } },
         { DeskRoute::library(ShootingType::wedding), idle, true, { PageKind::library, std::nullopt } },
-        { DeskRoute::projectPage(id), QStringLiteral("扫描底片"), true, { PageKind::progress, 1000 } },
-        { DeskRoute::projectPage(id), QStringLiteral("复制并校验原片"), true, { PageKind::progress, 610 } },
-        { DeskRoute::projectPage(id), QStringLiteral("扫描底片 "), false, { PageKind::progress, 610 } },
-        { DeskRoute::projectPage(id), QString(), false, { PageKind::progress, 610 } },
+        { DeskRoute::projectPage(id), BusyWork::scan, true, { PageKind::progress, 1000 } },
+        { DeskRoute::projectPage(id), BusyWork::verifiedExport, true, { PageKind::progress, 610 } },
+        { DeskRoute::projectPage(id), BusyWork::importPreparation, false, { PageKind::progress, 610 } },
+        { DeskRoute::projectPage(id), BusyWork::technicalRefresh, false, { PageKind::progress, 610 } },
         { DeskRoute::projectPage(id), idle, true, { PageKind::review, std::nullopt } },
         { DeskRoute::projectPage(id), idle, false, { PageKind::setup, std::nullopt } },
     };
     for (const Row &row : rows) {
-        SCOPED_TRACE(row.busy.value_or(QStringLiteral("<idle>")).toStdString());
+        SCOPED_TRACE(row.busy ? rawValue(*row.busy).toStdString() : "<idle>");
         EXPECT_EQ(pageFor(row.route, row.busy, row.finished), row.page);
     }
 }

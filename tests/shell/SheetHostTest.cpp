@@ -5,6 +5,7 @@
 #include "shell/ActionButton.h"
 #include "shell/FeedbackSheet.h"
 #include "shell/FolderOpenDelegate.h"
+#include "shell/LinesLabel.h"
 #include "shell/MainView.h"
 #include "shell/SheetBinding.h"
 #include "shell/SheetHost.h"
@@ -12,7 +13,9 @@
 #include "shell/WorkArea.h"
 #include "workspace/Desk.h"
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QSignalSpy>
@@ -244,6 +247,59 @@ TEST_F(SheetHostTest, AWindowThatGoesTakesItsCheckAlong)
     ASSERT_TRUE(requested.wait(5000));
     view.reset();
     QTest::qWait(400); // past the check's deadline: nothing may land anywhere
+}
+
+// A sheet whose content is not built yet says so under its own title and closes like any other: by its
+// button or by Escape, clearing its value. Never a blank window that looks frozen.
+TEST_F(SheetHostTest, AnUnbuiltSheetNamesItselfAndCloses)
+{
+    open();
+    MainView &v = *view;
+    const struct {
+        int index;
+        std::function<void()> set;
+        QString title;
+        std::function<bool()> isSet;
+    } cases[] = {
+        { 0, [&] { v.desk().setEditingRules(true); }, QStringLiteral("重新筛选"),
+            [&] { return v.desk().editingRules(); } },
+        { 1, [&] { v.setFillRequest(FillRequest { .moment = WeddingMoment::tea, .count = 3 }); },
+            QStringLiteral("敬茶 · 缺 3 张"), [&] { return bool(v.fillRequest()); } },
+        { 1, [&] { v.setFillRequest(FillRequest { .count = 12 }); }, QStringLiteral("交付目标 · 缺 12 张"),
+            [&] { return bool(v.fillRequest()); } },
+        { 2, [&] { v.setShowingTimeline(true); }, QStringLiteral("婚礼环节时间轴"),
+            [&] { return v.showingTimeline(); } },
+        { 7,
+            [&] {
+                v.setTopicEdit(TagSession { .ids = { id(1), id(2) } });
+            },
+            QStringLiteral("为 2 张照片添加主题"), [&] { return bool(v.topicEdit()); } },
+        { 10, [&] { v.setZoomPhoto(photo(id(2))); }, QStringLiteral("大图预览"),
+            [&] { return bool(v.zoomPhoto()); } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        c.set();
+        QDialog *dialog = sheet(c.index);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->windowTitle(), c.title);
+        QStringList texts;
+        for (const QWidget *child : dialog->findChildren<QWidget *>()) {
+            if (const auto *label = qobject_cast<const QLabel *>(child))
+                texts.append(label->text());
+            else if (const auto *lines = qobject_cast<const LinesLabel *>(child))
+                texts.append(lines->text());
+        }
+        EXPECT_EQ(texts, QStringList({ c.title, QStringLiteral("此功能尚未完成") }));
+        auto *close = dialog->findChild<QAbstractButton *>(QStringLiteral("close"));
+        ASSERT_TRUE(close);
+        EXPECT_EQ(close->text(), QStringLiteral("关闭"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        EXPECT_FALSE(c.isSet());
+        c.set();
+        sheet(c.index)->findChild<QAbstractButton *>(QStringLiteral("close"))->click();
+        EXPECT_FALSE(c.isSet());
+    }
 }
 
 } // namespace

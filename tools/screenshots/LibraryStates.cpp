@@ -1,5 +1,11 @@
 #include "PageStates.h"
 
+#include "pages/LibraryPage.h"
+#include "pages/ProjectRowModel.h"
+#include "pages/ProjectRows.h"
+#include "shell/MainView.h"
+#include "shell/WorkArea.h"
+#include "shell/Workbench.h"
 #include "workspace/Desk.h"
 
 namespace {
@@ -61,6 +67,18 @@ QList<ScreenState> libraryStates()
             [](ScreenStage &stage) {
                 storeMixedLibrary(stage);
                 stage.desk().navigate(DeskRoute::library());
+            } },
+        { QStringLiteral("library-focused"),
+            [](ScreenStage &stage) {
+                storeMixedLibrary(stage);
+                stage.desk().navigate(DeskRoute::library());
+                stage.window().activateWindow();
+                ScreenStage::waitUntil([&] { return stage.window().isActiveWindow(); });
+                if (auto *page = qobject_cast<LibraryPage *>(stage.view().workArea().page())) {
+                    ProjectRows *rows = page->rows();
+                    rows->setCurrentIndex(rows->rows().index(0, ProjectRowModel::open));
+                    rows->setFocus(Qt::TabFocusReason);
+                }
             } },
         { QStringLiteral("library-wedding"),
             [](ScreenStage &stage) {

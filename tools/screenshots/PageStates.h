@@ -2,7 +2,7 @@
 
 #include "ScreenStage.h"
 
-// The states of each page, in their own files.
+// The states of each page and sheet, in their own files.
 QList<ScreenState> homeStates();
 QList<ScreenState> libraryStates();
 QList<ScreenState> progressStates();
@@ -10,3 +10,4 @@ QList<ScreenState> ruleFormStates();
 QList<ScreenState> workAreaStates();
 QList<ScreenState> setupStates();
 QList<ScreenState> importStates();
+QList<ScreenState> zoomCanvasStates();

@@ -4,18 +4,26 @@
 #include "model/UuidText.h"
 #include "model/Workspace.h"
 #include "pages/Pages.h"
+#include "scan/Scan.h"
+#include "sheets/Sheets.h"
 #include "shell/FolderOpenDelegate.h"
 #include "shell/MainView.h"
 #include "shell/Workbench.h"
 #include "workspace/Desk.h"
+#include "workspace/StandardScan.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QThread>
+
+#include <future>
+#include <stdexcept>
 
 namespace {
 
@@ -81,6 +89,48 @@ void ScreenStage::store(const QList<WeddingJob> &jobs)
     ProjectLibrary::importProjects(jobs);
 }
 
+const WeddingJob &ScreenStage::scannedProject()
+{
+    if (m_scanned)
+        return *m_scanned;
+    const QString folder = sourceFolder(QStringLiteral("2024-05-18 样片"), 0);
+    const QDir fixtures(QStringLiteral(SV_FIXTURES_DIR));
+    const QStringList pictures { QStringLiteral("faces/astronaut.jpg"),
+        QStringLiteral("faces/astronaut-eyes-closed.jpg"), QStringLiteral("faces/group-small-faces-1.jpg"),
+        QStringLiteral("faces/group-small-faces-2.jpg"), QStringLiteral("faces/no-faces.jpg"),
+        QStringLiteral("vision/astronaut-close.jpg"), QStringLiteral("vision/chelsea.jpg"),
+        QStringLiteral("vision/coffee.jpg"), QStringLiteral("vision/rocket.jpg") };
+    for (const QString &name : pictures)
+        QFile::copy(fixtures.filePath(name), QDir(folder).filePath(QFileInfo(name).fileName()));
+    // The scan blocks its thread and calls back on it; the window's event loop is not needed meanwhile.
+    m_scanned = std::async(std::launch::async, [draft = draftOf(folder)] {
+        return Intake::scan(draft, standardScanEnvironment(), {}, [] { return false; });
+    }).get();
+    return *m_scanned;
+}
+
+Photo ScreenStage::scannedPhoto(const QString &path)
+{
+    for (const Photo &photo : scannedProject().photos) {
+        if (photo.path == path)
+            return photo;
+    }
+    throw std::invalid_argument("no such photo in the scanned project");
+}
+
+QImage ScreenStage::scanPreview(const Photo &photo)
+{
+    const QDir previews(QDir(Workspace::root().toLocalFile()).filePath(uuidText(scannedProject().id)));
+    return QImage(previews.filePath(photo.preview));
+}
+
+QImage ScreenStage::original(const Photo &photo)
+{
+    QImageReader reader(QDir(scannedProject().root.toLocalFile()).filePath(photo.path));
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
 DeskServices ScreenStage::services()
 {
     DeskServices services = DeskServices::standard();
@@ -123,6 +173,7 @@ Workbench &ScreenStage::window()
         m_window->mainView().setSawHomeGuide(true);
         m_window->mainView().setSawProjectGuide(true);
         installPages(m_window->mainView(), [](const QUrl &) {});
+        installSheets(m_window->mainView(), [](const QUrl &) {});
         m_window->resize(Workbench::defaultWidth, Workbench::defaultHeight);
         m_window->show();
     }

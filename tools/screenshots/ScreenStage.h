@@ -11,15 +11,17 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Desk;
 class MainView;
+class QImage;
 class QWidget;
 class Workbench;
 
 // Where one page state is staged: an empty data root and source folders of its own, then the program's
-// window on them with the window's pages installed. A scan started in it does not read anything: it
-// reports the progress and the scan previews the state asks for and then runs until the stage ends; a
+// window on them with the window's pages and sheets installed. A scan started in it does not read anything:
+// it reports the progress and the scan previews the state asks for and then runs until the stage ends; a
 // delivery likewise, copying nothing.
 class ScreenStage {
 public:
@@ -33,6 +35,15 @@ public:
     static WeddingJob draftOf(const QString &folder, ShootingType type = ShootingType::wedding);
     // Stores the jobs in the project library as an import does.
     static void store(const QList<WeddingJob> &jobs);
+    // A project of real pictures (the committed face and vision fixtures: portraits, a group line-up, a
+    // cat, a rocket, a coffee), scanned by the program's own scan into the stage's library and data root;
+    // made on first use.
+    const WeddingJob &scannedProject();
+    // One photo of the scanned project by its path ("astronaut.jpg"), and its scan-time preview.
+    Photo scannedPhoto(const QString &path);
+    QImage scanPreview(const Photo &photo);
+    // The photo's original, decoded whole.
+    QImage original(const Photo &photo);
 
     // What a held scan reports: progress and how many scan previews (drawn pictures) it has written.
     struct HeldScan {
@@ -61,6 +72,7 @@ private:
     DeskServices services();
 
     QTemporaryDir m_dir;
+    std::optional<WeddingJob> m_scanned;
     std::shared_ptr<std::atomic_bool> m_ending = std::make_shared<std::atomic_bool>(false);
     std::unique_ptr<Workbench> m_window;
 };

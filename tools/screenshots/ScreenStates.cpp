@@ -12,5 +12,6 @@ QList<ScreenState> screenStates()
     states += workAreaStates();
     states += setupStates();
     states += importStates();
+    states += zoomCanvasStates();
     return states;
 }

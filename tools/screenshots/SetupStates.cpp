@@ -46,6 +46,15 @@ QList<ScreenState> setupStates()
                 open(stage, project(stage, ShootingType::wedding, 1286, 0));
                 stage.view().setDropping(true);
             } },
+        { QStringLiteral("setup-invalid"),
+            [](ScreenStage &stage) {
+                open(stage, project(stage, ShootingType::wedding, 1286, 0));
+                Rules rules = stage.desk().rules();
+                rules.quantity = QuantityMode::range;
+                rules.count = 300;
+                rules.upper = 200;
+                stage.desk().setRules(rules);
+            } },
         { QStringLiteral("setup-plant"),
             [](ScreenStage &stage) { open(stage, project(stage, ShootingType::plant, 64, 0)); } },
     };

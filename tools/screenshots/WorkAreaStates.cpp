@@ -1,8 +1,12 @@
 #include "PageStates.h"
 
 #include "library/ProjectSummary.h"
+#include "shell/FolderPanel.h"
 #include "shell/MainView.h"
+#include "shell/Workbench.h"
 #include "workspace/Desk.h"
+
+#include <QFileDialog>
 
 namespace {
 
@@ -65,6 +69,28 @@ QList<ScreenState> workAreaStates()
             [](ScreenStage &stage) {
                 openProject(stage, true);
                 stage.view().setShowShortcutList(true);
+            } },
+        { QStringLiteral("folder-panel"),
+            [](ScreenStage &stage) {
+                stage.view().setSawHomeGuide(true);
+                FolderPanel::Request request = FolderPanels::importRequest();
+                request.start = QUrl::fromLocalFile(stage.sourceFolder(QStringLiteral("2024 婚礼季"), 0));
+                stage.sourceFolder(QStringLiteral("2024 婚礼季/05-18 王家"), 0);
+                stage.sourceFolder(QStringLiteral("2024 婚礼季/06-02 林家"), 0);
+                QFileDialog *panel = DialogFolderPanel::dialog(&stage.window(), request);
+                panel->setAttribute(Qt::WA_DeleteOnClose);
+                panel->open();
+            } },
+        { QStringLiteral("sheet-unfinished"),
+            [](ScreenStage &stage) {
+                openProject(stage, true);
+                stage.view().setSawProjectGuide(true);
+                stage.view().requestExport(std::nullopt);
+            } },
+        { QStringLiteral("feedback"),
+            [](ScreenStage &stage) {
+                stage.view().setSawHomeGuide(true);
+                stage.view().setShowingFeedback(true);
             } },
         { QStringLiteral("alert-error"),
             [](ScreenStage &stage) {

@@ -1,16 +1,18 @@
 // page-screenshots OUT [NAME...]: shows each page state (all of them, or those named) in the program's
 // window at 1200 × 820 and at 980 × 690 and saves each as OUT/<state>-<width>x<height>.png. Run by
 // tools/screenshots.sh on a private X server.
+#include "CommandLine.h"
 #include "ScreenStage.h"
 
+#include "shell/QtTranslations.h"
 #include "shell/WindowLook.h"
 #include "shell/Workbench.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QPainter>
 #include <QIcon>
+#include <QPainter>
 #include <QThread>
 
 #include <cstdio>
@@ -50,14 +52,16 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("sorvani"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sorvani.png")));
     applyWindowLook(application);
-    const QStringList arguments = application.arguments().mid(1);
-    if (arguments.isEmpty()) {
-        std::fputs("usage: page-screenshots OUT [STATE...]\n", stderr);
-        return 2;
-    }
-    const QDir out(arguments.first());
+    installQtChinese(application);
+    const CommandLine::Grammar grammar { .usage = QStringLiteral("page-screenshots OUT [STATE...]"),
+        .minimum = 1 };
+    const std::optional<CommandLine::Arguments> read
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    if (!read)
+        return CommandLine::usageError(grammar);
+    const QDir out(read->positional.first());
     QDir().mkpath(out.path());
-    const QStringList only = arguments.mid(1);
+    const QStringList only = read->positional.mid(1);
 
     int failures = 0;
     for (const ScreenState &state : screenStates()) {

@@ -9,13 +9,17 @@
 
 // A plain-text label of at most `maxLines` lines that wraps to its width and ends in an ellipsis when
 // the text does not fit: names, paths and messages are shown as they are, never as markup. Its accessible
-// name is the whole text.
+// name is the whole text. It wraps as `wrappedLines` does: a lone last letter never stands on a line of
+// its own. Marks no face draws at text size (`TextMarks`: ↩, ⚡) are painted as symbols.
 //
 // Thread contract: main thread.
 class LinesLabel : public QWidget {
     Q_OBJECT
 
 public:
+    // As many lines as the text needs at the label's width.
+    static constexpr int allLines = 1000;
+
     LinesLabel(const QFont &font, const QColor &color, int maxLines = 1, QWidget *parent = nullptr);
     LinesLabel(TextStyle style, const QColor &color, int maxLines = 1, QWidget *parent = nullptr)
         : LinesLabel(textFont(style), color, maxLines, parent)

@@ -1,10 +1,13 @@
-#include "pages/LinesLabel.h"
+#include "shell/LinesLabel.h"
 
-#include "pages/TextLines.h"
+#include "shell/Symbols.h"
+#include "shell/TextLines.h"
+#include "shell/TextMarks.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 LinesLabel::LinesLabel(const QFont &font, const QColor &color, int maxLines, QWidget *parent)
@@ -70,8 +73,35 @@ void LinesLabel::paintEvent(QPaintEvent *)
     painter.setPen(m_color);
     const double lineHeight = QFontMetricsF(font()).height();
     double y = 0;
+    const QFontMetricsF metrics(font());
     for (const QString &line : lines()) {
-        painter.drawText(QRectF(0, y, width(), lineHeight), m_alignment | Qt::AlignVCenter, line);
+        if (!TextMarks::hasMarks(line)) {
+            painter.drawText(QRectF(0, y, width(), lineHeight), m_alignment | Qt::AlignVCenter, line);
+        } else {
+            // A mark keeps the width the font gives it and shows as a symbol as tall as the capitals.
+            double x = 0;
+            const double whole = metrics.horizontalAdvance(line);
+            if (m_alignment & Qt::AlignHCenter)
+                x = (width() - whole) / 2;
+            else if (m_alignment & Qt::AlignRight)
+                x = width() - whole;
+            const double baseline = y + (lineHeight - metrics.height()) / 2 + metrics.ascent();
+            const double side = metrics.capHeight() + 3;
+            for (const TextMarks::Run &run : TextMarks::runs(line)) {
+                if (run.symbol.isEmpty()) {
+                    painter.drawText(QPointF(x, baseline), run.text);
+                    x += metrics.horizontalAdvance(run.text);
+                    continue;
+                }
+                // The advance of a mark the face lacks is its fallback's; the symbol stands centred in it.
+                const double advance = std::max(side, metrics.horizontalAdvance(run.text));
+                Symbols::paint(painter, run.symbol,
+                    QRectF(
+                        x + (advance - side) / 2, baseline - metrics.capHeight() / 2 - side / 2, side, side),
+                    m_color);
+                x += advance;
+            }
+        }
         y += lineHeight;
     }
 }

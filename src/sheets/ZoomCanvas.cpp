@@ -1,0 +1,318 @@
+#include "sheets/ZoomCanvas.h"
+
+#include "sheets/LocalLoupe.h"
+#include "sheets/PreviewNavigator.h"
+#include "sheets/Spinner.h"
+#include "sheets/VisiblePart.h"
+#include "sheets/ZoomGeometry.h"
+#include "sheets/ZoomState.h"
+#include "shell/Colors.h"
+#include "shell/PlainLabel.h"
+#include "shell/ReviewInput.h"
+#include "shell/TextStyle.h"
+
+#include <QGestureEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QPinchGesture>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+
+constexpr int spinnerSide = 16;
+constexpr double faceLine = 1.5;
+
+const QString loadingText = QStringLiteral("正在读取预览");
+const QString failedText = QStringLiteral("原文件暂不可用。");
+
+double distance(QPointF t)
+{
+    return std::hypot(t.x(), t.y());
+}
+
+} // namespace
+
+ZoomCanvas::ZoomCanvas(ZoomState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_input(new ReviewInput(this))
+    , m_navigator(new PreviewNavigator(this))
+    , m_loupe(new LocalLoupe(this))
+    , m_placeholder(new QWidget(this))
+    , m_spinner(new Spinner(spinnerSide))
+    , m_placeholderText(plainLabel(loadingText, textFont(TextStyle::body), Colors::muted()))
+{
+    setObjectName(QStringLiteral("photo-preview-canvas"));
+    setAccessibleName(QStringLiteral("照片预览画布"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    grabGesture(Qt::PinchGesture);
+
+    auto *column = new QVBoxLayout(m_placeholder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    column->addWidget(m_placeholderText, 0, Qt::AlignHCenter);
+    m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *centre = new QVBoxLayout(this);
+    centre->addWidget(m_placeholder, 0, Qt::AlignCenter);
+
+    m_navigator->hide();
+    m_navigator->setMove([this](QPointF p) {
+        const ZoomGeometry::Layout layout = m_state.layout();
+        m_state.setPan(ZoomGeometry::navigatorPan(p, layout.displayed, layout.limit));
+    });
+    m_loupe->hide();
+    m_input->setWheel([this](QWheelEvent &event) { return wheel(event); });
+
+    connect(&m_state, &ZoomState::changed, this, &ZoomCanvas::follow);
+    m_state.setViewport(size());
+    follow();
+}
+
+QRectF ZoomCanvas::drawnRect() const
+{
+    const ZoomGeometry::Layout layout = m_state.layout();
+    const double shift = m_state.scale() > 1 ? layout.offset.x() : m_state.pageDrag();
+    const QSizeF &v = layout.viewport, &d = layout.displayed;
+    return { QPointF((v.width() - d.width()) / 2 + shift, (v.height() - d.height()) / 2 + layout.offset.y()),
+        d };
+}
+
+QList<QRectF> ZoomCanvas::faceBoxes() const
+{
+    QList<QRectF> boxes;
+    if (!m_state.showFaces() || !m_state.shown())
+        return boxes;
+    const QRectF drawn = drawnRect();
+    for (const Face &face : m_state.faces())
+        boxes.append(ZoomGeometry::faceBox(QRectF(face.x, face.y, face.w, face.h), drawn));
+    return boxes;
+}
+
+const QImage *ZoomCanvas::paintedBitmap() const
+{
+    const QImage *shown = m_state.shown();
+    const std::optional<QImage> &fit = m_state.image();
+    if (!shown || !fit || shown == &*fit)
+        return shown;
+    const QSizeF device = m_state.layout().displayed * devicePixelRatioF();
+    const bool fitIsSharpEnough = device.width() <= fit->width() && device.height() <= fit->height();
+    return fitIsSharpEnough ? &*fit : shown;
+}
+
+qsizetype ZoomCanvas::heldBytes() const
+{
+    return m_navigator->heldBytes() + m_loupe->heldBytes();
+}
+
+ZoomCanvas::Painted ZoomCanvas::painted() const
+{
+    Painted now;
+    if (const QImage *bitmap = paintedBitmap()) {
+        now.bitmap = bitmap->cacheKey();
+        now.drawn = drawnRect();
+        now.faces = m_state.showFaces();
+        if (now.faces)
+            now.shownFaces = m_state.faces();
+    }
+    return now;
+}
+
+void ZoomCanvas::follow()
+{
+    if (cursor().shape() != m_state.pointerShape())
+        setCursor(m_state.pointerShape());
+    const bool showing = m_state.shown() != nullptr;
+    m_placeholder->setVisible(!showing);
+    if (!showing) {
+        m_spinner->setVisible(!m_state.imageFailed());
+        m_placeholderText->setText(m_state.imageFailed() ? failedText : loadingText);
+    }
+    place();
+    const Painted now = painted();
+    if (now != m_painted) {
+        m_painted = now;
+        update();
+    }
+}
+
+// The overview map and the loupe, shown and placed for the state now.
+void ZoomCanvas::place()
+{
+    const QImage *shown = m_state.shown();
+    const ZoomGeometry::Layout layout = m_state.layout();
+
+    if (shown && m_state.scale() > 1) {
+        // The map's thumbnail comes from the fit preview when there is one: the same picture, far
+        // cheaper to scale than the detail.
+        const QImage &whole = m_state.image() ? *m_state.image() : *shown;
+        m_navigator->setView(whole, layout.displayed, layout.viewport, layout.offset);
+        const int inset = int(ZoomGeometry::navigatorInset);
+        m_navigator->move(inset, height() - inset - m_navigator->height());
+        m_navigator->show();
+    } else {
+        m_navigator->hide();
+    }
+
+    const std::optional<QPointF> &cursor = m_state.cursor();
+    if (shown && m_state.showLoupe() && cursor && layout.imageRect.contains(*cursor)) {
+        m_loupe->setView(*shown, *cursor, layout.viewport, layout.imageRect);
+        m_loupe->show();
+        m_loupe->raise();
+        m_navigator->raise();
+    } else {
+        m_loupe->hide();
+    }
+}
+
+void ZoomCanvas::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Colors::photoMat());
+    const QImage *bitmap = paintedBitmap();
+    if (!bitmap)
+        return;
+    const QRectF drawn = drawnRect();
+    drawVisiblePart(painter, *bitmap, drawn, QRectF(event->rect()) & QRectF(rect()));
+
+    if (!m_state.showFaces())
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    const QList<QRectF> boxes = faceBoxes();
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        painter.setPen(QPen(m_state.faces()[i].eyeHint ? Colors::gold() : Colors::mint(), faceLine));
+        painter.drawRect(boxes[i]);
+    }
+}
+
+void ZoomCanvas::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_state.setViewport(size());
+    place();
+}
+
+void ZoomCanvas::zoomTo(double scale)
+{
+    if (scale == m_state.scale())
+        return;
+    m_state.setScale(scale);
+    m_state.setPointerShape(m_state.scale() > 1 ? Qt::OpenHandCursor : Qt::ArrowCursor);
+}
+
+bool ZoomCanvas::wheel(QWheelEvent &event)
+{
+    if (!m_state.shown())
+        return false;
+    const bool precise = !event.pixelDelta().isNull();
+    const double dy = precise ? event.pixelDelta().y() : event.angleDelta().y() / 120.0;
+    const std::optional<double> scale = ZoomGeometry::wheelScale(m_state.scale(), dy, precise);
+    if (!scale)
+        return false;
+    zoomTo(*scale);
+    return true;
+}
+
+bool ZoomCanvas::event(QEvent *event)
+{
+    if (event->type() == QEvent::NativeGesture) {
+        auto &gesture = static_cast<QNativeGestureEvent &>(*event);
+        if (gesture.gestureType() == Qt::ZoomNativeGesture && m_state.shown()) {
+            zoomTo(ZoomGeometry::pinchScale(m_state.scale(), 1 + gesture.value()));
+            event->accept();
+            return true;
+        }
+    } else if (event->type() == QEvent::Gesture) {
+        auto &gestures = static_cast<QGestureEvent &>(*event);
+        if (auto *pinch = static_cast<QPinchGesture *>(gestures.gesture(Qt::PinchGesture))) {
+            if (m_state.shown() && pinch->changeFlags().testFlag(QPinchGesture::ScaleFactorChanged))
+                zoomTo(ZoomGeometry::pinchScale(m_state.scale(), pinch->scaleFactor()));
+            gestures.accept(pinch);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void ZoomCanvas::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_state.shown())
+        return QWidget::mousePressEvent(event);
+    m_drag = Drag { event->position(), m_state.scale() > 1 };
+}
+
+void ZoomCanvas::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_state.showLoupe() && rect().contains(event->position().toPoint()))
+        m_state.setCursor(event->position());
+    if (m_drag)
+        dragTo(event->position());
+}
+
+void ZoomCanvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_drag)
+        endDrag(event->position());
+}
+
+void ZoomCanvas::dragTo(QPointF position)
+{
+    const QPointF t = position - m_drag->start;
+    if (!m_drag->started) {
+        const double start = m_drag->panning ? ZoomGeometry::panDragStart : ZoomGeometry::pageDragStart;
+        if (distance(t) <= start)
+            return;
+        m_drag->started = true;
+    }
+    if (m_drag->panning) {
+        m_state.setPanDrag(t);
+        m_state.setPointerShape(Qt::ClosedHandCursor);
+        return;
+    }
+    const int step = ZoomGeometry::pageStep(t.x());
+    const ZoomState::Paging &paging = m_state.paging();
+    const bool neighbour = paging.hasNeighbour && paging.hasNeighbour(step);
+    if (const std::optional<double> band = ZoomGeometry::pageBand(t, neighbour))
+        m_state.setPageDrag(*band);
+}
+
+void ZoomCanvas::endDrag(QPointF position)
+{
+    dragTo(position);
+    const Drag drag = *std::exchange(m_drag, std::nullopt);
+    if (!drag.started)
+        return;
+    const QPointF t = position - drag.start;
+    if (drag.panning) {
+        const ZoomGeometry::Layout layout = m_state.layout();
+        m_state.setPan(ZoomGeometry::clampOffset(m_state.pan() + t, layout.limit));
+        m_state.setPanDrag({});
+        m_state.setPointerShape(Qt::OpenHandCursor);
+        return;
+    }
+    m_state.setPageDrag(0);
+    const std::optional<int> step = ZoomGeometry::pageTurn(t);
+    // Asked at the ends of the list too: the owner does nothing where no photo lies.
+    if (step && m_state.paging().turn)
+        m_state.paging().turn(*step);
+}
+
+void ZoomCanvas::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    m_state.setPointerShape(m_state.scale() > 1 ? Qt::OpenHandCursor : Qt::ArrowCursor);
+}
+
+void ZoomCanvas::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    m_state.setPointerShape(Qt::ArrowCursor);
+    m_state.setCursor(std::nullopt);
+}
