@@ -93,9 +93,9 @@ QImage enlarged(const QImage &photo, uint64_t seed)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const CommandLine::Grammar grammar { .usage
-        = QStringLiteral("make-bench-jpegs FOLDER [COUNT=50] [SEED=1] [PHOTO...]"),
-        .minimum = 1 };
+    const CommandLine::Grammar grammar {
+        .usage = QStringLiteral("make-bench-jpegs FOLDER [COUNT=50] [SEED=1] [PHOTO...]"), .minimum = 1
+    };
     const std::optional<CommandLine::Arguments> read
         = CommandLine::parse(application.arguments().mid(1), grammar);
     if (!read)
