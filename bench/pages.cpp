@@ -1,27 +1,39 @@
 // Times the window's pages on a large project library: N projects (default 500) are stored through the
 // real project library in a temporary data root, then
 //
-//     pages [--projects N]
+//     pages [--projects N] [--job JOB.json]
 //
 // prints one line per figure, "<name>\t<ms> ms": "desk" (the workspace controller made, which reads the
 // project list), "library" (the library page of every project built, shown and painted), "republish"
 // (one project's summary moved to the front of the list and the page painted again); each page adds its
-// own lines.
-// Runs offscreen unless QT_QPA_PLATFORM names a platform.
+// own lines. With --job, a scanned job document (as `make-bench-job --shoot` writes one) is stored in
+// the temporary data root too and opened on the review page: "review" (the project opened, its review
+// page shown and painted) and "review edit" (one photo kept through the window's shared action until the
+// page is painted again), "coverage" (the moment coverage bar brought up to date after one keep, its
+// coverage computed again) and "coverage menu" (its moment check menu opened and painted), medians of
+// several runs.
+// Runs offscreen unless QT_QPA_PLATFORM names a platform; run it on one core (`taskset -c 0`) for
+// figures that compare.
 
 #include "pages/Pages.h"
 #include "CommandLine.h"
+#include "JobBench.h"
 #include "StepTiming.h"
 #include "library/ProjectLibrary.h"
 #include "model/WeddingJob.h"
+#include "pages/CoverageBar.h"
 #include "pages/ImportReview.h"
 #include "pages/QuantityControls.h"
+#include "pages/ReviewPage.h"
 #include "pages/RuleField.h"
 #include "pages/RuleForm.h"
 #include "pages/SetupPage.h"
 #include "shell/FolderOpenDelegate.h"
 #include "shell/MainView.h"
+#include "shell/Menu.h"
+#include "shell/MenuButton.h"
 #include "shell/WindowLook.h"
+#include "shell/WorkArea.h"
 #include "shell/Workbench.h"
 #include "workspace/Desk.h"
 
@@ -57,13 +69,18 @@ QList<WeddingJob> projects(int count)
     return jobs;
 }
 
+double middle(QList<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 template <class Step> double median(int runs, Step step)
 {
     QList<double> times;
     for (int i = 0; i < runs; ++i)
         times.append(onceMs([&] { step(i); }));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return middle(times);
 }
 
 // The rules form at the setup page's width: "ruleform" is a switch of the shooting type applied and laid
@@ -162,6 +179,72 @@ void importAndSetup(MainView &view)
     }));
 }
 
+// The review page of the stored job: opened from the home page, shown and painted (median of 5); then a
+// keep, alternating with an exclude, of one readable photo after another through the shared action, until
+// the page that follows it on the next turn is painted again (median of 21).
+void review(MainView &view, const WeddingJob &job)
+{
+    Desk &desk = view.desk();
+    const auto paint = [&] {
+        QCoreApplication::processEvents();
+        view.repaint();
+    };
+    QList<double> opened;
+    for (int run = 0; run < 5; ++run) {
+        desk.navigate(DeskRoute::home());
+        paint();
+        opened.append(onceMs([&] {
+            desk.navigate(DeskRoute::projectPage(job.id));
+            paint();
+        }));
+    }
+    report("review", middle(opened));
+    if (view.workArea().page()->objectName() != QLatin1String("page-review")) {
+        std::fputs("pages: the job did not open on the review page\n", stderr);
+        return;
+    }
+
+    QList<QString> readable;
+    for (const Photo &photo : job.photos) {
+        if (!photo.error)
+            readable.append(photo.path);
+    }
+    report("review edit", median(21, [&](int i) {
+        view.change(
+            { readable.value(i % readable.size()) }, i % 2 ? ManualChoice::exclude : ManualChoice::keep);
+        paint();
+    }));
+
+    // The moment coverage bar brought up to date after one keep (the coverage memos, which the keep
+    // dropped, computed again), then its moment check menu opened with its rows and painted.
+    CoverageBar *bar = qobject_cast<ReviewPage *>(view.workArea().page())->coverageBar();
+    if (!bar->shown()) {
+        std::fputs("pages: the job shows no moment coverage bar\n", stderr);
+        return;
+    }
+    QList<double> refreshed;
+    for (int i = 0; i < 21; ++i) {
+        view.change({ readable.value((i + 7) % readable.size()) },
+            i % 2 ? ManualChoice::exclude : ManualChoice::keep);
+        refreshed.append(onceMs([&] { bar->refresh(); }));
+        paint();
+    }
+    report("coverage", middle(refreshed));
+    Menu &checks = bar->checkMenu()->rowsMenu();
+    QList<double> shown;
+    for (int i = 0; i < 21; ++i) {
+        shown.append(onceMs([&] {
+            bar->checkMenu()->popUp();
+            QCoreApplication::processEvents();
+            checks.repaint();
+        }));
+        checks.close();
+        QCoreApplication::processEvents();
+    }
+    report("coverage menu", middle(shown));
+    desk.flushPendingSave();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -170,8 +253,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     applyWindowLook(application);
-    const CommandLine::Grammar grammar { .usage = QStringLiteral("pages [--projects N]"),
-        .options = { QStringLiteral("--projects") },
+    const CommandLine::Grammar grammar { .usage = QStringLiteral("pages [--projects N] [--job JOB.json]"),
+        .options = { QStringLiteral("--projects"), QStringLiteral("--job") },
         .maximum = 0 };
     const std::optional<CommandLine::Arguments> read
         = CommandLine::parse(application.arguments().mid(1), grammar);
@@ -181,10 +264,20 @@ int main(int argc, char **argv)
     if (!projectCount)
         return CommandLine::usageError(grammar);
     const int count = *projectCount;
+    std::optional<WeddingJob> job;
+    if (read->given(QStringLiteral("--job"))) {
+        job = readBenchJob(read->value(QStringLiteral("--job")));
+        if (!job)
+            return 1;
+    }
 
     QTemporaryDir data;
     qputenv("LUMARETH_WORKSPACE", data.filePath(QStringLiteral("data")).toUtf8());
     ProjectLibrary::importProjects(projects(count));
+    if (job) {
+        job->finished = true;
+        ProjectLibrary::importProjects({ *job });
+    }
 
     FolderOpenDelegate folders;
     std::unique_ptr<MainView> view;
@@ -218,5 +311,7 @@ int main(int argc, char **argv)
     }));
     ruleForm(desk);
     importAndSetup(*view);
+    if (job)
+        review(*view, *job);
     return 0;
 }

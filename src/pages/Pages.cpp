@@ -1,15 +1,15 @@
 #include "pages/Pages.h"
 
 #include "imaging/PreviewCache.h"
-#include "pages/ImportReview.h"
 #include "pages/HomePage.h"
+#include "pages/ImportReview.h"
 #include "pages/LibraryPage.h"
 #include "pages/ProgressPage.h"
 #include "pages/SetupPage.h"
 #include "shell/MainView.h"
 #include "shell/WorkArea.h"
 
-void installPages(MainView &view, RevealItem reveal)
+void installPages(MainView &view, RevealItem reveal, GalleryPaneFactory gallery)
 {
     view.workArea().setPageFactory(
         PageKind::home, [reveal](MainView &window) { return new HomePage(window, reveal); });
@@ -19,5 +19,7 @@ void installPages(MainView &view, RevealItem reveal)
         [](MainView &view) { return new ProgressPage(view.desk(), PreviewCache::shared()); });
     view.workArea().setPageFactory(
         PageKind::setup, [reveal](MainView &view) { return new SetupPage(view, reveal); });
+    view.workArea().setPageFactory(PageKind::review,
+        [reveal, gallery](MainView &view) { return new ReviewPage(view, reveal, gallery); });
     view.workArea().setSheetFactory(Sheet::importReview, importSheet);
 }

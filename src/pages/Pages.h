@@ -1,9 +1,11 @@
 #pragma once
 
 #include "pages/FolderReveal.h"
+#include "pages/ReviewPage.h"
 
 class MainView;
 
 // Registers the page of every route with the view's work area. `reveal` is what the pages' "show in the
-// file manager" controls call.
-void installPages(MainView &view, RevealItem reveal = revealInFileManager);
+// file manager" controls call; `gallery` makes the review page's gallery pane.
+void installPages(
+    MainView &view, RevealItem reveal = revealInFileManager, GalleryPaneFactory gallery = emptyGalleryPane);

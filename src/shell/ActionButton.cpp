@@ -92,6 +92,18 @@ bool ActionButton::event(QEvent *event)
     return QAbstractButton::event(event);
 }
 
+void ActionButton::setForeground(const std::optional<QColor> &color)
+{
+    m_foreground = color;
+    update();
+}
+
+void ActionButton::setContentAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
 QSize ActionButton::sizeHint() const
 {
     return sizeHintFor(m_symbolOnly);
@@ -145,7 +157,7 @@ void ActionButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paintActionButton(painter, QRectF(rect()), m_prominent, m_symbolOnly ? QString() : text(), font(),
-        shownSymbol(), isEnabled(), m_press);
+        shownSymbol(), isEnabled(), m_press, m_foreground, m_alignment);
 }
 
 QSizeF actionButtonSize(const QString &text, const QFont &font, const QString &symbol)
@@ -162,9 +174,12 @@ QSizeF actionButtonSize(const QString &text, const QFont &font, const QString &s
 }
 
 void paintActionButton(QPainter &painter, const QRectF &bounds, bool prominent, const QString &text,
-    const QFont &font, const QString &symbol, bool enabled, double pressed)
+    const QFont &font, const QString &symbol, bool enabled, double pressed,
+    const std::optional<QColor> &foreground, Qt::Alignment alignment)
 {
     const ActionStyle::Look look = ActionStyle::look(prominent);
+    const QColor ink = foreground.value_or(look.foreground);
+    const bool leading = alignment & Qt::AlignLeft;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(painter.opacity() * ActionStyle::opacity(enabled, pressed));
@@ -180,19 +195,20 @@ void paintActionButton(QPainter &painter, const QRectF &bounds, bool prominent, 
     paintRoundedCard(
         painter, bounds, ActionStyle::cornerRadius, fill, QPen(look.border, ActionStyle::borderWidth));
 
-    painter.setPen(look.foreground);
+    painter.setPen(ink);
     painter.setFont(font);
     if (symbol.isEmpty()) {
-        painter.drawText(bounds, Qt::AlignCenter, text);
+        painter.drawText(leading ? bounds.adjusted(ActionStyle::padding().left(), 0, 0, 0) : bounds,
+            (leading ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter, text);
     } else {
-        // Symbol and label centred together.
+        // Symbol and label together, centred or after the leading padding.
         const double side = font.pixelSize();
         // A symbol alone has no gap after it.
         const double content
             = side + (text.isEmpty() ? 0 : symbolGap + QFontMetricsF(font).horizontalAdvance(text));
-        const double left = bounds.center().x() - content / 2;
-        Symbols::paint(
-            painter, symbol, QRectF(left, bounds.center().y() - side / 2, side, side), look.foreground);
+        const double left
+            = leading ? bounds.left() + ActionStyle::padding().left() : bounds.center().x() - content / 2;
+        Symbols::paint(painter, symbol, QRectF(left, bounds.center().y() - side / 2, side, side), ink);
         painter.drawText(QRectF(left + side + symbolGap, bounds.top(),
                              bounds.right() - left - side - symbolGap, bounds.height()),
             Qt::AlignVCenter | Qt::AlignLeft, text);

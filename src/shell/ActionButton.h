@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
+
+#include <optional>
 
 class QPainter;
 class QVariantAnimation;
@@ -35,6 +38,11 @@ public:
     // The tooltip shown on hover: the label first while the symbol shows alone.
     QString shownToolTip() const;
 
+    // The colour of the label and its symbol in place of the style's; none for the style's.
+    void setForeground(const std::optional<QColor> &color);
+    // Where the label stands across the button: centred (the default) or leading, after the padding.
+    void setContentAlignment(Qt::Alignment alignment);
+
     // 0 released, 1 held down; in between while the press animates.
     double pressProgress() const { return m_press; }
 
@@ -57,14 +65,18 @@ private:
     QString m_symbol;
     QString m_compactSymbol;
     bool m_symbolOnly = false;
+    std::optional<QColor> m_foreground;
+    Qt::Alignment m_alignment = Qt::AlignHCenter;
     double m_press = 0;
     QVariantAnimation *m_animation;
 };
 
 // Paints an action button's face into `bounds`: what `ActionButton` draws, for views that draw buttons
-// themselves (rows of a list). `pressed` runs from 0 (released) to 1 (held down).
+// themselves (rows of a list). `pressed` runs from 0 (released) to 1 (held down); `foreground` replaces
+// the style's label colour; `alignment` (centred or leading) places the label across the face.
 void paintActionButton(QPainter &painter, const QRectF &bounds, bool prominent, const QString &text,
-    const QFont &font, const QString &symbol = {}, bool enabled = true, double pressed = 0);
+    const QFont &font, const QString &symbol = {}, bool enabled = true, double pressed = 0,
+    const std::optional<QColor> &foreground = std::nullopt, Qt::Alignment alignment = Qt::AlignHCenter);
 
 // The size of an action button's face for a label (and a symbol before it); a label with line breaks is as
 // wide as its widest line and as tall as its lines.

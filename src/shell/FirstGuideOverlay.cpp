@@ -2,6 +2,7 @@
 
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
+#include "shell/Divider.h"
 #include "shell/FirstGuide.h"
 #include "shell/KeyCaps.h"
 #include "shell/LinesLabel.h"
@@ -12,7 +13,6 @@
 #include "shell/TextStyle.h"
 
 #include <QEvent>
-#include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -129,17 +129,7 @@ FirstGuideOverlay::FirstGuideOverlay(
     column->setSpacing(13);
     for (const FirstGuide::Point &point : FirstGuide::points(page))
         column->addWidget(pointRow(point));
-    auto *divider = new QFrame;
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette line = divider->palette();
-    line.setColor(QPalette::Window, Colors::edgeColor());
-    divider->setPalette(line);
-    auto *rule = new QWidget;
-    auto *ruleLayout = new QVBoxLayout(rule);
-    ruleLayout->setContentsMargins(0, 2, 0, 2);
-    ruleLayout->addWidget(divider);
-    column->addWidget(rule);
+    column->addWidget(divider(Qt::Horizontal, 2));
     column->addWidget(summary(page));
     QScrollArea *scroll = verticalScroller(content);
     // As tall as the content, up to 430: the points and the whole summary show without scrolling where

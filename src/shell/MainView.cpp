@@ -9,6 +9,7 @@
 #include "shell/WorkArea.h"
 #include "workspace/Desk.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -17,6 +18,9 @@
 MainView::MainView(FolderOpenDelegate &folders, DeskServices services, QWidget *parent)
     : QWidget(parent)
     , m_desk(new Desk(std::move(services), this))
+    , m_noticeTimer([this](std::chrono::milliseconds delay, std::function<void()> fire) {
+        QTimer::singleShot(delay, this, std::move(fire));
+    })
     , m_folderPanel(std::make_unique<DialogFolderPanel>())
     , m_galleryViewport(new GalleryViewport(PreviewCache::shared(), GalleryViewport::uptime, this))
     , m_workArea(new WorkArea(*this))

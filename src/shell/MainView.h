@@ -2,6 +2,7 @@
 
 #include "grouping/PhotoComparison.h"
 #include "library/ProjectSummary.h"
+#include "model/ManualChoice.h"
 #include "model/Photo.h"
 #include "model/ShootingType.h"
 #include "shell/Presentations.h"
@@ -13,6 +14,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -64,6 +67,26 @@ public:
 
     // Empties `marked`, then clears `selectionAnchor` and `selectionCursor`; nothing else.
     void clearSelection();
+
+    // The review actions the gallery, the photo cards, the sidebar and the sheets share.
+    //
+    // Shows `text` as `batchNotice`; `batchNoticeDelay` later it is cleared unless it holds another text
+    // by then (the same text flashed again is cleared by the first timer).
+    void flashBatchNotice(const QString &text);
+    // Decides the photos through `Desk::choices` (which skips unreadable ones); more than one id also
+    // flashes the batch notice, counting every id passed. The ids always leave `marked`.
+    void change(const QSet<QString> &ids, ManualChoice choice);
+    // Opens the comparison (`comparison`) for `context`, the photo whose menu asked, or for the
+    // selection; closes it when no readable photo qualifies (`ReviewActions::comparison`).
+    void openComparison(const std::optional<QString> &context = std::nullopt);
+    // The photo the large preview opens on, none when the selection offers none.
+    std::optional<QString> previewSelection() const;
+
+    static constexpr std::chrono::milliseconds batchNoticeDelay { 2400 };
+    // What runs `fire` once `delay` has passed on the main thread: a single-shot timer of the view unless
+    // a test put another in its place.
+    using NoticeTimer = std::function<void(std::chrono::milliseconds delay, std::function<void()> fire)>;
+    void setNoticeTimer(NoticeTimer timer);
 
     // true while files are dragged over a drop zone; drives its highlight.
     bool dropping() const { return m_dropping; }
@@ -209,6 +232,7 @@ private:
     void storeFlag(const QString &key, bool value);
 
     Desk *m_desk;
+    NoticeTimer m_noticeTimer;
     std::unique_ptr<FolderPanel> m_folderPanel;
     GalleryViewport *m_galleryViewport;
     WorkArea *m_workArea;

@@ -3,6 +3,7 @@
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/FolderPanel.h"
+#include "shell/GiveWay.h"
 #include "shell/MainView.h"
 #include "shell/MastheadState.h"
 #include "shell/Menu.h"
@@ -88,6 +89,7 @@ Masthead::Masthead(MainView &view)
           button(QStringLiteral("export-current-scope"), {}, QStringLiteral("square.and.arrow.up"), true))
     , m_help(new QToolButton)
     , m_update(new QAction(this))
+    , m_later(this, [this] { refresh(); })
 {
     Desk &desk = view.desk();
     setObjectName(QStringLiteral("masthead"));
@@ -150,14 +152,15 @@ Masthead::Masthead(MainView &view)
     connect(m_export, &QAbstractButton::clicked, this,
         [this] { m_view.requestExport(m_view.primaryExportSelection()); });
 
-    for (auto changed : { &Desk::routeChanged, &Desk::busyChanged, &Desk::jobChanged, &Desk::galleryChanged,
-             &Desk::photosChanged, &Desk::issueFilterChanged, &Desk::fileFormatFilterChanged })
+    for (auto changed : { &Desk::routeChanged, &Desk::busyChanged, &Desk::jobChanged })
         connect(&desk, changed, this, &Masthead::refresh);
+    connect(&view, &MainView::availableUpdateChanged, this, &Masthead::refresh);
     // The history stacks are plain members, updated right after the route's signal: read them again once
     // the route change is complete.
-    connect(&desk, &Desk::routeChanged, this, &Masthead::refresh, Qt::QueuedConnection);
-    connect(&view, &MainView::markedChanged, this, &Masthead::refresh);
-    connect(&view, &MainView::availableUpdateChanged, this, &Masthead::refresh);
+    connect(&desk, &Desk::routeChanged, this, [this] { m_later.request(); });
+    for (auto changed : { &Desk::galleryChanged, &Desk::photosChanged })
+        connect(&desk, changed, this, [this] { m_later.request(); });
+    connect(&view, &MainView::markedChanged, this, [this] { m_later.request(); });
     refresh();
 }
 
@@ -233,39 +236,19 @@ void Masthead::resizeEvent(QResizeEvent *event)
     fitTitle();
 }
 
-// The room the title has with every label shown, and what each shown button gives back by its symbol
-// alone, decide how many give way.
+// The title, as wide as its longer line, is the row's one text to keep whole.
 void Masthead::fitTitle()
 {
-    const auto *row = static_cast<QBoxLayout *>(layout());
-    const QMargins margins = row->contentsMargins();
-    int room = width() - margins.left() - margins.right();
-    int items = 0;
-    for (int i = 0; i < row->count(); ++i) {
-        QLayoutItem *item = row->itemAt(i);
-        if (item->isEmpty())
-            continue;
-        ++items;
-        if (item->layout() && item->layout()->indexOf(m_title) >= 0)
-            continue; // the title block itself
-        const auto *button = qobject_cast<ActionButton *>(item->widget());
-        room -= button ? button->sizeHintFor(false).width() : item->sizeHint().width();
-    }
-    room -= row->spacing() * std::max(0, items - 1);
-
-    QList<ActionButton *> shown;
-    QList<int> savings;
-    for (ActionButton *button : givingWay()) {
-        if (button->isHidden())
-            continue;
-        shown.append(button);
-        savings.append(button->sizeHintFor(false).width() - button->sizeHintFor(true).width());
-    }
     const int titleWidth
         = std::max(m_title->fontMetrics().horizontalAdvance(m_title->text()),
               m_subtitle->isHidden() ? 0 : m_subtitle->fontMetrics().horizontalAdvance(m_subtitle->text()))
         + 2;
-    const int giving = MastheadState::symbolOnlyCount(room, titleWidth, savings);
-    for (ActionButton *button : givingWay())
-        button->setSymbolOnly(shown.indexOf(button) >= 0 && shown.indexOf(button) < giving);
+    giveWay(
+        *static_cast<QBoxLayout *>(layout()), width(),
+        [this, titleWidth](QLayoutItem &item) -> std::optional<int> {
+            if (item.layout() && item.layout()->indexOf(m_title) >= 0)
+                return titleWidth; // the title block itself
+            return std::nullopt;
+        },
+        givingWay());
 }

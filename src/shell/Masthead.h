@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/TurnUpdate.h"
+
 #include <QWidget>
 
 class ActionButton;
@@ -11,7 +13,9 @@ class QToolButton;
 // The toolbar row at the top of the work area: back and forward, home, the title of what is open, then
 // at the right the projects button, the folder import, the three actions of a scanned project (rescreen,
 // in-place XMP sync, export) and the help menu. It keeps no state: it re-reads the workspace and the view
-// on every change they announce, and each action calls the workspace or sets a value of the view.
+// when they announce a change, and each action calls the workspace or sets a value of the view. A new
+// route, busy text or job shows at once; changes of the gallery and the selection, which come in bursts,
+// once on the next turn of the event loop.
 //
 // A shortcut belongs to its item: a hidden or disabled item's shortcut does nothing (the home page's
 // import tile answers Ctrl+N there).
@@ -51,4 +55,5 @@ private:
     ActionButton *m_export;
     QToolButton *m_help;
     QAction *m_update;
+    TurnUpdate m_later;
 };

@@ -25,6 +25,14 @@ QPainterPath circle()
     return path;
 }
 
+// The outline of a circle symbol, to be stroked.
+QPainterPath ring()
+{
+    QPainterPath path;
+    path.addEllipse(QRectF(1.7, 1.7, 16.6, 16.6));
+    return path;
+}
+
 QPainterPath stroke(const QPainterPath &path, double width)
 {
     QPainterPathStroker stroker;
@@ -136,6 +144,11 @@ QPainterPath chevronRight()
     return stroke(polyline({ { 7.5, 3.3 }, { 13.7, 10 }, { 7.5, 16.7 } }), 2);
 }
 
+QPainterPath chevronDown()
+{
+    return stroke(polyline({ { 3.3, 7.5 }, { 10, 13.7 }, { 16.7, 7.5 } }), 2);
+}
+
 QPainterPath house()
 {
     QPainterPath lines = polyline({ { 2.1, 10 }, { 10, 2.9 }, { 17.9, 10 } });
@@ -178,8 +191,7 @@ QPainterPath squareAndArrowUp()
 
 QPainterPath questionmarkCircle()
 {
-    QPainterPath lines;
-    lines.addEllipse(QRectF(1.7, 1.7, 16.6, 16.6));
+    QPainterPath lines = ring();
     lines.moveTo(7.5, 7.9);
     lines.cubicTo(7.5, 5, 12.5, 4.6, 12.5, 7.9);
     lines.cubicTo(12.5, 10, 10, 10, 10, 12.1);
@@ -205,17 +217,24 @@ QPainterPath checkmarkSquare()
     return stroke(lines, line);
 }
 
-QPainterPath star()
+// A five-pointed star of outer radius `outer`.
+QPainterPath starShape(double outer)
 {
     QPolygonF points;
     for (int i = 0; i < 10; ++i) {
-        const double radius = i % 2 ? 3.8 : 8.8;
+        const double radius = i % 2 ? outer * 0.43 : outer;
         const double angle = -M_PI / 2 + i * M_PI / 5;
         points.append({ 10 + radius * std::cos(angle), 10.8 + radius * std::sin(angle) });
     }
     QPainterPath shape;
     shape.addPolygon(points);
     shape.closeSubpath();
+    return shape;
+}
+
+QPainterPath star()
+{
+    const QPainterPath shape = starShape(8.8);
     return shape.united(stroke(shape, 0.5));
 }
 
@@ -531,6 +550,64 @@ QPainterPath clockWithReturn()
     return stroke(arc, 1.6).united(stroke(head, 1.6)).united(stroke(hands, 1.6));
 }
 
+// The review page's symbols.
+QPainterPath checkmarkRing()
+{
+    QPainterPath lines = ring();
+    lines.addPath(polyline({ { 6.2, 10.3 }, { 8.9, 13 }, { 13.9, 7.4 } }));
+    return stroke(lines, line);
+}
+
+QPainterPath minusRing()
+{
+    QPainterPath lines = ring();
+    lines.addPath(polyline({ { 6, 10 }, { 14, 10 } }));
+    return stroke(lines, line);
+}
+
+QPainterPath outlinedStar()
+{
+    return stroke(starShape(8.4), line);
+}
+
+QPainterPath squareGrid()
+{
+    QPainterPath lines;
+    for (const double x : { 2.4, 11.2 }) {
+        for (const double y : { 2.4, 11.2 })
+            lines.addRoundedRect(QRectF(x, y, 6.4, 6.4), 1.5, 1.5);
+    }
+    return stroke(lines, line);
+}
+
+// Two rounded rectangles outlined, the front one hiding the back one where they overlap.
+QPainterPath overlapping(const QRectF &back, const QRectF &front, double radius)
+{
+    QPainterPath behind;
+    behind.addRoundedRect(back, radius, radius);
+    QPainterPath before;
+    before.addRoundedRect(front, radius, radius);
+    return stroke(behind, line).subtracted(before).united(stroke(before, line));
+}
+
+QPainterPath squareOnSquare()
+{
+    return overlapping(QRectF(2.3, 2.3, 11, 11), QRectF(6.7, 6.7, 11, 11), 2);
+}
+
+QPainterPath rectangleOnRectangle()
+{
+    return overlapping(QRectF(2.2, 3.6, 12.4, 8.6), QRectF(5.4, 7.8, 12.4, 8.6), 1.6);
+}
+
+QPainterPath rectangleSplit()
+{
+    QPainterPath lines;
+    lines.addRoundedRect(QRectF(1.8, 4, 16.4, 12), 2, 2);
+    lines.addPath(polyline({ { 10, 4 }, { 10, 16 } }));
+    return stroke(lines, line);
+}
+
 const QHash<QString, std::function<QPainterPath()>> &shapes()
 {
     static const QHash<QString, std::function<QPainterPath()>> table {
@@ -543,6 +620,7 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("play.fill"), play },
         { QStringLiteral("chevron.left"), chevronLeft },
         { QStringLiteral("chevron.right"), chevronRight },
+        { QStringLiteral("chevron.down"), chevronDown },
         { QStringLiteral("house"), house },
         { QStringLiteral("rectangle.stack"), rectangleStack },
         { QStringLiteral("arrow.clockwise"), arrowClockwise },
@@ -573,6 +651,13 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("person.3.fill"), threePeople },
         { QStringLiteral("arrow.up.right"), arrowUpRight },
         { QStringLiteral("clock.arrow.circlepath"), clockWithReturn },
+        { QStringLiteral("checkmark.circle"), checkmarkRing },
+        { QStringLiteral("minus.circle"), minusRing },
+        { QStringLiteral("star"), outlinedStar },
+        { QStringLiteral("square.grid.2x2"), squareGrid },
+        { QStringLiteral("square.on.square"), squareOnSquare },
+        { QStringLiteral("rectangle.on.rectangle"), rectangleOnRectangle },
+        { QStringLiteral("rectangle.split.2x1"), rectangleSplit },
     };
     return table;
 }

@@ -1,6 +1,7 @@
 #include "shell/WorkArea.h"
 
 #include "shell/Colors.h"
+#include "shell/Divider.h"
 #include "shell/MainView.h"
 #include "shell/Scrolling.h"
 #include "shell/SheetHost.h"
@@ -61,14 +62,9 @@ WorkArea::WorkArea(MainView &view)
     m_masthead->setObjectName(QStringLiteral("masthead"));
     m_layout->addWidget(m_masthead);
 
-    auto *divider = new QFrame;
-    divider->setObjectName(QStringLiteral("divider"));
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette line = divider->palette();
-    line.setColor(QPalette::Window, Colors::edgeColor());
-    divider->setPalette(line);
-    m_layout->addWidget(divider);
+    QWidget *line = divider();
+    line->setObjectName(QStringLiteral("divider"));
+    m_layout->addWidget(line);
 
     connect(&m_desk, &Desk::routeChanged, this, &WorkArea::route);
     connect(&m_desk, &Desk::busyChanged, this, &WorkArea::route);

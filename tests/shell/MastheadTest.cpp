@@ -260,13 +260,14 @@ TEST_F(MastheadTest, TheExportAndSyncActions)
     desk().navigate(DeskRoute::projectPage(scanned.id));
     desk().setFilter(GalleryStatus::all);
     auto *exportButton = static_cast<ActionButton *>(item(QStringLiteral("export-current-scope")));
-    EXPECT_TRUE(exportButton->isEnabled());
+    // The gallery's changes show on the next turn of the event loop.
+    QTRY_VERIFY(exportButton->isEnabled());
     EXPECT_EQ(exportButton->text(), view.exportLabel());
 
     // Two photos selected, one of them hidden by no filter: the selection form and request.
     const QString first = scanned.photos[0].path;
     view.setMarked({ first, QStringLiteral("not/in/the/gallery.jpg") });
-    EXPECT_EQ(exportButton->text(), QStringLiteral("导出所选（1 张）"));
+    QTRY_COMPARE(exportButton->text(), QStringLiteral("导出所选（1 张）"));
     QTest::keyClick(&*window, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_VERIFY(view.exportRequest().has_value());
     EXPECT_EQ(view.exportRequest()->selection, QSet<QString>({ first }));

@@ -10,4 +10,5 @@ QList<ScreenState> ruleFormStates();
 QList<ScreenState> workAreaStates();
 QList<ScreenState> setupStates();
 QList<ScreenState> importStates();
+QList<ScreenState> reviewStates();
 QList<ScreenState> zoomCanvasStates();

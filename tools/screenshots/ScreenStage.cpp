@@ -154,14 +154,17 @@ DeskServices ScreenStage::services()
             QThread::msleep(10);
         return job;
     };
-    services.deliver = [held = heldDelivery, ending = m_ending](const WeddingJob &, const QUrl &,
-                           const Delivery::ExportOptions &, const std::optional<Delivery::Attempt> &,
-                           const DeskServices::Progress &progress, const std::function<bool()> &cancelled) {
-        progress(held.done, held.total, held.current);
-        while (!cancelled() && !*ending)
-            QThread::msleep(10);
-        return Delivery::Attempt {};
-    };
+    services.deliver
+        = [held = heldDelivery, finished = finishedDelivery, ending = m_ending](const WeddingJob &,
+              const QUrl &, const Delivery::ExportOptions &, const std::optional<Delivery::Attempt> &,
+              const DeskServices::Progress &progress, const std::function<bool()> &cancelled) {
+              if (finished)
+                  return *finished;
+              progress(held.done, held.total, held.current);
+              while (!cancelled() && !*ending)
+                  QThread::msleep(10);
+              return Delivery::Attempt {};
+          };
     return services;
 }
 

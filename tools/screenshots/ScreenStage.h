@@ -22,7 +22,7 @@ class Workbench;
 // Where one page state is staged: an empty data root and source folders of its own, then the program's
 // window on them with the window's pages and sheets installed. A scan started in it does not read anything:
 // it reports the progress and the scan previews the state asks for and then runs until the stage ends; a
-// delivery likewise, copying nothing.
+// delivery likewise, copying nothing, or ends at once with the record the state gives it.
 class ScreenStage {
 public:
     ScreenStage();
@@ -60,6 +60,8 @@ public:
         QString current;
     };
     HeldDelivery heldDelivery;
+    // Set before the window is made: a delivery returns this record at once instead of being held.
+    std::optional<Delivery::Attempt> finishedDelivery;
 
     // The window, made on first use at the default size.
     Workbench &window();
@@ -85,6 +87,8 @@ struct ScreenState {
     // Instead of `enter`, for a part that pages embed at a fixed width: prepares the stage and makes the
     // part, which is shown alone at its own size and saved as "<name>-<width>w.png".
     std::function<QWidget *(ScreenStage &stage)> part = nullptr;
+    // After `enter`, once the window has each size: opens what stands over the window there (a menu).
+    std::function<void(ScreenStage &stage)> open = nullptr;
 };
 
 // Every state, in the order they are taken; each page adds its own.

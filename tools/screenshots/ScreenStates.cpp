@@ -12,6 +12,7 @@ QList<ScreenState> screenStates()
     states += workAreaStates();
     states += setupStates();
     states += importStates();
+    states += reviewStates();
     states += zoomCanvasStates();
     return states;
 }

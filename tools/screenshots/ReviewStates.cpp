@@ -1,0 +1,252 @@
+#include "PageStates.h"
+
+#include "model/WeddingMomentVocabulary.h"
+#include "pages/CoverageBar.h"
+#include "pages/ReviewHeader.h"
+#include "pages/ReviewPage.h"
+#include "shell/MainView.h"
+#include "shell/MenuButton.h"
+#include "shell/WorkArea.h"
+#include "workspace/Desk.h"
+
+#include <QDir>
+
+namespace {
+
+// A scanned wedding day as the review page meets it: `photos` frames from two bodies in bursts of three,
+// 0.3 s apart, the bursts 20 s apart and a new scene every ten bursts; the engine's proposals keep the
+// first `kept`, and of the rest send every fifth to review, every seventh to the technical problems and
+// the others to the alternates; the first `unreadable` frames could not be read.
+struct WeddingDay {
+    int photos = 1260;
+    int kept = 588;
+    int unreadable = 0;
+    Rules rules;
+};
+
+WeddingJob weddingDay(ScreenStage &stage, const WeddingDay &day)
+{
+    WeddingJob job
+        = ScreenStage::draftOf(stage.sourceFolder(QStringLiteral("2024-09-21 张伟 & 李娜 婚礼"), 0));
+    job.finished = true;
+    job.rules = day.rules;
+    std::map<QString, Proposal> plan;
+    double clock = 748'000'000;
+    for (int i = 0; i < day.photos; ++i) {
+        const int burst = i / 3;
+        Photo photo;
+        photo.path = QStringLiteral("%1/IMG_%2.CR3")
+                         .arg(burst % 2 ? QStringLiteral("B机") : QStringLiteral("A机"))
+                         .arg(i + 1, 4, 10, QLatin1Char('0'));
+        photo.camera = burst % 2 ? QStringLiteral("Canon EOS R6 B") : QStringLiteral("Canon EOS R5 A");
+        photo.width = 6000;
+        photo.height = 4000;
+        clock += i % 3 ? 0.3 : (burst % 10 ? 20 : 400);
+        photo.captured = clock;
+        photo.fingerprint = 0x9E3779B97F4A7C15ULL * quint64(burst + 1);
+        for (int value = 0; value < 192; ++value)
+            photo.blocks.append((burst * 37 + value * 11) % 256);
+        photo.sharpness = 20;
+        photo.technical = TechnicalEvidence {};
+        Proposal proposal;
+        if (i < day.unreadable) {
+            photo.error = QStringLiteral("文件已损坏，无法读取");
+            proposal.state = ProposalState::technical;
+        } else if (i >= day.unreadable + day.kept) {
+            proposal.state = i % 5 == 0 ? ProposalState::review
+                : i % 7 == 0            ? ProposalState::technical
+                                        : ProposalState::alternate;
+        }
+        proposal.reason = QStringLiteral("画面清晰");
+        plan[photo.path] = proposal;
+        job.inputs.append(InputPhoto { photo.path });
+        job.photos.append(photo);
+    }
+    job.plan = plan;
+    return job;
+}
+
+void openReview(ScreenStage &stage, const WeddingJob &job)
+{
+    ScreenStage::store({ job });
+    stage.desk().navigate(DeskRoute::projectPage(job.id));
+    ScreenStage::waitUntil([&] { return stage.view().workArea().page()->objectName() == u"page-review"; });
+}
+
+Rules quantity(QuantityMode mode, int count)
+{
+    Rules rules;
+    rules.quantity = mode;
+    rules.count = count;
+    return rules;
+}
+
+Delivery::Attempt attempt(ScreenStage &stage, int failures, int warnings)
+{
+    Delivery::Attempt attempt;
+    attempt.location
+        = QUrl::fromLocalFile(stage.sourceFolder(QStringLiteral("交付/照片交付-20240922-101500"), 0));
+    for (int i = 0; i < failures; ++i)
+        attempt.failures[QStringLiteral("A机/IMG_%1.CR3").arg(i + 1, 4, 10, QLatin1Char('0'))]
+            = QStringLiteral("原片已移动或删除");
+    for (int i = 0; i < warnings; ++i)
+        attempt.warnings[QStringLiteral("B机/IMG_%1.CR3").arg(i + 4, 4, 10, QLatin1Char('0'))]
+            = QStringLiteral("无法写入颜色标记");
+    return attempt;
+}
+
+// The day delivered once: the delivery ends at once with `record`.
+void delivered(ScreenStage &stage, const WeddingJob &job, const Delivery::Attempt &record)
+{
+    stage.finishedDelivery = record;
+    openReview(stage, job);
+    stage.desk().exportTo(QUrl::fromLocalFile(stage.sourceFolder(QStringLiteral("交付"), 0)), false,
+        std::nullopt, OriginalFormat {}, false, false, XMPLabelPreset::bridgeCN, 0, false);
+    ScreenStage::waitUntil([&] { return !stage.desk().busy() && stage.desk().result(); });
+    ScreenStage::waitUntil([&] { return stage.view().workArea().page()->objectName() == u"page-review"; });
+}
+
+// The day's moments as the tags confirm them, block after block of frames in the order of the day:
+// getting ready, the pick-up, the tea, the rings, the ceremony, the banquet, the toasts. With the first
+// frames kept, the later moments keep nothing.
+void tagMoments(WeddingJob &job)
+{
+    const QList<WeddingMoment> day { WeddingMoment::preparation, WeddingMoment::pickup, WeddingMoment::tea,
+        WeddingMoment::rings, WeddingMoment::ceremony, WeddingMoment::banquet, WeddingMoment::toast };
+    for (qsizetype i = 0; i < job.photos.size(); ++i)
+        job.photos[i].topics = QList<Topic> { momentTopic(day[i * day.size() / job.photos.size()]) };
+}
+
+// Two line-ups of three guests of which nothing is kept, the first frames "IMG_0701" and "IMG_0901".
+void unkeptLineUps(WeddingJob &job)
+{
+    for (const int first : { 700, 900 }) {
+        PhotoGroup group;
+        for (int i = first; i < first + 3; ++i) {
+            job.photos[i].faces = { Face { .x = 0.2, .y = 0.4, .w = 0.08, .h = 0.1 },
+                Face { .x = 0.45, .y = 0.42, .w = 0.08, .h = 0.1 },
+                Face { .x = 0.7, .y = 0.4, .w = 0.08, .h = 0.1 } };
+            group.photos.append(job.photos[i].path);
+        }
+        job.groups.append(group);
+    }
+}
+
+// A wedding day whose moments are tagged, with minimums for the fireworks and the send-off that no frame
+// covers, the send-off section short by as many, and two line-ups of which nothing is kept.
+WeddingJob coveredDay(ScreenStage &stage)
+{
+    Rules rules;
+    rules.momentMinimums
+        = std::map<WeddingMoment, int> { { WeddingMoment::fireworks, 3 }, { WeddingMoment::sendOff, 2 } };
+    rules.sectionMinimums = std::map<WeddingSection, int> { { WeddingSection::sendOff, 2 } };
+    WeddingJob job = weddingDay(stage, { .rules = rules });
+    tagMoments(job);
+    unkeptLineUps(job);
+    return job;
+}
+
+CoverageBar *coverageBar(ScreenStage &stage)
+{
+    return qobject_cast<ReviewPage *>(stage.view().workArea().page())->coverageBar();
+}
+
+// A state of the covered day with one menu of the bar open.
+ScreenState coverageMenu(const QString &name, MenuButton *(CoverageBar::*menu)() const)
+{
+    return { .name = name,
+        .enter = [](ScreenStage &stage) { openReview(stage, coveredDay(stage)); },
+        .open = [menu](ScreenStage &stage) { (coverageBar(stage)->*menu)()->popUp(); } };
+}
+
+} // namespace
+
+QList<ScreenState> reviewStates()
+{
+    return {
+        { QStringLiteral("review-plain"),
+            [](ScreenStage &stage) { openReview(stage, weddingDay(stage, {})); } },
+        // Every item of the header: unreadable files, a target short of photos, the last rescreen's
+        // changes, a note, and a delivery that left failures and marking notes.
+        { QStringLiteral("review-header-all"),
+            [](ScreenStage &stage) {
+                WeddingJob job
+                    = weddingDay(stage, { .unreadable = 3, .rules = quantity(QuantityMode::target, 600) });
+                job.rules.note = QStringLiteral("仪式全程多留\n合影每组至少 2 张");
+                job.rescreenChanges = QList<SelectionChange>(12);
+                delivered(stage, job, attempt(stage, 3, 2));
+            } },
+        // The notices that only tell: above the cap in gold, and a delivery with marking notes.
+        { QStringLiteral("review-header-notes"),
+            [](ScreenStage &stage) {
+                const WeddingJob job
+                    = weddingDay(stage, { .kept = 612, .rules = quantity(QuantityMode::cap, 600) });
+                delivered(stage, job, attempt(stage, 0, 2));
+            } },
+        // A project delivered before: the reveal of its folder, and a target exceeded.
+        { QStringLiteral("review-last-delivery"),
+            [](ScreenStage &stage) {
+                WeddingJob job
+                    = weddingDay(stage, { .kept = 612, .rules = quantity(QuantityMode::target, 600) });
+                job.lastDelivery = QUrl::fromLocalFile(
+                    stage.sourceFolder(QStringLiteral("交付/照片交付-20240922-101500"), 0));
+                openReview(stage, job);
+            } },
+        // The moment coverage bar with every item: the check, the line-ups nothing was kept of, the
+        // timeline, the fill menu, what is missing, the photos to review and the hint.
+        { QStringLiteral("review-coverage"),
+            [](ScreenStage &stage) { openReview(stage, coveredDay(stage)); } },
+        coverageMenu(QStringLiteral("review-coverage-check-menu"), &CoverageBar::checkMenu),
+        coverageMenu(QStringLiteral("review-coverage-groups-menu"), &CoverageBar::groupsMenu),
+        coverageMenu(QStringLiteral("review-coverage-fill-menu"), &CoverageBar::fillMenu),
+        // A moment's photos shown: the gallery narrowed to them, the way back at the trailing edge.
+        { QStringLiteral("review-coverage-filtered"),
+            [](ScreenStage &stage) {
+                openReview(stage, coveredDay(stage));
+                stage.desk().clearGalleryFilters();
+                stage.desk().setFilter(GalleryStatus::all);
+                const QList<QString> tea = stage.desk().moments().value(2).photos;
+                stage.desk().setCoverageIDs(QSet<QString>(tea.cbegin(), tea.cend()));
+            } },
+        // Every moment and section short: the missing texts run past the window's edge and end elided.
+        { QStringLiteral("review-coverage-overflow"),
+            [](ScreenStage &stage) {
+                Rules rules;
+                rules.momentMinimums.emplace();
+                for (WeddingMoment moment : allCases<WeddingMoment>())
+                    (*rules.momentMinimums)[moment] = 40;
+                rules.sectionMinimums.emplace();
+                for (WeddingSection section : allCases<WeddingSection>())
+                    (*rules.sectionMinimums)[section] = 120;
+                WeddingJob job = weddingDay(stage, { .rules = rules });
+                tagMoments(job);
+                openReview(stage, job);
+            } },
+        // The note menu open: recognised requirements, preferred subjects found or not, and remarks kept
+        // as written ("&" included).
+        { .name = QStringLiteral("review-note-menu"),
+            .enter =
+                [](ScreenStage &stage) {
+                    WeddingJob job = coveredDay(stage);
+                    job.rules.note = QStringLiteral("交付 600 张\n女性人物多留\n场地全景多留\n父母 & "
+                                                    "长辈合影请单独挑出\n父母 & 长辈合影请单独挑出");
+                    for (int i = 0; i < 40; ++i)
+                        job.photos[i * 20].topics->append(Topic::women);
+                    openReview(stage, job);
+                },
+            .open =
+                [](ScreenStage &stage) {
+                    auto *page = qobject_cast<ReviewPage *>(stage.view().workArea().page());
+                    page->header()->noteMenuPlace()->findChild<MenuButton *>()->popUp();
+                } },
+        // The bursts, two frames selected: "锁定对比" under the facets.
+        { QStringLiteral("review-burst"),
+            [](ScreenStage &stage) {
+                openReview(stage, weddingDay(stage, {}));
+                stage.desk().clearGalleryFilters();
+                stage.desk().setFilter(GalleryStatus::burst);
+                const QList<QString> ids = stage.desk().galleryIDs();
+                stage.view().setMarked({ ids.value(0), ids.value(1) });
+            } },
+    };
+}
