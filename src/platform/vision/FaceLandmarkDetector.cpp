@@ -249,8 +249,8 @@ public:
             const auto boxes = detectBoxes(mat, FaceLandmarkCascade::defaultPath);
             if (!boxes)
                 return std::nullopt;
-            // Only the landmarks need the model: while it is still loading (`prepare`), the search above
-            // runs meanwhile.
+            // Only the landmarks need the model: one still loading in the background (`prepare`) holds
+            // up only them, not the search above.
             const Model model = loadModel(m_modelPath);
             if (!model.model)
                 return std::nullopt;
