@@ -186,6 +186,35 @@ def write_crowd():
         json.dump(truth, f, indent=1)
 
 
+def compact_group(astronaut, rocket):
+    """A 1600 x 900 frame with six heads close together right of centre, two rows of three with face
+    boxes 84 to 96 px wide: the whole group is narrower than a 9:16 crop of the frame (506 px), but a
+    centred crop misses it. Returns the frame and the face boxes."""
+    rng = np.random.default_rng(6)
+    frame = cv2.resize(rocket, (1600, 900), interpolation=cv2.INTER_CUBIC)
+    frame = cv2.GaussianBlur(frame, (0, 0), 1.2)
+    sprite, alpha, face = head_sprite(astronaut)
+    boxes = []
+    for index, (cx, cy) in enumerate([(1050, 330), (1180, 320), (1310, 335), (1000, 480), (1130, 490), (1260, 475)]):
+        face_w = int(rng.integers(84, 97))
+        scale = face_w / face[2]
+        s = cv2.resize(sprite, None, fx=scale, fy=scale, interpolation=cv2.INTER_AREA)
+        a = cv2.resize(alpha, (s.shape[1], s.shape[0]), interpolation=cv2.INTER_AREA)
+        if index % 2:
+            s, a = s[:, ::-1].copy(), a[:, ::-1].copy()
+        s = np.clip(s.astype(np.float32) * float(rng.uniform(0.9, 1.1)), 0, 255)
+        # The sprite is placed so that its face box is centred on (cx, cy).
+        fx, fy = face[0] * scale, face[1] * scale
+        if index % 2:
+            fx = s.shape[1] - fx - face_w
+        px, py = int(round(cx - fx - face_w / 2)), int(round(cy - fy - face[3] * scale / 2))
+        region = frame[py:py + s.shape[0], px:px + s.shape[1]].astype(np.float32)
+        a3 = a[..., None]
+        frame[py:py + s.shape[0], px:px + s.shape[1]] = (s * a3 + region * (1 - a3)).astype(np.uint8)
+        boxes.append([round(px + fx), round(py + fy), face_w, round(face[3] * scale)])
+    return frame, boxes
+
+
 def main():
     if sys.argv[1:] == ["crowd"]:
         write_crowd()
@@ -206,6 +235,10 @@ def main():
     with open(os.path.join(OUT, "group-small-faces.json"), "w") as f:
         json.dump(truth, f, indent=1)
     write_crowd()
+    frame, boxes = compact_group(astronaut, rocket)
+    write_jpeg("group-six-off-centre.jpg", frame, 90)
+    with open(os.path.join(OUT, "group-six-off-centre.json"), "w") as f:
+        json.dump({"group-six-off-centre.jpg": boxes}, f, indent=1)
 
 
 if __name__ == "__main__":

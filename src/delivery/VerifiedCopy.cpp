@@ -1,9 +1,9 @@
 #include "delivery/VerifiedCopy.h"
 
 #include "delivery/CopySteps.h"
-#include "delivery/DeliveryFiles.h"
 #include "delivery/Sha256.h"
 #include "model/CullError.h"
+#include "model/FileMoves.h"
 #include "model/FilePath.h"
 #include "model/FileSystemError.h"
 

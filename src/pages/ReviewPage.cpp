@@ -1,6 +1,7 @@
 #include "pages/ReviewPage.h"
 
 #include "pages/CoverageBar.h"
+#include "pages/FacetNavigation.h"
 #include "pages/ReviewHeader.h"
 #include "pages/ReviewSidebar.h"
 #include "pages/TabOrder.h"
@@ -56,6 +57,7 @@ ReviewPage::ReviewPage(MainView &view, RevealItem reveal, const GalleryPaneFacto
         connect(&desk, changed, this, later);
     for (auto changed : { &MainView::showSidebarChanged, &MainView::markedChanged })
         connect(&view, changed, this, later);
+    connect(m_sidebar->facetNavigation(), &FacetNavigation::sectionToggled, this, later);
     refresh();
 }
 

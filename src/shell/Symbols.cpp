@@ -600,12 +600,28 @@ QPainterPath rectangleOnRectangle()
     return overlapping(QRectF(2.2, 3.6, 12.4, 8.6), QRectF(5.4, 7.8, 12.4, 8.6), 1.6);
 }
 
+// Two sheets of paper, one over the other.
+QPainterPath docOnDoc()
+{
+    return overlapping(QRectF(2.6, 1.6, 10.4, 13.2), QRectF(7, 5.2, 10.4, 13.2), 1.8);
+}
+
 QPainterPath rectangleSplit()
 {
     QPainterPath lines;
     lines.addRoundedRect(QRectF(1.8, 4, 16.4, 12), 2, 2);
     lines.addPath(polyline({ { 10, 4 }, { 10, 16 } }));
     return stroke(lines, line);
+}
+
+// The rescreen sheet's note on refreshed analysis: the four corners of a camera's viewfinder.
+QPainterPath viewfinder()
+{
+    QPainterPath corners = polyline({ { 2.5, 7 }, { 2.5, 2.5 }, { 7, 2.5 } });
+    corners.addPath(polyline({ { 13, 2.5 }, { 17.5, 2.5 }, { 17.5, 7 } }));
+    corners.addPath(polyline({ { 17.5, 13 }, { 17.5, 17.5 }, { 13, 17.5 } }));
+    corners.addPath(polyline({ { 7, 17.5 }, { 2.5, 17.5 }, { 2.5, 13 } }));
+    return stroke(corners, line);
 }
 
 const QHash<QString, std::function<QPainterPath()>> &shapes()
@@ -658,6 +674,8 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("square.on.square"), squareOnSquare },
         { QStringLiteral("rectangle.on.rectangle"), rectangleOnRectangle },
         { QStringLiteral("rectangle.split.2x1"), rectangleSplit },
+        { QStringLiteral("doc.on.doc"), docOnDoc },
+        { QStringLiteral("viewfinder"), viewfinder },
     };
     return table;
 }

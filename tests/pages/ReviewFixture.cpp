@@ -81,7 +81,8 @@ void makeShoot(const QString &root)
     }
     const QImage pair = picture(640, 480, 340);
     save(pair, root + Shoot::rawPair);
-    write(root + QStringLiteral("raw/IMG_0100.DNG"), TinyDng::make({ pair.scaled(64, 48), 1, {} }));
+    write(root + Shoot::eveningLook + QStringLiteral("/IMG_0100.DNG"),
+        TinyDng::make({ pair.scaled(64, 48), 1, {} }));
     QFile whole(root + Shoot::landscape);
     check(whole.open(QIODevice::ReadOnly), QStringLiteral("could not read the landscape frame"));
     const QByteArray bytes = whole.readAll();

@@ -4,12 +4,20 @@
 #include "pages/CoverageBar.h"
 #include "pages/ReviewHeader.h"
 #include "pages/ReviewPage.h"
+#include "pages/CollapsibleSection.h"
+#include "pages/FacetNavigation.h"
+#include "pages/ReviewSidebar.h"
+#include "shell/Colors.h"
 #include "shell/MainView.h"
 #include "shell/MenuButton.h"
 #include "shell/WorkArea.h"
 #include "workspace/Desk.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -22,6 +30,8 @@ struct WeddingDay {
     int kept = 588;
     int unreadable = 0;
     Rules rules;
+    QString firstCamera = QStringLiteral("A机"); // the folders of the two bodies
+    QString secondCamera = QStringLiteral("B机");
 };
 
 WeddingJob weddingDay(ScreenStage &stage, const WeddingDay &day)
@@ -36,7 +46,7 @@ WeddingJob weddingDay(ScreenStage &stage, const WeddingDay &day)
         const int burst = i / 3;
         Photo photo;
         photo.path = QStringLiteral("%1/IMG_%2.CR3")
-                         .arg(burst % 2 ? QStringLiteral("B机") : QStringLiteral("A机"))
+                         .arg(burst % 2 ? day.secondCamera : day.firstCamera)
                          .arg(i + 1, 4, 10, QLatin1Char('0'));
         photo.camera = burst % 2 ? QStringLiteral("Canon EOS R6 B") : QStringLiteral("Canon EOS R5 A");
         photo.width = 6000;
@@ -159,6 +169,158 @@ ScreenState coverageMenu(const QString &name, MenuButton *(CoverageBar::*menu)()
         .open = [menu](ScreenStage &stage) { (coverageBar(stage)->*menu)()->popUp(); } };
 }
 
+// The day's photos made to differ in what the sidebar's facets count: every fourth a RAW + JPEG pair,
+// frames turned upright, square and wide, black-and-white ones, technical issues in the proposals and the
+// topics of the day.
+WeddingJob withFacets(WeddingJob job)
+{
+    const QList<Topic> topics { Topic::preparation, Topic::ceremony, Topic::couple, Topic::group,
+        Topic::weddingDetails, Topic::venue };
+    std::map<QString, QList<Topic>> tagged;
+    const QList<TechnicalIssue> issues { TechnicalIssue::eyes, TechnicalIssue::focus,
+        TechnicalIssue::exposure };
+    for (qsizetype i = 0; i < job.photos.size(); ++i) {
+        Photo &photo = job.photos[i];
+        if (i % 4 == 1)
+            photo.rawCompanion = OriginalFile {
+                QString(photo.path).replace(QStringLiteral(".CR3"), QStringLiteral(".JPG"))
+            };
+        if (i % 5 == 2)
+            std::swap(photo.width, photo.height);
+        if (i % 13 == 3)
+            photo.width = photo.height;
+        if (i % 17 == 4)
+            photo.width = 2 * photo.height;
+        photo.monochrome = i % 9 == 5;
+        if (i % 6 != 0)
+            tagged[photo.path] = { topics[(i / 2) % topics.size()] };
+        if (i % 11 == 7)
+            (*job.plan)[photo.path].technicalIssues = QList<TechnicalIssue> { issues[i % issues.size()] };
+    }
+    job.manualTopics = tagged;
+    return job;
+}
+
+FacetNavigation &facetNavigation(ScreenStage &stage)
+{
+    return *stage.view().findChild<FacetNavigation *>();
+}
+
+// Every section of the sidebar opened, once the page has followed the workspace.
+void openEverySection(ScreenStage &stage)
+{
+    ScreenStage::waitUntil([&] { return !stage.view().findChildren<FacetNavigation *>().isEmpty(); });
+    QCoreApplication::processEvents();
+    for (CollapsibleSection *section : facetNavigation(stage).sections())
+        section->setExpanded(true);
+}
+
+// The sidebar's facet column scrolled to its end.
+void scrollFacetsToEnd(ScreenStage &stage)
+{
+    QScrollArea *scroller = nullptr;
+    for (QWidget *parent = &facetNavigation(stage); parent && !scroller; parent = parent->parentWidget())
+        scroller = qobject_cast<QScrollArea *>(parent);
+    QCoreApplication::processEvents();
+    scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());
+}
+
+// A portrait client in two looks, the faces grouped into people.
+WeddingJob portraitClient(ScreenStage &stage, const WeddingDay &day, const QStringList &people)
+{
+    WeddingJob job = withFacets(weddingDay(stage, day));
+    job.shootingType = ShootingType::portrait;
+    job.lookFolders = QList<QString> { day.firstCamera, day.secondCamera };
+    QList<PeopleGroup> groups;
+    for (qsizetype g = 0; g < people.size(); ++g) {
+        PeopleGroup group { .name = people[g] };
+        for (qsizetype i = g; i < job.photos.size(); i += people.size() + 1)
+            group.photos.append(job.photos[i].path);
+        groups.append(group);
+    }
+    job.peopleGroups = groups;
+    return job;
+}
+
+// The sidebar's whole facet column at the sidebar's width on its panel, every section open, for the
+// workspace as `enter` leaves it.
+QWidget *facetColumn(ScreenStage &stage, const std::function<void(ScreenStage &stage)> &enter)
+{
+    enter(stage);
+    QCoreApplication::processEvents();
+    auto *panel = new QWidget;
+    panel->setAutoFillBackground(true);
+    QPalette ground = panel->palette();
+    ground.setColor(QPalette::Window, Colors::panel());
+    panel->setPalette(ground);
+    panel->setFixedWidth(ReviewSidebar::fixedWidth);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(13, 13, 13, 13);
+    auto *navigation = new FacetNavigation(stage.desk());
+    for (CollapsibleSection *section : navigation->sections())
+        section->setExpanded(true);
+    column->addWidget(navigation);
+    return panel;
+}
+
+void activeFilters(ScreenStage &stage)
+{
+    openReview(stage, withFacets(weddingDay(stage, {})));
+    stage.desk().setFilter(GalleryStatus::all);
+    stage.desk().setFileFormatFilter(QStringLiteral("CR3"));
+    stage.desk().setFrameDirection(FrameDirection::landscape);
+    stage.desk().setTopic(Topic::couple);
+}
+
+void filtersAtZero(ScreenStage &stage)
+{
+    openReview(stage, withFacets(weddingDay(stage, {})));
+    stage.desk().setIssueFilter(TechnicalIssue::misfire);
+    stage.desk().setFileFormatFilter(QStringLiteral("NEF"));
+    stage.desk().setFrameRatio(FrameRatio::sixteenNine);
+    stage.desk().setImageColor(PhotoColor::monochrome);
+    stage.desk().setTopic(Topic::tea);
+}
+
+void portrait(ScreenStage &stage)
+{
+    const WeddingJob job = portraitClient(stage,
+        { .firstCamera = QStringLiteral("造型一"), .secondCamera = QStringLiteral("造型二") },
+        { QStringLiteral("新娘"), QStringLiteral("新郎"), QStringLiteral("伴娘") });
+    openReview(stage, job);
+    stage.desk().setFilter(GalleryStatus::all);
+    stage.desk().setPersonFilter(job.peopleGroups->at(1).id);
+}
+
+void longNames(ScreenStage &stage)
+{
+    const WeddingJob job = portraitClient(stage,
+        { .photos = 2400,
+            .kept = 2000,
+            .firstCamera = QStringLiteral("2024 秋季外景/造型一 · 白色主纱与头纱（海边日落与草坪）"),
+            .secondCamera = QStringLiteral("2024 秋季外景/造型二 · 中式秀禾服（礼堂内景）") },
+        { QStringLiteral("新娘 · 张伟的表妹与她的两位大学室友"), QStringLiteral("新郎") });
+    openReview(stage, job);
+    stage.desk().setFilter(GalleryStatus::all);
+    stage.desk().setLookFilter(job.lookFolders->at(0));
+}
+
+// The page in one of these states, every section open, the column at its top or scrolled to its end.
+ScreenState pageState(const QString &name, void (*enter)(ScreenStage &stage), bool end)
+{
+    return { name, [enter, end](ScreenStage &stage) {
+                enter(stage);
+                openEverySection(stage);
+                if (end)
+                    scrollFacetsToEnd(stage);
+            } };
+}
+
+ScreenState columnState(const QString &name, void (*enter)(ScreenStage &stage))
+{
+    return { name, nullptr, [enter](ScreenStage &stage) { return facetColumn(stage, enter); } };
+}
+
 } // namespace
 
 QList<ScreenState> reviewStates()
@@ -248,5 +410,18 @@ QList<ScreenState> reviewStates()
                 const QList<QString> ids = stage.desk().galleryIDs();
                 stage.view().setMarked({ ids.value(0), ids.value(1) });
             } },
+        // The sidebar's facets, every section open: a format, a direction and a topic in force.
+        pageState(QStringLiteral("review-facets"), activeFilters, false),
+        pageState(QStringLiteral("review-facets-end"), activeFilters, true),
+        columnState(QStringLiteral("review-facet-column"), activeFilters),
+        // Filters in force that no photo of the scope carries: each listed, active, at 0.
+        pageState(QStringLiteral("review-facets-zero"), filtersAtZero, false),
+        columnState(QStringLiteral("review-facet-column-zero"), filtersAtZero),
+        // A portrait client in two looks with three people, one of them chosen.
+        pageState(QStringLiteral("review-portrait"), portrait, true),
+        columnState(QStringLiteral("review-facet-column-portrait"), portrait),
+        // Long look folder and person names and counts in the thousands: the rows stay within the sidebar.
+        pageState(QStringLiteral("review-long-names"), longNames, true),
+        columnState(QStringLiteral("review-facet-column-long-names"), longNames),
     };
 }
