@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -106,6 +107,9 @@ int main(int argc, char **argv)
     int photos = 0, facesFound = 0;
     for (const QString &path : std::as_const(images)) {
         const QImage image = preview(path);
+        // Truth boxes are in the file's own pixels; the photo is measured at its preview size.
+        const double truthScale
+            = image.isNull() ? 1.0 : double(image.width()) / QImageReader(path).size().width();
         if (image.isNull()) {
             std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
             continue;
@@ -137,7 +141,8 @@ int main(int argc, char **argv)
             QList<bool> used(found.size(), false);
             for (const QJsonValue &v : boxes) {
                 const QJsonArray b = v.toArray();
-                const QRectF t(b[0].toDouble(), b[1].toDouble(), b[2].toDouble(), b[3].toDouble());
+                const QRectF t(b[0].toDouble() * truthScale, b[1].toDouble() * truthScale,
+                    b[2].toDouble() * truthScale, b[3].toDouble() * truthScale);
                 for (int i = 0; i < found.size(); ++i) {
                     if (!used[i] && iou(t, found[i]) >= 0.4) {
                         used[i] = true;
