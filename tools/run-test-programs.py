@@ -97,7 +97,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("tree", type=Path)
     parser.add_argument("names", nargs="*")
-    parser.add_argument("--jobs", type=int, default=os.cpu_count())
+    # As many at a time as the processors this process may run on (taskset, a container's limit).
+    parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
     arguments = parser.parse_args()
 
     units = [unit for unit in units_of(arguments.tree.resolve()) if wanted(unit, arguments.names)]
