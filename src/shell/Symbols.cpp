@@ -614,6 +614,36 @@ QPainterPath rectangleSplit()
     return stroke(lines, line);
 }
 
+// A person's head and shoulders in a rounded square.
+QPainterPath personInSquare()
+{
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(2.2, 2.2, 15.6, 15.6), 3, 3);
+    QPainterPath inside;
+    inside.addRoundedRect(QRectF(2.9, 2.9, 14.2, 14.2), 2.4, 2.4);
+    return stroke(frame, 1.5).united(personBust(QPointF(10, 8.4), 0.95).intersected(inside));
+}
+
+// A picture: a frame with a hill and a sun inside.
+QPainterPath photo()
+{
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(2, 3.6, 16, 12.8), 1.8, 1.8);
+    QPainterPath sun;
+    sun.addEllipse(QPointF(13.4, 7.8), 1.4, 1.4);
+    return stroke(frame, line)
+        .united(polygon({ { 4.2, 14.4 }, { 8.6, 9.2 }, { 11.4, 12.2 }, { 13.2, 10.4 }, { 15.8, 14.4 } }))
+        .united(sun);
+}
+
+QPainterPath xmark()
+{
+    QPainterPath cross;
+    cross.addPath(polyline({ { 4.5, 4.5 }, { 15.5, 15.5 } }));
+    cross.addPath(polyline({ { 15.5, 4.5 }, { 4.5, 15.5 } }));
+    return stroke(cross, 2.2);
+}
+
 const QHash<QString, std::function<QPainterPath()>> &shapes()
 {
     static const QHash<QString, std::function<QPainterPath()>> table {
@@ -665,6 +695,9 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("rectangle.on.rectangle"), rectangleOnRectangle },
         { QStringLiteral("rectangle.split.2x1"), rectangleSplit },
         { QStringLiteral("doc.on.doc"), docOnDoc },
+        { QStringLiteral("person.crop.square"), personInSquare },
+        { QStringLiteral("photo"), photo },
+        { QStringLiteral("xmark"), xmark },
     };
     return table;
 }
