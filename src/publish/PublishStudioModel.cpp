@@ -297,7 +297,8 @@ void PublishStudioModel::add(const QList<QUrl> &urls)
             continue;
         if (item.isDir())
             incoming += PublishPipeline::collect(url);
-        else if (PublishPipeline::supportedExtensions().contains(item.suffix().toLower()))
+        else if (PublishPipeline::supportedExtensions().contains(
+                     FilePath::extension(item.fileName()).toLower()))
             incoming.append(PublishSource { url.toLocalFile(), {} });
     }
     addSources(incoming);
