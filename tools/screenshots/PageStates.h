@@ -12,3 +12,4 @@ QList<ScreenState> setupStates();
 QList<ScreenState> importStates();
 QList<ScreenState> reviewStates();
 QList<ScreenState> zoomCanvasStates();
+QList<ScreenState> publishStates();

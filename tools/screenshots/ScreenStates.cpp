@@ -14,5 +14,6 @@ QList<ScreenState> screenStates()
     states += importStates();
     states += reviewStates();
     states += zoomCanvasStates();
+    states += publishStates();
     return states;
 }
