@@ -473,13 +473,19 @@ QPainterPath personBust(QPointF head, double scale)
     return person.united(body);
 }
 
+// A person's head and shoulders inside an outlined rounded frame.
+QPainterPath personIn(const QRectF &frame, double radius, QPointF head, double scale)
+{
+    QPainterPath outline;
+    outline.addRoundedRect(frame, radius, radius);
+    QPainterPath inside;
+    inside.addRoundedRect(frame.adjusted(0.75, 0.75, -0.75, -0.75), radius - 0.6, radius - 0.6);
+    return stroke(outline, 1.5).united(personBust(head, scale).intersected(inside));
+}
+
 QPainterPath personInFrame()
 {
-    QPainterPath frame;
-    frame.addRoundedRect(QRectF(2, 3.5, 16, 13), 2.2, 2.2);
-    QPainterPath inside;
-    inside.addRoundedRect(QRectF(2.75, 4.25, 14.5, 11.5), 1.6, 1.6);
-    return stroke(frame, 1.5).united(personBust(QPointF(10, 8.2), 0.85).intersected(inside));
+    return personIn(QRectF(2, 3.5, 16, 13), 2.2, QPointF(10, 8.2), 0.85);
 }
 
 QPainterPath birdFill()
@@ -614,14 +620,9 @@ QPainterPath rectangleSplit()
     return stroke(lines, line);
 }
 
-// A person's head and shoulders in a rounded square.
 QPainterPath personInSquare()
 {
-    QPainterPath frame;
-    frame.addRoundedRect(QRectF(2.2, 2.2, 15.6, 15.6), 3, 3);
-    QPainterPath inside;
-    inside.addRoundedRect(QRectF(2.9, 2.9, 14.2, 14.2), 2.4, 2.4);
-    return stroke(frame, 1.5).united(personBust(QPointF(10, 8.4), 0.95).intersected(inside));
+    return personIn(QRectF(2.2, 2.2, 15.6, 15.6), 3, QPointF(10, 8.4), 0.95);
 }
 
 // A picture: a frame with a hill and a sun inside.

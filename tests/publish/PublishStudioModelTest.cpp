@@ -99,6 +99,20 @@ protected:
         return made;
     }
     static QSettings store() { return QSettings(userSettingsFile(), QSettings::IniFormat); }
+    // An engine whose renders wait at `gate`.
+    static PublishPipeline::RunServices gatedRenders(Gate &gate)
+    {
+        PublishPipeline::RunServices engine;
+        engine.render = [&gate](const QImage &, const PublishSpec &, const PublishSettings &,
+                            const QList<PublishFaceBox> &) { return gate.load(); };
+        return engine;
+    }
+    // `count` copies of the astronaut, "1.jpg" …, in the sources' folder "婚礼".
+    void weddingPictures(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            picture(QStringLiteral("婚礼/%1.jpg").arg(i));
+    }
 
     QTemporaryDir m_dir;
     ScopedEnv m_config { "XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8() };
@@ -569,13 +583,9 @@ TEST_F(PublishStudioModelTest, DoneNeverGoesBack)
 // Closing the window drops the model; its run writes every file all the same.
 TEST_F(PublishStudioModelTest, TheModelGoesWhileARunWorks)
 {
-    for (int i = 1; i <= 4; ++i)
-        picture(QStringLiteral("婚礼/%1.jpg").arg(i));
     Gate gate;
-    PublishPipeline::RunServices engine;
-    engine.render = [&](const QImage &, const PublishSpec &, const PublishSettings &,
-                        const QList<PublishFaceBox> &) { return gate.load(); };
-    auto studio = model(engine);
+    auto studio = model(gatedRenders(gate));
+    weddingPictures(4);
     studio->add({ url(sources(QStringLiteral("婚礼"))) });
     studio->start();
     ASSERT_TRUE(gate.waitForStarted(4));
@@ -590,13 +600,9 @@ TEST_F(PublishStudioModelTest, TheModelGoesWhileARunWorks)
 // temporary is left, and no further source starts.
 TEST_F(PublishStudioModelTest, QuittingMidRunFinishesTheSourcesInWork)
 {
-    for (int i = 1; i <= 8; ++i)
-        picture(QStringLiteral("婚礼/%1.jpg").arg(i));
     Gate gate;
-    PublishPipeline::RunServices engine;
-    engine.render = [&](const QImage &, const PublishSpec &, const PublishSettings &,
-                        const QList<PublishFaceBox> &) { return gate.load(); };
-    auto studio = model(engine);
+    auto studio = model(gatedRenders(gate));
+    weddingPictures(8);
     PublishSettings settings = studio->settings();
     settings.targets = { PublishTarget::xhs11 };
     studio->setSettings(settings);

@@ -3,6 +3,7 @@
 #include "publish/ui/PublishSourceRows.h"
 #include "shell/Colors.h"
 #include "shell/RoundedCard.h"
+#include "shell/RowTable.h"
 #include "shell/Symbols.h"
 #include "shell/TextStyle.h"
 
@@ -56,10 +57,7 @@ void PublishSourceDelegate::paint(
     const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
     if (!view)
         return;
-    const QRectF rowRect
-        = QRectF(view->visualRect(index.siblingAtColumn(PublishSourceRows::content))
-                     .united(view->visualRect(index.siblingAtColumn(PublishSourceRows::remove))));
-    const Geometry at = geometry(rowRect);
+    const Geometry at = geometry(QRectF(RowTable::rowRect(view, index)));
     const bool active = index.data(PublishSourceRows::ActiveRole).toBool();
 
     painter->save();

@@ -3,7 +3,6 @@
 #include "publish/PublishStudioModel.h"
 #include "publish/ui/PublishSourceDelegate.h"
 #include "publish/ui/PublishSourceRows.h"
-#include "shell/Scrolling.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -11,7 +10,7 @@
 #include <QScrollBar>
 
 PublishSourceList::PublishSourceList(PublishStudioModel &model, QWidget *parent)
-    : QTableView(parent)
+    : RowTable(parent)
     , m_model(model)
     , m_rows(new PublishSourceRows(this))
 {
@@ -19,25 +18,14 @@ PublishSourceList::PublishSourceList(PublishStudioModel &model, QWidget *parent)
     setItemDelegate(new PublishSourceDelegate(this));
     setObjectName(QStringLiteral("publish-source-list"));
     setAccessibleName(QStringLiteral("素材"));
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
-    setShowGrid(false);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setTabKeyNavigation(false);
     setWordWrap(false);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    showGroundThrough(*this);
 
     horizontalHeader()->setSectionResizeMode(PublishSourceRows::content, QHeaderView::Stretch);
     horizontalHeader()->setSectionResizeMode(PublishSourceRows::remove, QHeaderView::Fixed);
-    horizontalHeader()->setMinimumSectionSize(0);
     horizontalHeader()->resizeSection(PublishSourceRows::remove, PublishSourceDelegate::removeColumnWidth());
     // Every row is as tall: the view places them without asking each one.
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setMinimumSectionSize(0);
     verticalHeader()->setDefaultSectionSize(PublishSourceDelegate::rowHeight());
 
     connect(&m_model, &PublishStudioModel::sourcesChanged, this, &PublishSourceList::showSources);
@@ -79,9 +67,7 @@ void PublishSourceList::mouseReleaseEvent(QMouseEvent *event)
     if (!index.isValid() || event->button() != Qt::LeftButton)
         return;
     // The cross counts on its face only; anywhere else on the row picks it.
-    const QRectF rowRect = QRectF(visualRect(index.siblingAtColumn(PublishSourceRows::content))
-                                      .united(visualRect(index.siblingAtColumn(PublishSourceRows::remove))));
-    if (PublishSourceDelegate::geometry(rowRect).remove.contains(event->position()))
+    if (PublishSourceDelegate::geometry(QRectF(rowRect(index.row()))).remove.contains(event->position()))
         remove(index.row());
     else
         pick(index.row());
@@ -103,32 +89,4 @@ void PublishSourceList::keyPressEvent(QKeyEvent *event)
     default:
         QTableView::keyPressEvent(event);
     }
-}
-
-// The focus ring goes round the whole row, across its cells.
-void PublishSourceList::updateRow(int row)
-{
-    if (row < 0)
-        return;
-    viewport()->update(visualRect(m_rows->index(row, PublishSourceRows::content))
-                           .united(visualRect(m_rows->index(row, PublishSourceRows::remove))));
-}
-
-void PublishSourceList::currentChanged(const QModelIndex &current, const QModelIndex &previous)
-{
-    QTableView::currentChanged(current, previous);
-    updateRow(previous.row());
-    updateRow(current.row());
-}
-
-void PublishSourceList::focusInEvent(QFocusEvent *event)
-{
-    QTableView::focusInEvent(event);
-    updateRow(currentIndex().row());
-}
-
-void PublishSourceList::focusOutEvent(QFocusEvent *event)
-{
-    QTableView::focusOutEvent(event);
-    updateRow(currentIndex().row());
 }

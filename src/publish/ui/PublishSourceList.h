@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QTableView>
+#include "shell/RowTable.h"
 
 class PublishStudioModel;
 class PublishSourceRows;
@@ -12,7 +12,7 @@ class PublishSourceRows;
 // removes it.
 //
 // Thread contract: main thread; follows the model's sources and its selection.
-class PublishSourceList : public QTableView {
+class PublishSourceList : public RowTable {
     Q_OBJECT
 
 public:
@@ -23,16 +23,12 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void showSources();
     void showActive();
     void pick(int row);
     void remove(int row);
-    void updateRow(int row);
 
     PublishStudioModel &m_model;
     PublishSourceRows *m_rows;
