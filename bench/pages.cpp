@@ -21,6 +21,7 @@
 #include "CommandLine.h"
 #include "JobBench.h"
 #include "StepTiming.h"
+#include "WindowBench.h"
 #include "library/ProjectLibrary.h"
 #include "model/WeddingJob.h"
 #include "pages/CollapsibleSection.h"
@@ -39,12 +40,10 @@
 #include "shell/MainView.h"
 #include "shell/Menu.h"
 #include "shell/MenuButton.h"
-#include "shell/WindowLook.h"
 #include "shell/WorkArea.h"
 #include "shell/Workbench.h"
 #include "workspace/Desk.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QTemporaryDir>
@@ -314,10 +313,7 @@ void review(MainView &view, const WeddingJob &job)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    applyWindowLook(application);
+    WindowBenchApplication application(argc, argv);
     const CommandLine::Grammar grammar { .usage = QStringLiteral("pages [--projects N] [--job JOB.json]"),
         .options = { QStringLiteral("--projects"), QStringLiteral("--job") },
         .maximum = 0 };

@@ -645,6 +645,16 @@ QPainterPath xmark()
     return stroke(cross, 2.2);
 }
 
+// The rescreen sheet's note on refreshed analysis: the four corners of a camera's viewfinder.
+QPainterPath viewfinder()
+{
+    QPainterPath corners = polyline({ { 2.5, 7 }, { 2.5, 2.5 }, { 7, 2.5 } });
+    corners.addPath(polyline({ { 13, 2.5 }, { 17.5, 2.5 }, { 17.5, 7 } }));
+    corners.addPath(polyline({ { 17.5, 13 }, { 17.5, 17.5 }, { 13, 17.5 } }));
+    corners.addPath(polyline({ { 7, 17.5 }, { 2.5, 17.5 }, { 2.5, 13 } }));
+    return stroke(corners, line);
+}
+
 const QHash<QString, std::function<QPainterPath()>> &shapes()
 {
     static const QHash<QString, std::function<QPainterPath()>> table {
@@ -699,6 +709,7 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("person.crop.square"), personInSquare },
         { QStringLiteral("photo"), photo },
         { QStringLiteral("xmark"), xmark },
+        { QStringLiteral("viewfinder"), viewfinder },
     };
     return table;
 }

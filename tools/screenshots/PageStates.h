@@ -12,4 +12,5 @@ QList<ScreenState> setupStates();
 QList<ScreenState> importStates();
 QList<ScreenState> reviewStates();
 QList<ScreenState> zoomCanvasStates();
+QList<ScreenState> rescreenStates();
 QList<ScreenState> publishStates();

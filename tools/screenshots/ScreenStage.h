@@ -62,6 +62,9 @@ public:
     HeldDelivery heldDelivery;
     // Set before the window is made: a delivery returns this record at once instead of being held.
     std::optional<Delivery::Attempt> finishedDelivery;
+    // Whether the proposals of the rescreen preview, which run off the main thread, wait until the stage
+    // ends, so that the sheet stays in its computing state.
+    bool holdRescreenPreview = false;
 
     // The window, made on first use at the default size.
     Workbench &window();

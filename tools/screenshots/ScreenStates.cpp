@@ -14,6 +14,7 @@ QList<ScreenState> screenStates()
     states += importStates();
     states += reviewStates();
     states += zoomCanvasStates();
+    states += rescreenStates();
     states += publishStates();
     return states;
 }
