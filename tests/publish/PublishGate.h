@@ -26,15 +26,21 @@ struct Gate {
         changed.wait(lock, [&] { return opened > me; });
         return QImage(60, 80, QImage::Format_RGB32);
     }
-    bool waitForStarted(int count)
+    // `thread`, when given, counts only the calls made on threads of that name.
+    bool waitForStarted(int count, const QString &thread = {})
     {
         std::unique_lock lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(20), [&] { return started >= count; });
+        return changed.wait_for(
+            lock, std::chrono::seconds(20), [&] { return startedOn(thread) >= count; });
     }
-    int startedNow()
+    int startedNow(const QString &thread = {})
     {
         const std::lock_guard lock(mutex);
-        return started;
+        return startedOn(thread);
+    }
+    int startedOn(const QString &thread) const
+    {
+        return thread.isEmpty() ? started : int(threads.count(thread));
     }
     void open(int count)
     {

@@ -7,6 +7,7 @@
 #include "model/ByteCountText.h"
 #include "model/UserSettings.h"
 #include "publish/PublishEngine.h"
+#include "publish/PublishPipeline.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -621,12 +622,14 @@ TEST_F(PublishStudioModelTest, QuittingMidRunFinishesTheSourcesInWork)
             });
         },
         Qt::DirectConnection);
+    // The live preview renders through the same engine on a thread of its own: count the run's renders.
+    const QString runThread = QString::fromLatin1(PublishPipeline::poolName);
     studio->start();
-    ASSERT_TRUE(gate.waitForStarted(4));
+    ASSERT_TRUE(gate.waitForStarted(4, runThread));
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     QCoreApplication::exec();
     opener.join();
-    EXPECT_EQ(gate.startedNow(), 4);
+    EXPECT_EQ(gate.startedNow(runThread), 4);
     const QStringList files = written();
     EXPECT_EQ(files.size(), 4);
     for (const QString &output : files)
