@@ -15,5 +15,6 @@ QList<ScreenState> screenStates()
     states += reviewStates();
     states += zoomCanvasStates();
     states += rescreenStates();
+    states += deliveryStates();
     return states;
 }
