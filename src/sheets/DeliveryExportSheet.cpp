@@ -89,6 +89,8 @@ DeliveryExportSheet::DeliveryExportSheet(Desk &desk, DeliveryExportRequest reque
     stack->addWidget(buildBanner());
     m_optionsArea = verticalScroller(buildOptions());
     m_optionsArea->setObjectName(QStringLiteral("delivery-options"));
+    // Tab goes through the card's controls, which the area scrolls into view; the area is no stop.
+    m_optionsArea->setFocusPolicy(Qt::NoFocus);
     stack->addWidget(m_optionsArea);
     stack->addWidget(buildCountLine());
     m_moments = new MomentSummary;
