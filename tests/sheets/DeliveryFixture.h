@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeskFixture.h"
+#include "ScopedEnv.h"
 
 #include "model/WeddingJob.h"
 #include "workspace/Desk.h"
@@ -11,7 +12,7 @@
 #include <memory>
 
 // A delivery test: the real controller on the test's data root, over a project stored by the real
-// library and opened.
+// library and opened; the remembered label vocabulary in a settings folder of the test's own.
 class DeliveryTest : public DeskTest {
 protected:
     // A finished wedding of eight frames, one camera, 5 s apart but the last two, a burst 0.3 s apart:
@@ -36,6 +37,7 @@ protected:
     DeskServices::SyncXMP sync;
 
 private:
+    ScopedEnv m_config { "XDG_CONFIG_HOME", (root() + QStringLiteral("/config")).toUtf8() };
     std::unique_ptr<Desk> m_desk;
 };
 
