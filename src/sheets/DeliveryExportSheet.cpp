@@ -242,7 +242,9 @@ QWidget *DeliveryExportSheet::buildCountLine()
     QHBoxLayout *row = ruleRow(7, line);
     m_countSymbol = new QLabel;
     m_countSymbol->setFixedSize(countSymbolSide, countSymbolSide);
-    m_count = plainLabel(QString(), monospacedDigitFont(13, QFont::Bold), Colors::muted());
+    const QFont headline = textFont(TextStyle::headline);
+    m_count = plainLabel(QString(),
+        monospacedDigitFont(headline.pixelSize(), QFont::Weight(headline.weight())), Colors::muted());
     m_count->setObjectName(QStringLiteral("delivery-count"));
     row->addWidget(m_countSymbol, 0, Qt::AlignVCenter);
     row->addWidget(m_count, 1, Qt::AlignVCenter);
