@@ -4,6 +4,7 @@
 #include "pages/RulePicker.h"
 #include "pages/RuleToggle.h"
 #include "sheets/ExportScopeControls.h"
+#include "sheets/LabelPresetSetting.h"
 #include "sheets/MomentSummary.h"
 #include "sheets/SheetHeight.h"
 #include "shell/ActionButton.h"
@@ -33,17 +34,6 @@ constexpr int cornerRadius = 9;
 constexpr int countSymbolSide = 15;
 // On a low window the options card keeps at least this much height.
 constexpr int leastOptionsHeight = 150;
-
-const QList<XMPLabelPreset> presets { XMPLabelPreset::bridgeCN, XMPLabelPreset::bridgeEN,
-    XMPLabelPreset::lightroom };
-
-QList<std::pair<QString, QVariant>> presetOptions()
-{
-    QList<std::pair<QString, QVariant>> options;
-    for (const XMPLabelPreset preset : presets)
-        options.append({ rawValue(preset), int(preset) });
-    return options;
-}
 
 } // namespace
 
@@ -280,7 +270,7 @@ void DeliveryExportSheet::refresh()
     m_copyXMP->refresh();
     m_writeRatings->refresh();
     m_presetRow->setVisible(m_options.writeRatings);
-    m_preset->showOptions(presetOptions(), int(m_options.labelPreset));
+    m_preset->showOptions(labelPresetOptions(), int(m_options.labelPreset));
     m_oneStar->refresh();
     m_verify->refresh();
     m_selection->setVisible(m_request.selection.has_value());

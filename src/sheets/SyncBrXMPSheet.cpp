@@ -57,9 +57,6 @@ constexpr int padding = 24;
 constexpr int spacing = 16;
 constexpr int symbolSide = 20;
 
-const QList<XMPLabelPreset> presets { XMPLabelPreset::bridgeCN, XMPLabelPreset::bridgeEN,
-    XMPLabelPreset::lightroom };
-
 } // namespace
 
 SyncBrXMPSheet::SyncBrXMPSheet(Desk &desk, QWidget *parent)
@@ -155,10 +152,7 @@ QWidget *SyncBrXMPSheet::buildSettings()
 
     m_preset = new RulePicker(QStringLiteral("颜色标签兼容格式"));
     m_preset->setObjectName(QStringLiteral("sync-preset"));
-    QList<std::pair<QString, QVariant>> options;
-    for (const XMPLabelPreset preset : presets)
-        options.append({ rawValue(preset), int(preset) });
-    m_preset->showOptions(options, int(m_labelPreset));
+    m_preset->showOptions(labelPresetOptions(), int(m_labelPreset));
     connect(m_preset, &RulePicker::chosen, this, [this](const QVariant &value) {
         m_labelPreset = XMPLabelPreset(value.toInt());
         rememberLabelPreset(m_labelPreset);
