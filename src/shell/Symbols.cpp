@@ -473,13 +473,19 @@ QPainterPath personBust(QPointF head, double scale)
     return person.united(body);
 }
 
+// A person's head and shoulders inside an outlined rounded frame.
+QPainterPath personIn(const QRectF &frame, double radius, QPointF head, double scale)
+{
+    QPainterPath outline;
+    outline.addRoundedRect(frame, radius, radius);
+    QPainterPath inside;
+    inside.addRoundedRect(frame.adjusted(0.75, 0.75, -0.75, -0.75), radius - 0.6, radius - 0.6);
+    return stroke(outline, 1.5).united(personBust(head, scale).intersected(inside));
+}
+
 QPainterPath personInFrame()
 {
-    QPainterPath frame;
-    frame.addRoundedRect(QRectF(2, 3.5, 16, 13), 2.2, 2.2);
-    QPainterPath inside;
-    inside.addRoundedRect(QRectF(2.75, 4.25, 14.5, 11.5), 1.6, 1.6);
-    return stroke(frame, 1.5).united(personBust(QPointF(10, 8.2), 0.85).intersected(inside));
+    return personIn(QRectF(2, 3.5, 16, 13), 2.2, QPointF(10, 8.2), 0.85);
 }
 
 QPainterPath birdFill()
@@ -614,6 +620,31 @@ QPainterPath rectangleSplit()
     return stroke(lines, line);
 }
 
+QPainterPath personInSquare()
+{
+    return personIn(QRectF(2.2, 2.2, 15.6, 15.6), 3, QPointF(10, 8.4), 0.95);
+}
+
+// A picture: a frame with a hill and a sun inside.
+QPainterPath photo()
+{
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(2, 3.6, 16, 12.8), 1.8, 1.8);
+    QPainterPath sun;
+    sun.addEllipse(QPointF(13.4, 7.8), 1.4, 1.4);
+    return stroke(frame, line)
+        .united(polygon({ { 4.2, 14.4 }, { 8.6, 9.2 }, { 11.4, 12.2 }, { 13.2, 10.4 }, { 15.8, 14.4 } }))
+        .united(sun);
+}
+
+QPainterPath xmark()
+{
+    QPainterPath cross;
+    cross.addPath(polyline({ { 4.5, 4.5 }, { 15.5, 15.5 } }));
+    cross.addPath(polyline({ { 15.5, 4.5 }, { 4.5, 15.5 } }));
+    return stroke(cross, 2.2);
+}
+
 // The rescreen sheet's note on refreshed analysis: the four corners of a camera's viewfinder.
 QPainterPath viewfinder()
 {
@@ -710,6 +741,9 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("rectangle.on.rectangle"), rectangleOnRectangle },
         { QStringLiteral("rectangle.split.2x1"), rectangleSplit },
         { QStringLiteral("doc.on.doc"), docOnDoc },
+        { QStringLiteral("person.crop.square"), personInSquare },
+        { QStringLiteral("photo"), photo },
+        { QStringLiteral("xmark"), xmark },
         { QStringLiteral("viewfinder"), viewfinder },
         { QStringLiteral("shield.checkered"), shieldCheckered },
         { QStringLiteral("folder.badge.checkmark"), folderBadgeCheckmark },

@@ -14,3 +14,4 @@ QList<ScreenState> reviewStates();
 QList<ScreenState> zoomCanvasStates();
 QList<ScreenState> rescreenStates();
 QList<ScreenState> deliveryStates();
+QList<ScreenState> publishStates();

@@ -16,5 +16,6 @@ QList<ScreenState> screenStates()
     states += zoomCanvasStates();
     states += rescreenStates();
     states += deliveryStates();
+    states += publishStates();
     return states;
 }
