@@ -1,6 +1,6 @@
 #include "sheets/LabelPresetSetting.h"
 
-#include "shell/UserSettings.h"
+#include "model/UserSettings.h"
 
 #include <QSettings>
 

@@ -11,7 +11,7 @@
 #include "shell/Colors.h"
 #include "shell/LinesLabel.h"
 #include "shell/Menu.h"
-#include "shell/UserSettings.h"
+#include "model/UserSettings.h"
 
 #include <QAction>
 #include <QCheckBox>
