@@ -3,9 +3,12 @@
 #include "model/FilePath.h"
 #include "pages/HomePage.h"
 #include "pages/PublishStudioCard.h"
+#include "pages/RuleField.h"
 #include "publish/PublishStudioModel.h"
+#include "publish/ui/PublishSettingsPanel.h"
 #include "publish/ui/PublishSourcePanel.h"
 #include "publish/ui/PublishStudioSheet.h"
+#include "publish/ui/PublishWatermarkSection.h"
 #include "shell/MainView.h"
 #include "shell/WorkArea.h"
 #include "shell/Workbench.h"
@@ -13,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QScrollArea>
 
 #include <functional>
 
@@ -101,23 +105,38 @@ QString logoFile(ScreenStage &stage)
     return path;
 }
 
-// The studio over the home page, its model prepared by `prepare`; the preview waited for when it has a
-// source.
+// The studio over the home page, its model prepared by `prepare` from the default settings; the preview
+// waited for when it has a source. `scrolledTo`, when set, names what the settings column is scrolled to.
 ScreenState studio(const QString &name,
-    std::function<void(ScreenStage &stage, PublishStudioModel &model)> prepare, bool holdRun = false)
+    std::function<void(ScreenStage &stage, PublishStudioModel &model)> prepare, bool holdRun = false,
+    std::function<QWidget *(PublishStudioSheet &sheet)> scrolledTo = nullptr)
 {
-    return { name, [prepare, holdRun](ScreenStage &stage) {
-                stage.holdPublishRun = holdRun;
-                PublishStudioSheet *sheet = openStudio(stage);
-                if (!sheet)
-                    return;
-                PublishStudioModel &model = sheet->model();
-                model.setOutputRoot(
-                    QUrl::fromLocalFile(QDir(stage.sourceFolder(QStringLiteral("发布"), 0)).path()));
-                prepare(stage, model);
-                if (!model.sources().isEmpty() && !model.running())
-                    ScreenStage::waitUntil([&] { return !model.previewImage().isNull(); });
-            } };
+    return { name,
+        [prepare, holdRun](ScreenStage &stage) {
+            stage.holdPublishRun = holdRun;
+            PublishStudioSheet *sheet = openStudio(stage);
+            if (!sheet)
+                return;
+            PublishStudioModel &model = sheet->model();
+            // Each state starts from the default settings, whatever an earlier one stored.
+            model.setSettings(PublishSettings());
+            model.setOutputRoot(
+                QUrl::fromLocalFile(QDir(stage.sourceFolder(QStringLiteral("发布"), 0)).path()));
+            prepare(stage, model);
+            if (!model.sources().isEmpty() && !model.running())
+                ScreenStage::waitUntil([&] { return !model.previewImage().isNull(); });
+        },
+        nullptr,
+        [scrolledTo](ScreenStage &stage) {
+            PublishStudioSheet *sheet = stage.window().findChild<PublishStudioSheet *>();
+            if (sheet && scrolledTo)
+                sheet->settingsArea()->ensureWidgetVisible(scrolledTo(*sheet), 0, 0);
+        } };
+}
+
+QWidget *watermarkSection(PublishStudioSheet &sheet)
+{
+    return sheet.settingsPanel()->watermark();
 }
 
 void editSettings(PublishStudioModel &model, const std::function<void(PublishSettings &)> &change)
@@ -139,7 +158,8 @@ QList<ScreenState> publishStates()
         studio(QStringLiteral("publish-studio-empty"), [](ScreenStage &, PublishStudioModel &) {}),
         studio(QStringLiteral("publish-studio-faces"),
             [](ScreenStage &stage, PublishStudioModel &model) { model.addSources(threeSources(stage)); }),
-        studio(QStringLiteral("publish-studio-blur-logo"),
+        studio(
+            QStringLiteral("publish-studio-blur-logo"),
             [](ScreenStage &stage, PublishStudioModel &model) {
                 model.addSources(threeSources(stage));
                 model.setSelectedSourceID(model.sources().last().path);
@@ -152,8 +172,10 @@ QList<ScreenState> publishStates()
                     settings.watermark.anchor = PublishAnchor::topLeft;
                 });
                 model.setPreviewTarget(PublishTarget::douyin916);
-            }),
-        studio(QStringLiteral("publish-studio-text"),
+            },
+            false, watermarkSection),
+        studio(
+            QStringLiteral("publish-studio-text"),
             [](ScreenStage &stage, PublishStudioModel &model) {
                 model.addSources(threeSources(stage));
                 model.setProjectName(QStringLiteral("2024 春日人像"));
@@ -165,7 +187,9 @@ QList<ScreenState> publishStates()
                     settings.watermark.anchor = PublishAnchor::center;
                     settings.watermark.scale = 0.3;
                 });
-            }),
+            },
+            false,
+            [](PublishStudioSheet &sheet) -> QWidget * { return sheet.settingsPanel()->namingField(); }),
         studio(
             QStringLiteral("publish-studio-running"),
             [](ScreenStage &stage, PublishStudioModel &model) {
