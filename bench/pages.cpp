@@ -13,12 +13,13 @@
 // coverage computed again), "coverage menu" (its moment check menu opened and painted), "sidebar" (the
 // sidebar brought up to date after one keep, every facet section open, with "sidebar facets", the facet
 // counts' share of it) and "facet click" (a click on a format row until the sidebar and the active-filter
-// chips are current, with "facet click facets", the counts' share), medians of several runs. Last the
-// publishing studio, on settings of its own in the temporary folder: "studio" (its sheet made with a new
-// model, shown and painted) and "slider_drag" (a line "slider_drag\t<n> renders": how many previews were
-// drawn while the quality slider was dragged in 60 steps over 2 s, with the live preview's wait and thread as
-// in use). Runs offscreen unless QT_QPA_PLATFORM names a platform; run it on one core (`taskset -c 0`) for
-// figures that compare.
+// chips are current, with "facet click facets", the counts' share), "delivery_sheet" (the delivery sheet over
+// the kept photos built, shown and painted) and "delivery_scope" (a status press in it until its counts are
+// repainted), medians of several runs. Last the publishing studio, on settings of its own in the temporary
+// folder: "studio" (its sheet made with a new model, shown and painted) and "slider_drag" (a line
+// "slider_drag\t<n> renders": how many previews were drawn while the quality slider was dragged in 60 steps
+// over 2 s, with the live preview's wait and thread as in use). Runs offscreen unless QT_QPA_PLATFORM names a
+// platform; run it on one core (`taskset -c 0`) for figures that compare.
 
 #include "pages/Pages.h"
 #include "CommandLine.h"
@@ -43,6 +44,9 @@
 #include "publish/ui/PublishSettingsPanel.h"
 #include "publish/ui/PublishStudioSheet.h"
 #include "publish/ui/SliderRow.h"
+#include "sheets/DeliveryExportSheet.h"
+#include "sheets/ExportScopeControls.h"
+#include "shell/ActionButton.h"
 #include "shell/FolderOpenDelegate.h"
 #include "shell/GalleryFilterChips.h"
 #include "shell/MainView.h"
@@ -57,6 +61,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
+#include <QSet>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QThread>
@@ -256,6 +261,47 @@ void sidebar(MainView &view, const QList<QString> &readable)
         std::fputs("pages: the sidebar never asked for the facet counts\n", stderr);
 }
 
+// The delivery sheet over the open job's kept photos, as the window opens it from the review page:
+// "delivery_sheet" built, shown and painted (median of 11); "delivery_scope" a press of the next status
+// button, from every status through kept, excluded and review, until the sheet has brought its counts up
+// to date on the next turn and painted them again (median of 21).
+void deliverySheet(MainView &view)
+{
+    Desk &desk = view.desk();
+    DeliveryExportRequest request;
+    request.scope.status = GalleryStatus::keep;
+    const auto make = [&] {
+        return std::make_unique<DeliveryExportSheet>(
+            desk, request, XMPLabelPreset::bridgeCN, [] {}, [](const DeliveryChoices &) {},
+            [](QWidget &, const PhotoComparison &) {});
+    };
+    QList<double> built;
+    for (int i = 0; i < 11; ++i) {
+        std::unique_ptr<DeliveryExportSheet> sheet;
+        built.append(onceMs([&] {
+            sheet = make();
+            sheet->show();
+            QCoreApplication::sendPostedEvents();
+            sheet->repaint();
+        }));
+    }
+    report("delivery_sheet", middle(built));
+
+    const std::unique_ptr<DeliveryExportSheet> sheet = make();
+    sheet->show();
+    QCoreApplication::processEvents();
+    const QList<ActionButton *> &statuses = sheet->scopeControls()->statusButtons();
+    QSet<QString> counts;
+    report("delivery_scope", median(21, [&](int i) {
+        statuses[(i + 1) % statuses.size()]->click();
+        QCoreApplication::processEvents();
+        sheet->repaint();
+        counts.insert(sheet->countLine()->text());
+    }));
+    if (counts.size() < 2)
+        std::fputs("pages: the status presses did not change the delivery counts\n", stderr);
+}
+
 // The review page of the stored job: opened from the home page, shown and painted (median of 5); then a
 // keep, alternating with an exclude, of one readable photo after another through the shared action, until
 // the page that follows it on the next turn is painted again (median of 21).
@@ -320,6 +366,7 @@ void review(MainView &view, const WeddingJob &job)
     }
     report("coverage menu", middle(shown));
     sidebar(view, readable);
+    deliverySheet(view);
     desk.flushPendingSave();
 }
 

@@ -115,7 +115,8 @@ void MenuButton::paintEvent(QPaintEvent *)
         left += side + symbolGap;
     }
     const QRectF title = bounds.adjusted(left, 0, -(margins.right() + chevronGap + chevron), 0);
-    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    const QString shown = QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, title.width());
+    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     Symbols::paint(painter, QStringLiteral("chevron.down"),
         QRectF(title.right() + chevronGap, bounds.center().y() - chevron / 2, chevron, chevron), ink);
 }

@@ -15,7 +15,8 @@ class Menu;
 // It looks like a plain action button (its face is `paintActionButton`'s) holding its title (after a
 // symbol, when it has one) and a downward chevron, and is exactly as wide as they are: the regular size has
 // an action button's padding, the small one a tighter padding for a line of small text. The title is drawn as
-// written ("&" marks no mnemonic).
+// written ("&" marks no mnemonic) on one line; given less width than that (a maximum width), it ends in an
+// ellipsis.
 //
 // Thread contract: main thread, as every widget.
 class MenuButton : public QToolButton {

@@ -675,6 +675,41 @@ QPainterPath viewfinder()
     return stroke(corners, line);
 }
 
+// The XMP sync's safety note: a shield outlined, its top-left and bottom-right quarters filled.
+QPainterPath shieldCheckered()
+{
+    QPainterPath shield;
+    shield.moveTo(10, 1.6);
+    shield.lineTo(17, 4.2);
+    shield.lineTo(17, 9.4);
+    shield.cubicTo(17, 13.6, 14, 16.6, 10, 18.4);
+    shield.cubicTo(6, 16.6, 3, 13.6, 3, 9.4);
+    shield.lineTo(3, 4.2);
+    shield.closeSubpath();
+    QPainterPath quarters;
+    quarters.addRect(QRectF(0, 0, 10, 9.6));
+    quarters.addRect(QRectF(10, 9.6, 10, 10.4));
+    return stroke(shield, line).united(shield.intersected(quarters));
+}
+
+// The delivery's count line: an outlined folder with a check inside.
+QPainterPath folderBadgeCheckmark()
+{
+    QPainterPath lines
+        = polygon({ { 2.1, 16.2 }, { 2.1, 4.6 }, { 7.5, 4.6 }, { 9.2, 6.7 }, { 17.5, 6.7 }, { 17.5, 16.2 } });
+    lines.addPath(polyline({ { 6.9, 11.6 }, { 9.1, 13.7 }, { 13.2, 9.4 } }));
+    return stroke(lines, line);
+}
+
+// A filter: three lines, each shorter than the one above, centred.
+QPainterPath decreasingLines()
+{
+    QPainterPath lines = polyline({ { 2.5, 5.5 }, { 17.5, 5.5 } });
+    lines.addPath(polyline({ { 5.5, 10 }, { 14.5, 10 } }));
+    lines.addPath(polyline({ { 8.2, 14.5 }, { 11.8, 14.5 } }));
+    return stroke(lines, 2);
+}
+
 const QHash<QString, std::function<QPainterPath()>> &shapes()
 {
     static const QHash<QString, std::function<QPainterPath()>> table {
@@ -732,6 +767,9 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("photo"), photo },
         { QStringLiteral("xmark"), xmark },
         { QStringLiteral("viewfinder"), viewfinder },
+        { QStringLiteral("shield.checkered"), shieldCheckered },
+        { QStringLiteral("folder.badge.checkmark"), folderBadgeCheckmark },
+        { QStringLiteral("line.3.horizontal.decrease"), decreasingLines },
     };
     return table;
 }
