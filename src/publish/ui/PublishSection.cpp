@@ -20,3 +20,14 @@ QWidget *sectionTitle(const QString &title, const QString &trailing)
     row->addStretch(1);
     return heading;
 }
+
+QWidget *trailingRow(QWidget *growing, QWidget *trailing, int spacing)
+{
+    auto *widget = new QWidget;
+    auto *row = new QHBoxLayout(widget);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    row->addWidget(growing, 1);
+    row->addWidget(trailing);
+    return widget;
+}

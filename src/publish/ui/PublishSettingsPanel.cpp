@@ -114,21 +114,10 @@ QWidget *PublishSettingsPanel::outputSection()
     m_naming->setFont(monospacedDigitFont(namingFontPixels));
     m_changeFolder->setAccessibleName(QStringLiteral("更改输出目录"));
 
-    auto *folder = new QWidget;
-    auto *folderRow = new QHBoxLayout(folder);
-    folderRow->setContentsMargins(0, 0, 0, 0);
-    folderRow->setSpacing(8);
-    folderRow->addWidget(m_folder, 1);
-    folderRow->addWidget(m_changeFolder);
-
-    auto *quality = new QWidget;
-    auto *qualityRow = new QHBoxLayout(quality);
-    qualityRow->setContentsMargins(0, 0, 0, 0);
-    qualityRow->setSpacing(12);
-    qualityRow->addWidget(m_quality, 1);
-    qualityRow->addWidget(m_stripLocation);
-
-    return section({ sectionTitle(QStringLiteral("输出")), m_project, folder, quality, m_naming }, 10);
+    return section(
+        { sectionTitle(QStringLiteral("输出")), m_project, trailingRow(m_folder, m_changeFolder, 8),
+            trailingRow(m_quality, m_stripLocation, 12), m_naming },
+        10);
 }
 
 void PublishSettingsPanel::edit(const std::function<void(PublishSettings &)> &change)

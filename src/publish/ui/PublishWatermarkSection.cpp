@@ -76,9 +76,9 @@ PublishWatermarkSection::PublishWatermarkSection(PublishStudioModel &model, Main
           PublishStudioTexts::kindTitle(WatermarkConfig::Kind::image) }))
     , m_text(new RuleField([&model] { return model.settings().watermark.text; },
           [this](const QString &text) { edit([&](WatermarkConfig &mark) { mark.text = text; }); }))
-    , m_logoRow(new QWidget)
     , m_logoName(new MiddleElidedLabel(textFont(TextStyle::callout), Colors::muted()))
     , m_chooseLogo(new ActionButton(QStringLiteral("选择 PNG")))
+    , m_logoRow(trailingRow(m_logoName, m_chooseLogo, 8))
     , m_placement(new QWidget)
     , m_scale(new SliderRow(QStringLiteral("大小"), 0.05, 0.4))
     , m_opacity(new SliderRow(QStringLiteral("不透明度"), 0.1, 1.0))
@@ -87,12 +87,6 @@ PublishWatermarkSection::PublishWatermarkSection(PublishStudioModel &model, Main
     m_kind->setAccessibleName(QStringLiteral("水印"));
     m_text->setPlaceholderText(QStringLiteral("水印文字"));
     m_text->setAccessibleName(QStringLiteral("水印文字"));
-
-    auto *logo = new QHBoxLayout(m_logoRow);
-    logo->setContentsMargins(0, 0, 0, 0);
-    logo->setSpacing(8);
-    logo->addWidget(m_logoName, 1);
-    logo->addWidget(m_chooseLogo);
 
     auto *grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);

@@ -73,9 +73,9 @@ private:
     MainView &m_view;
     SegmentedPicker *m_kind;
     RuleField *m_text;
-    QWidget *m_logoRow;
     MiddleElidedLabel *m_logoName;
     ActionButton *m_chooseLogo;
+    QWidget *m_logoRow;
     QWidget *m_placement;
     QList<AnchorCell *> m_cells;
     SliderRow *m_scale;
