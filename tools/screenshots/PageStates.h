@@ -13,3 +13,5 @@ QList<ScreenState> importStates();
 QList<ScreenState> reviewStates();
 QList<ScreenState> zoomCanvasStates();
 QList<ScreenState> rescreenStates();
+QList<ScreenState> deliveryStates();
+QList<ScreenState> publishStates();

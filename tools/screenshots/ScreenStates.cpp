@@ -15,5 +15,7 @@ QList<ScreenState> screenStates()
     states += reviewStates();
     states += zoomCanvasStates();
     states += rescreenStates();
+    states += deliveryStates();
+    states += publishStates();
     return states;
 }
