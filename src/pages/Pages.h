@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gallery/GalleryPane.h"
 #include "pages/FolderReveal.h"
 #include "pages/ReviewPage.h"
 
@@ -8,4 +9,4 @@ class MainView;
 // Registers the page of every route with the view's work area. `reveal` is what the pages' "show in the
 // file manager" controls call; `gallery` makes the review page's gallery pane.
 void installPages(
-    MainView &view, RevealItem reveal = revealInFileManager, GalleryPaneFactory gallery = emptyGalleryPane);
+    MainView &view, RevealItem reveal = revealInFileManager, GalleryPaneFactory gallery = makeGalleryPane);

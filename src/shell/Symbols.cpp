@@ -603,6 +603,57 @@ QPainterPath rectangleSplit()
     return stroke(lines, line);
 }
 
+// The gallery's symbols.
+QPainterPath plainRing()
+{
+    return stroke(ring(), line);
+}
+
+QPainterPath ellipsisCircle()
+{
+    QPainterPath dots;
+    for (const double x : { 6.2, 10.0, 13.8 })
+        dots.addEllipse(QPointF(x, 10), 1.25, 1.25);
+    return plainRing().united(dots);
+}
+
+QPainterPath chevronDown()
+{
+    return stroke(polyline({ { 4.5, 7.5 }, { 10, 13 }, { 15.5, 7.5 } }), 2);
+}
+
+// A framed landscape: the frame outlined, hills and a sun inside.
+QPainterPath photoFrame(const QRectF &frame)
+{
+    QPainterPath outline;
+    outline.addRoundedRect(frame, 2, 2);
+    const double x = frame.left();
+    const double bottom = frame.bottom() - 2.4;
+    QPainterPath sun;
+    sun.addEllipse(QPointF(frame.right() - 4.6, frame.top() + 4.4), 1.5, 1.5);
+    return stroke(outline, line)
+        .united(polygon({ { x + 2.6, bottom }, { x + 7.2, bottom - 6.4 }, { x + 10.4, bottom - 3 },
+            { x + 12.4, bottom - 5 }, { frame.right() - 2.6, bottom } }))
+        .united(sun);
+}
+
+QPainterPath photo()
+{
+    return photoFrame(QRectF(2, 3.5, 16, 13));
+}
+
+QPainterPath photoBadgeExclamation()
+{
+    QPainterPath badge;
+    badge.addEllipse(QPointF(15, 14.5), 4.6, 4.6);
+    QPainterPath mark;
+    mark.addRoundedRect(QRectF(14.2, 11.2, 1.6, 4), 0.8, 0.8);
+    mark.addEllipse(QPointF(15, 17.2), 0.95, 0.95);
+    QPainterPath clearance;
+    clearance.addEllipse(QPointF(15, 14.5), 6, 6);
+    return photoFrame(QRectF(1.5, 2.5, 15.5, 12.5)).subtracted(clearance).united(badge.subtracted(mark));
+}
+
 const QHash<QString, std::function<QPainterPath()>> &shapes()
 {
     static const QHash<QString, std::function<QPainterPath()>> table {
@@ -652,6 +703,11 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("square.on.square"), squareOnSquare },
         { QStringLiteral("rectangle.on.rectangle"), rectangleOnRectangle },
         { QStringLiteral("rectangle.split.2x1"), rectangleSplit },
+        { QStringLiteral("circle"), plainRing },
+        { QStringLiteral("ellipsis.circle"), ellipsisCircle },
+        { QStringLiteral("chevron.down"), chevronDown },
+        { QStringLiteral("photo"), photo },
+        { QStringLiteral("photo.badge.exclamationmark"), photoBadgeExclamation },
     };
     return table;
 }

@@ -11,4 +11,5 @@ QList<ScreenState> workAreaStates();
 QList<ScreenState> setupStates();
 QList<ScreenState> importStates();
 QList<ScreenState> reviewStates();
+QList<ScreenState> galleryStates();
 QList<ScreenState> zoomCanvasStates();

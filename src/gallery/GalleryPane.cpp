@@ -1,0 +1,44 @@
+#include "gallery/GalleryPane.h"
+
+#include "gallery/EmptyState.h"
+#include "gallery/GalleryGrid.h"
+#include "imaging/GalleryViewport.h"
+#include "shell/MainView.h"
+#include "workspace/Desk.h"
+
+#include <QStackedLayout>
+
+GalleryPane::GalleryPane(MainView &view, RevealItem reveal, FilterChipTitles chips, QWidget *parent)
+    : QWidget(parent)
+    , m_view(view)
+    , m_reveal(std::move(reveal))
+    , m_chips(std::move(chips))
+    , m_grid(new GalleryGrid(view))
+    , m_empty(new EmptyState(view.desk()))
+{
+    setObjectName(QStringLiteral("gallery-pane"));
+    auto *stack = new QStackedLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(m_grid);
+    stack->addWidget(m_empty);
+    connect(m_grid, &GalleryGrid::refreshed, this, &GalleryPane::follow);
+    follow();
+}
+
+void GalleryPane::follow()
+{
+    auto *stack = static_cast<QStackedLayout *>(layout());
+    if (!m_grid->gallery().ids.isEmpty()) {
+        stack->setCurrentWidget(m_grid);
+        return;
+    }
+    const Desk &desk = m_view.desk();
+    m_empty->setTexts(emptyStateTexts(desk.filter(), !desk.runByPhoto.isEmpty(), m_chips(m_view)));
+    stack->setCurrentWidget(m_empty);
+}
+
+QWidget *makeGalleryPane(MainView &view, RevealItem reveal)
+{
+    // The active filters' chips come with the sidebar's facet lists; until then none is listed.
+    return new GalleryPane(view, std::move(reveal), [](MainView &) { return QStringList(); });
+}
