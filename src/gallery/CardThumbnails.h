@@ -37,7 +37,8 @@ public:
     // `pixelRatio`, or none while it has not arrived (or could not be made).
     std::optional<QPixmap> picture(const QString &photoID, const QSizeF &size, double pixelRatio);
 
-    // The cards whose request is still running, for tests and the benchmark.
+    // The cards kept, and those whose request is still running.
+    QList<QString> ids() const { return m_cards.keys(); }
     QList<QString> loading() const;
     qsizetype count() const { return m_cards.size(); }
 
