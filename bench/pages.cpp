@@ -9,7 +9,11 @@
 // own lines. With --job, a scanned job document (as `make-bench-job --shoot` writes one) is stored in
 // the temporary data root too and opened on the review page: "review" (the project opened, its review
 // page shown and painted) and "review edit" (one photo kept through the window's shared action until the
-// page is painted again), medians of several runs.
+// page is painted again), "coverage" (the moment coverage bar brought up to date after one keep, its
+// coverage computed again), "coverage menu" (its moment check menu opened and painted), "sidebar" (the sidebar brought up to date after one keep, every facet section
+// open, with "sidebar facets", the facet counts' share of it) and "facet click" (a click on a format row
+// until the sidebar and the active-filter chips are current, with "facet click facets", the counts'
+// share), medians of several runs.
 // Runs offscreen unless QT_QPA_PLATFORM names a platform; run it on one core (`taskset -c 0`) for
 // figures that compare.
 
@@ -17,21 +21,29 @@
 #include "CommandLine.h"
 #include "JobBench.h"
 #include "StepTiming.h"
+#include "WindowBench.h"
 #include "library/ProjectLibrary.h"
 #include "model/WeddingJob.h"
+#include "pages/CollapsibleSection.h"
+#include "pages/CoverageBar.h"
+#include "pages/FacetList.h"
+#include "pages/FacetNavigation.h"
 #include "pages/ImportReview.h"
 #include "pages/QuantityControls.h"
+#include "pages/ReviewPage.h"
+#include "pages/ReviewSidebar.h"
 #include "pages/RuleField.h"
 #include "pages/RuleForm.h"
 #include "pages/SetupPage.h"
 #include "shell/FolderOpenDelegate.h"
+#include "shell/GalleryFilterChips.h"
 #include "shell/MainView.h"
-#include "shell/WindowLook.h"
+#include "shell/Menu.h"
+#include "shell/MenuButton.h"
 #include "shell/WorkArea.h"
 #include "shell/Workbench.h"
 #include "workspace/Desk.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QTemporaryDir>
@@ -63,13 +75,18 @@ QList<WeddingJob> projects(int count)
     return jobs;
 }
 
+double middle(QList<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 template <class Step> double median(int runs, Step step)
 {
     QList<double> times;
     for (int i = 0; i < runs; ++i)
         times.append(onceMs([&] { step(i); }));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return middle(times);
 }
 
 // The rules form at the setup page's width: "ruleform" is a switch of the shooting type applied and laid
@@ -168,6 +185,63 @@ void importAndSetup(MainView &view)
     }));
 }
 
+// The review sidebar with every facet section open. "sidebar": after a keep (or an exclude) of one photo,
+// the facet counts of the changed job computed afresh and the sidebar's refresh over them; "facet click": a
+// click on the first format row (setting, then clearing, the format) until the facet counts, the sidebar and
+// the chips are current. Medians of 21, each with the counts' share.
+void sidebar(MainView &view, const QList<QString> &readable)
+{
+    Desk &desk = view.desk();
+    ReviewSidebar *sidebar = view.findChild<ReviewSidebar *>();
+    FacetNavigation *navigation = sidebar->facetNavigation();
+    for (CollapsibleSection *section : navigation->sections())
+        section->setExpanded(true);
+    QCoreApplication::processEvents();
+
+    // Each run's total and the counts' share of it; medians of both.
+    QList<double> totals;
+    QList<double> counts;
+    const auto reportMedians = [&](const char *name, const char *share) {
+        std::sort(totals.begin(), totals.end());
+        std::sort(counts.begin(), counts.end());
+        report(name, totals[totals.size() / 2]);
+        report(share, counts[counts.size() / 2]);
+        totals.clear();
+        counts.clear();
+    };
+
+    for (int i = 0; i < 21; ++i) {
+        // The keep itself is outside the time; the page would follow it on the next turn. The window reads
+        // the counts of the changed job already while the keep runs, so they are timed afresh here.
+        view.change(
+            { readable.value(i % readable.size()) }, i % 2 ? ManualChoice::exclude : ManualChoice::keep);
+        const double facets = onceMs([&] { desk.galleryResults(desk.galleryKey(), desk.statusIDs(), true); });
+        totals.append(facets + onceMs([&] { sidebar->refresh(); }));
+        counts.append(facets);
+        QCoreApplication::processEvents();
+    }
+    reportMedians("sidebar", "sidebar facets");
+
+    FacetRow *format = navigation->formats()->rows().value(0);
+    if (!format) {
+        std::fputs("pages: the sidebar lists no format\n", stderr);
+        return;
+    }
+    for (int i = 0; i < 21; ++i) {
+        double facets = 0;
+        totals.append(onceMs([&] {
+            format->click();
+            facets = onceMs([&] { desk.facets(); });
+            QCoreApplication::processEvents();
+            galleryFilterChips(desk);
+        }));
+        counts.append(facets);
+    }
+    reportMedians("facet click", "facet click facets");
+    if (desk.galleryQueries == 0)
+        std::fputs("pages: the sidebar never asked for the facet counts\n", stderr);
+}
+
 // The review page of the stored job: opened from the home page, shown and painted (median of 5); then a
 // keep, alternating with an exclude, of one readable photo after another through the shared action, until
 // the page that follows it on the next turn is painted again (median of 21).
@@ -187,8 +261,7 @@ void review(MainView &view, const WeddingJob &job)
             paint();
         }));
     }
-    std::sort(opened.begin(), opened.end());
-    report("review", opened[opened.size() / 2]);
+    report("review", middle(opened));
     if (view.workArea().page()->objectName() != QLatin1String("page-review")) {
         std::fputs("pages: the job did not open on the review page\n", stderr);
         return;
@@ -204,6 +277,35 @@ void review(MainView &view, const WeddingJob &job)
             { readable.value(i % readable.size()) }, i % 2 ? ManualChoice::exclude : ManualChoice::keep);
         paint();
     }));
+
+    // The moment coverage bar brought up to date after one keep (the coverage memos, which the keep
+    // dropped, computed again), then its moment check menu opened with its rows and painted.
+    CoverageBar *bar = qobject_cast<ReviewPage *>(view.workArea().page())->coverageBar();
+    if (!bar->shown()) {
+        std::fputs("pages: the job shows no moment coverage bar\n", stderr);
+        return;
+    }
+    QList<double> refreshed;
+    for (int i = 0; i < 21; ++i) {
+        view.change({ readable.value((i + 7) % readable.size()) },
+            i % 2 ? ManualChoice::exclude : ManualChoice::keep);
+        refreshed.append(onceMs([&] { bar->refresh(); }));
+        paint();
+    }
+    report("coverage", middle(refreshed));
+    Menu &checks = bar->checkMenu()->rowsMenu();
+    QList<double> shown;
+    for (int i = 0; i < 21; ++i) {
+        shown.append(onceMs([&] {
+            bar->checkMenu()->popUp();
+            QCoreApplication::processEvents();
+            checks.repaint();
+        }));
+        checks.close();
+        QCoreApplication::processEvents();
+    }
+    report("coverage menu", middle(shown));
+    sidebar(view, readable);
     desk.flushPendingSave();
 }
 
@@ -211,10 +313,7 @@ void review(MainView &view, const WeddingJob &job)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    applyWindowLook(application);
+    WindowBenchApplication application(argc, argv);
     const CommandLine::Grammar grammar { .usage = QStringLiteral("pages [--projects N] [--job JOB.json]"),
         .options = { QStringLiteral("--projects"), QStringLiteral("--job") },
         .maximum = 0 };

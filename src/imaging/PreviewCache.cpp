@@ -30,7 +30,6 @@ void yieldToTheWindow()
 // Written by the render step on its work queue, read by the main thread.
 struct PreviewCache::RenderState {
     std::atomic<bool> started { false }; // a worker took the step, which may be gone by now
-    std::atomic<bool> executing { false }; // the render is running
     std::atomic<bool> cancelled { false }; // nobody waits: don't start
 };
 
@@ -53,7 +52,6 @@ struct PreviewCache::Work : QRunnable {
         state->started = true;
         if (state->cancelled)
             return;
-        state->executing = true;
         PreviewRender::run(
             source, size, key, cache->m_disk, cache->m_decode, [this](std::optional<QImage> picture) {
                 QMetaObject::invokeMethod(
@@ -63,7 +61,6 @@ struct PreviewCache::Work : QRunnable {
                     },
                     Qt::QueuedConnection);
             });
-        state->executing = false;
     }
 
     PreviewCache *const cache; // outlives the step: its destructor waits for the queues
@@ -178,11 +175,12 @@ void PreviewCache::cancelWaiter(const QString &key, quint64 listener)
     auto waiter = flight->listeners.extract(listener);
     if (waiter.empty())
         return; // already answered
-    if (flight->listeners.empty() && !flight->state->executing) {
-        // Nobody waits and the render is not running: take it off its queue while it has not started.
-        // Should it have started all the same, its delivery finds no flight of its token and is dropped.
+    if (flight->listeners.empty() && !flight->state->started) {
+        // Nobody waits and no worker has taken the render: take it off its queue. Should a worker take it
+        // all the same, it either sees the cancel or delivers to no flight of its token and is dropped.
+        // A render already taken keeps its flight, so that its picture still fills the cache.
         flight->state->cancelled = true;
-        if (!flight->state->started && flight->queue->tryTake(flight->work))
+        if (flight->queue->tryTake(flight->work))
             delete flight->work;
         m_flights.erase(flight);
     }

@@ -144,6 +144,11 @@ QPainterPath chevronRight()
     return stroke(polyline({ { 7.5, 3.3 }, { 13.7, 10 }, { 7.5, 16.7 } }), 2);
 }
 
+QPainterPath chevronDown()
+{
+    return stroke(polyline({ { 3.3, 7.5 }, { 10, 13.7 }, { 16.7, 7.5 } }), 2);
+}
+
 QPainterPath house()
 {
     QPainterPath lines = polyline({ { 2.1, 10 }, { 10, 2.9 }, { 17.9, 10 } });
@@ -595,12 +600,28 @@ QPainterPath rectangleOnRectangle()
     return overlapping(QRectF(2.2, 3.6, 12.4, 8.6), QRectF(5.4, 7.8, 12.4, 8.6), 1.6);
 }
 
+// Two sheets of paper, one over the other.
+QPainterPath docOnDoc()
+{
+    return overlapping(QRectF(2.6, 1.6, 10.4, 13.2), QRectF(7, 5.2, 10.4, 13.2), 1.8);
+}
+
 QPainterPath rectangleSplit()
 {
     QPainterPath lines;
     lines.addRoundedRect(QRectF(1.8, 4, 16.4, 12), 2, 2);
     lines.addPath(polyline({ { 10, 4 }, { 10, 16 } }));
     return stroke(lines, line);
+}
+
+// The rescreen sheet's note on refreshed analysis: the four corners of a camera's viewfinder.
+QPainterPath viewfinder()
+{
+    QPainterPath corners = polyline({ { 2.5, 7 }, { 2.5, 2.5 }, { 7, 2.5 } });
+    corners.addPath(polyline({ { 13, 2.5 }, { 17.5, 2.5 }, { 17.5, 7 } }));
+    corners.addPath(polyline({ { 17.5, 13 }, { 17.5, 17.5 }, { 13, 17.5 } }));
+    corners.addPath(polyline({ { 7, 17.5 }, { 2.5, 17.5 }, { 2.5, 13 } }));
+    return stroke(corners, line);
 }
 
 // The gallery's symbols.
@@ -615,11 +636,6 @@ QPainterPath ellipsisCircle()
     for (const double x : { 6.2, 10.0, 13.8 })
         dots.addEllipse(QPointF(x, 10), 1.25, 1.25);
     return plainRing().united(dots);
-}
-
-QPainterPath chevronDown()
-{
-    return stroke(polyline({ { 4.5, 7.5 }, { 10, 13 }, { 15.5, 7.5 } }), 2);
 }
 
 // A framed landscape: the frame outlined, hills and a sun inside.
@@ -666,6 +682,7 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("play.fill"), play },
         { QStringLiteral("chevron.left"), chevronLeft },
         { QStringLiteral("chevron.right"), chevronRight },
+        { QStringLiteral("chevron.down"), chevronDown },
         { QStringLiteral("house"), house },
         { QStringLiteral("rectangle.stack"), rectangleStack },
         { QStringLiteral("arrow.clockwise"), arrowClockwise },
@@ -703,9 +720,10 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("square.on.square"), squareOnSquare },
         { QStringLiteral("rectangle.on.rectangle"), rectangleOnRectangle },
         { QStringLiteral("rectangle.split.2x1"), rectangleSplit },
+        { QStringLiteral("doc.on.doc"), docOnDoc },
+        { QStringLiteral("viewfinder"), viewfinder },
         { QStringLiteral("circle"), plainRing },
         { QStringLiteral("ellipsis.circle"), ellipsisCircle },
-        { QStringLiteral("chevron.down"), chevronDown },
         { QStringLiteral("photo"), photo },
         { QStringLiteral("photo.badge.exclamationmark"), photoBadgeExclamation },
     };

@@ -16,6 +16,10 @@ class QMessageBox;
 // Thread contract: main thread.
 namespace WorkAreaAlerts {
 
+// A message box named `name` on the panel colour: `title` as its text and as the window's title, `message`
+// (when not empty) below it, both as plain text; the caller adds the buttons.
+QMessageBox *messageBox(const QString &name, const QString &title, const QString &message = {});
+
 // "操作提示" with the error text unchanged (an empty one too) and "知道了".
 QMessageBox *errorAlert(const QString &error);
 

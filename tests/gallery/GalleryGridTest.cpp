@@ -1,10 +1,12 @@
 #include "GalleryFixture.h"
 
 #include "gallery/CardLook.h"
+#include "gallery/EmptyState.h"
 #include "gallery/GalleryGrid.h"
 #include "gallery/GalleryPane.h"
 #include "gallery/PhotoCard.h"
 #include "imaging/GalleryViewport.h"
+#include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/MainView.h"
 #include "workspace/Desk.h"
@@ -12,6 +14,7 @@
 #include <QAccessible>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,30 @@ TEST_F(GridGalleryTest, TheGridShowsTheGalleryFlatOrInSections)
     view().setBurstThumbnailWidth(335);
     settle();
     EXPECT_LT(shown->gridLayout().columns, columns);
+}
+
+// Filters that leave no photo show what is in force, and clearing them brings the grid back under the
+// same status.
+TEST_F(GridGalleryTest, FiltersThatLeaveNothingShowTheirConditionsAndClearThem)
+{
+    openJob(handJob(12));
+    desk().setFilter(GalleryStatus::keep);
+    desk().setColorFilter(FinderColor::red);
+    desk().setMinimumRating(3);
+    settle();
+    EmptyState *empty = pane()->emptyState();
+    ASSERT_TRUE(empty->isVisible());
+    EXPECT_FALSE(grid()->isVisible());
+    EXPECT_EQ(empty->texts().heading, QStringLiteral("没有照片符合当前筛选条件"));
+    EXPECT_EQ(empty->texts().conditions, QStringLiteral("当前条件：红色 · 3 星及以上"));
+
+    QTest::mouseClick(empty->clearButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(desk().filter(), GalleryStatus::keep);
+    EXPECT_FALSE(desk().colorFilter());
+    EXPECT_EQ(desk().minimumRating(), 0);
+    EXPECT_TRUE(grid()->isVisible());
+    EXPECT_EQ(grid()->gallery().ids.size(), 12);
 }
 
 TEST_F(GridGalleryTest, OnlyCardsNearTheViewAreCreatedAndTheirFramesGoToTheScheduler)

@@ -13,3 +13,4 @@ QList<ScreenState> importStates();
 QList<ScreenState> reviewStates();
 QList<ScreenState> galleryStates();
 QList<ScreenState> zoomCanvasStates();
+QList<ScreenState> rescreenStates();

@@ -165,6 +165,12 @@ DeskServices ScreenStage::services()
                   QThread::msleep(10);
               return Delivery::Attempt {};
           };
+    services.propose
+        = [held = holdRescreenPreview, ending = m_ending, propose = services.propose](const WeddingJob &job) {
+              while (held && QThread::currentThread() != QCoreApplication::instance()->thread() && !*ending)
+                  QThread::msleep(10);
+              return propose(job);
+          };
     return services;
 }
 

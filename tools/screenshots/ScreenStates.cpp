@@ -15,5 +15,6 @@ QList<ScreenState> screenStates()
     states += reviewStates();
     states += galleryStates();
     states += zoomCanvasStates();
+    states += rescreenStates();
     return states;
 }

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QIcon>
+#include <QMenu>
 #include <QPainter>
 #include <QThread>
 
@@ -28,7 +29,8 @@ void settle()
     }
 }
 
-// The window as the photographer sees it: with the sheet it shows over it, centred.
+// The window as the photographer sees it: with the sheet it shows over it, centred, and the menus open
+// over it where they stand.
 QPixmap windowPicture(QWidget &window)
 {
     QPixmap picture = window.grab();
@@ -41,7 +43,18 @@ QPixmap windowPicture(QWidget &window)
         painter.fillRect(window.rect(), QColor(0, 0, 0, 90));
         painter.drawPixmap(place.topLeft(), sheet->grab());
     }
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMenu *>(top) && top->isVisible())
+            painter.drawPixmap(window.mapFromGlobal(top->pos()), top->grab());
+    }
     return picture;
+}
+
+// Closes the menus a state opened.
+void closeMenus()
+{
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
 }
 
 } // namespace
@@ -86,8 +99,13 @@ int main(int argc, char **argv)
         state.enter(stage);
         for (const QSize size :
             { QSize(Workbench::defaultWidth, Workbench::defaultHeight), QSize(980, 690) }) {
+            closeMenus();
             stage.window().resize(size);
             settle();
+            if (state.open) {
+                state.open(stage);
+                settle();
+            }
             const QString file = out.filePath(
                 QStringLiteral("%1-%2x%3.png").arg(state.name).arg(size.width()).arg(size.height()));
             if (!windowPicture(stage.window()).save(file)) {
