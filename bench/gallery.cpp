@@ -18,6 +18,7 @@
 #include "gallery/GalleryGrid.h"
 #include "gallery/GalleryPane.h"
 #include "imaging/GalleryViewport.h"
+#include "imaging/PreviewCache.h"
 #include "library/ProjectLibrary.h"
 #include "model/UuidText.h"
 #include "model/Workspace.h"
@@ -219,5 +220,8 @@ int main(int argc, char **argv)
     std::sort(relayout.begin(), relayout.end());
     report("relayout", percentile(relayout, 0.5));
     reportMemory("end");
+    // Renders still running write into the temporary data root: let them end before it is removed.
+    pane.reset();
+    PreviewCache::shared().waitForRenders();
     return 0;
 }
