@@ -10,7 +10,7 @@
 // top-left origin, by file name), or from the file given; a truth box counts as found when a detected box
 // overlaps it with an intersection over union of at least 0.4.
 #include "CommandLine.h"
-#include "model/ScanPreview.h"
+#include "PreviewPhotos.h"
 #include "platform/vision/FaceLandmarkDetector.h"
 
 #include <QDir>
@@ -26,15 +26,6 @@
 #include <cstdio>
 
 namespace {
-
-QImage preview(const QString &path)
-{
-    QImage image(path);
-    constexpr int side = ScanPreview::longSide;
-    if (image.isNull() || std::max(image.width(), image.height()) <= side)
-        return image;
-    return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
 
 double iou(const QRectF &a, const QRectF &b)
 {
@@ -69,18 +60,7 @@ int main(int argc, char **argv)
     const QDir fixtures(QStringLiteral(SV_FIXTURES_DIR "/faces"));
     if (paths.isEmpty())
         paths << fixtures.path();
-    QStringList images;
-    for (const QString &path : std::as_const(paths)) {
-        const QDir folder(path);
-        if (!QFileInfo(path).isDir()) {
-            images << path;
-            continue;
-        }
-        for (const QString &name :
-            folder.entryList({ QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png") },
-                QDir::Files, QDir::Name))
-            images << folder.filePath(name);
-    }
+    const QStringList images = photoFiles(paths);
     QStringList truthFiles { truthPath };
     if (truthPath.isEmpty()) {
         truthFiles.clear();
@@ -106,7 +86,7 @@ int main(int argc, char **argv)
     double totalMs = 0;
     int photos = 0, facesFound = 0;
     for (const QString &path : std::as_const(images)) {
-        const QImage image = preview(path);
+        const QImage image = previewOf(path);
         // Truth boxes are in the file's own pixels; the photo is measured at its preview size.
         const double truthScale
             = image.isNull() ? 1.0 : double(image.width()) / QImageReader(path).size().width();

@@ -10,12 +10,13 @@
 // the temporary data root too and opened on the review page: "review" (the project opened, its review
 // page shown and painted) and "review edit" (one photo kept through the window's shared action until the
 // page is painted again), "coverage" (the moment coverage bar brought up to date after one keep, its
-// coverage computed again), "coverage menu" (its moment check menu opened and painted), "sidebar" (the sidebar brought up to date after one keep, every facet section
-// open, with "sidebar facets", the facet counts' share of it) and "facet click" (a click on a format row
-// until the sidebar and the active-filter chips are current, with "facet click facets", the counts'
-// share), medians of several runs.
-// Runs offscreen unless QT_QPA_PLATFORM names a platform; run it on one core (`taskset -c 0`) for
-// figures that compare.
+// coverage computed again), "coverage menu" (its moment check menu opened and painted), "sidebar" (the
+// sidebar brought up to date after one keep, every facet section open, with "sidebar facets", the facet
+// counts' share of it) and "facet click" (a click on a format row until the sidebar and the active-filter
+// chips are current, with "facet click facets", the counts' share), "delivery_sheet" (the delivery sheet over
+// the kept photos built, shown and painted) and "delivery_scope" (a status press in it until its counts are
+// repainted), medians of several runs. Runs offscreen unless QT_QPA_PLATFORM names a platform; run it on one
+// core (`taskset -c 0`) for figures that compare.
 
 #include "pages/Pages.h"
 #include "CommandLine.h"
@@ -35,6 +36,9 @@
 #include "pages/RuleField.h"
 #include "pages/RuleForm.h"
 #include "pages/SetupPage.h"
+#include "sheets/DeliveryExportSheet.h"
+#include "sheets/ExportScopeControls.h"
+#include "shell/ActionButton.h"
 #include "shell/FolderOpenDelegate.h"
 #include "shell/GalleryFilterChips.h"
 #include "shell/MainView.h"
@@ -46,6 +50,7 @@
 
 #include <QLabel>
 #include <QLayout>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -242,6 +247,47 @@ void sidebar(MainView &view, const QList<QString> &readable)
         std::fputs("pages: the sidebar never asked for the facet counts\n", stderr);
 }
 
+// The delivery sheet over the open job's kept photos, as the window opens it from the review page:
+// "delivery_sheet" built, shown and painted (median of 11); "delivery_scope" a press of the next status
+// button, from every status through kept, excluded and review, until the sheet has brought its counts up
+// to date on the next turn and painted them again (median of 21).
+void deliverySheet(MainView &view)
+{
+    Desk &desk = view.desk();
+    DeliveryExportRequest request;
+    request.scope.status = GalleryStatus::keep;
+    const auto make = [&] {
+        return std::make_unique<DeliveryExportSheet>(
+            desk, request, XMPLabelPreset::bridgeCN, [] {}, [](const DeliveryChoices &) {},
+            [](QWidget &, const PhotoComparison &) {});
+    };
+    QList<double> built;
+    for (int i = 0; i < 11; ++i) {
+        std::unique_ptr<DeliveryExportSheet> sheet;
+        built.append(onceMs([&] {
+            sheet = make();
+            sheet->show();
+            QCoreApplication::sendPostedEvents();
+            sheet->repaint();
+        }));
+    }
+    report("delivery_sheet", middle(built));
+
+    const std::unique_ptr<DeliveryExportSheet> sheet = make();
+    sheet->show();
+    QCoreApplication::processEvents();
+    const QList<ActionButton *> &statuses = sheet->scopeControls()->statusButtons();
+    QSet<QString> counts;
+    report("delivery_scope", median(21, [&](int i) {
+        statuses[(i + 1) % statuses.size()]->click();
+        QCoreApplication::processEvents();
+        sheet->repaint();
+        counts.insert(sheet->countLine()->text());
+    }));
+    if (counts.size() < 2)
+        std::fputs("pages: the status presses did not change the delivery counts\n", stderr);
+}
+
 // The review page of the stored job: opened from the home page, shown and painted (median of 5); then a
 // keep, alternating with an exclude, of one readable photo after another through the shared action, until
 // the page that follows it on the next turn is painted again (median of 21).
@@ -306,6 +352,7 @@ void review(MainView &view, const WeddingJob &job)
     }
     report("coverage menu", middle(shown));
     sidebar(view, readable);
+    deliverySheet(view);
     desk.flushPendingSave();
 }
 

@@ -2,17 +2,23 @@
 // pipeline onto one target, into a temporary folder of its own that is removed afterwards.
 //
 //     publish FOLDER [--target xhs34] [--fit fill|fit|blur] [--text]
+//     publish --studio FOLDER [--runs 9]
 //
 // --text adds the default text watermark. Prints the sources and outputs per second over the whole run,
 // the medians of the three steps of one output (decode of a source, render of one target, JPEG encoding
 // and the write of the file), and the process's peak resident memory. Exits 2 on a usage error and 1 when
 // an output fails, with the failures.
+//
+// --studio times the studio's model instead (publish_studio.cpp): adding 2,000 pictures, and a change
+// of the settings until its new live preview of FOLDER's first picture has arrived.
 
+#include "CommandLine.h"
+#include "PublishStudioBench.h"
 #include "publish/PublishEngine.h"
 #include "publish/PublishPipeline.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -59,39 +65,52 @@ thread_local Clock::time_point renderEnded;
 
 int main(int argc, char **argv)
 {
-    // No display is needed: text is drawn into bitmaps.
+    // No display is needed: text is drawn into bitmaps, and the studio's list paints offscreen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    QStringList arguments = application.arguments().mid(1);
+    QApplication application(argc, argv);
+    const CommandLine::Grammar grammar { .usage = QStringLiteral("publish FOLDER [--target xhs34] [--fit "
+                                                                 "fill|fit|blur] [--text] | publish --studio "
+                                                                 "FOLDER [--runs 9]"),
+        .flags = { QStringLiteral("--text"), QStringLiteral("--studio") },
+        .options = { QStringLiteral("--target"), QStringLiteral("--fit"), QStringLiteral("--runs") },
+        .minimum = 1,
+        .maximum = 1 };
+    const std::optional<CommandLine::Arguments> read
+        = CommandLine::parse(application.arguments().mid(1), grammar);
+    if (!read)
+        return CommandLine::usageError(grammar);
+    const QString folder = read->positional.first();
+    if (read->has(QStringLiteral("--studio"))) {
+        const std::optional<int> runs
+            = CommandLine::number(read->value(QStringLiteral("--runs"), QStringLiteral("9")), 1);
+        if (!runs)
+            return CommandLine::usageError(grammar);
+        return benchStudio(folder, *runs);
+    }
+
     PublishSettings settings;
     settings.targets = { PublishTarget::xhs34 };
     settings.fit = PublishFit::fill;
-    if (arguments.removeAll(QStringLiteral("--text")) > 0)
+    if (read->has(QStringLiteral("--text")))
         settings.watermark.kind = WatermarkConfig::Kind::text;
-    for (qsizetype i = 0; i + 1 < arguments.size();) {
-        if (arguments[i] == QStringLiteral("--target") || arguments[i] == QStringLiteral("--fit")) {
-            const bool target = arguments[i] == QStringLiteral("--target");
-            const QString value = arguments[i + 1];
-            arguments.remove(i, 2);
-            if (target && fromRawValue<PublishTarget>(value))
-                settings.targets = { *fromRawValue<PublishTarget>(value) };
-            else if (!target && fromRawValue<PublishFit>(value))
-                settings.fit = *fromRawValue<PublishFit>(value);
-            else
-                arguments.append(QString()); // a usage error below
-        } else {
-            ++i;
-        }
+    if (read->given(QStringLiteral("--target"))) {
+        const std::optional<PublishTarget> target
+            = fromRawValue<PublishTarget>(read->value(QStringLiteral("--target")));
+        if (!target)
+            return CommandLine::usageError(grammar);
+        settings.targets = { *target };
     }
-    if (arguments.size() != 1) {
-        std::fprintf(stderr, "usage: publish FOLDER [--target xhs34] [--fit fill|fit|blur] [--text]\n");
-        return 2;
+    if (read->given(QStringLiteral("--fit"))) {
+        const std::optional<PublishFit> fit = fromRawValue<PublishFit>(read->value(QStringLiteral("--fit")));
+        if (!fit)
+            return CommandLine::usageError(grammar);
+        settings.fit = *fit;
     }
-    const QList<PublishSource> sources = PublishPipeline::collect(QUrl::fromLocalFile(arguments[0]));
+    const QList<PublishSource> sources = PublishPipeline::collect(QUrl::fromLocalFile(folder));
     QTemporaryDir output;
     if (sources.isEmpty() || !output.isValid()) {
-        std::fprintf(stderr, "no pictures in %s, or no temporary folder\n", qPrintable(arguments[0]));
+        std::fprintf(stderr, "no pictures in %s, or no temporary folder\n", qPrintable(folder));
         return 2;
     }
 

@@ -32,6 +32,8 @@ struct PublishResult {
     PublishTarget target = PublishTarget::xhs34;
     QUrl output; // the written file
     qint64 bytes = 0; // its size after writing, 0 when it can't be read
+
+    bool operator==(const PublishResult &) const = default;
 };
 
 // The outcome of a run: the outputs source by source in list order and within a source in target
@@ -39,6 +41,8 @@ struct PublishResult {
 struct PublishSummary {
     QList<PublishResult> results;
     QStringList failures;
+
+    bool operator==(const PublishSummary &) const = default;
 };
 
 // A whole batch: listing the pictures of a folder, naming the outputs and running every source through

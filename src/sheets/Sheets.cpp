@@ -1,9 +1,13 @@
 #include "sheets/Sheets.h"
 
 #include "sheets/ChangesSheet.h"
+#include "sheets/DeliveryExportSheet.h"
+#include "sheets/LabelPresetSetting.h"
 #include "sheets/RescreenSheet.h"
+#include "sheets/SyncBrXMPSheet.h"
 #include "shell/MainView.h"
 #include "shell/Sheet.h"
+#include "shell/SheetCallbacks.h"
 #include "shell/UnfinishedSheet.h"
 #include "shell/WorkArea.h"
 
@@ -30,4 +34,12 @@ void installSheets(MainView &view, RevealItem)
     area.setSheetFactory(Sheet::rescreen, [](MainView &view) { return new RescreenSheet(view.desk()); });
     area.setSheetFactory(
         Sheet::changes, [](MainView &view) { return new ChangesSheet(view.desk(), openComparisonStandIn); });
+    area.setSheetFactory(Sheet::delivery, [](MainView &view) {
+        return new DeliveryExportSheet(
+            view.desk(), view.exportRequest().value_or(DeliveryExportRequest {}),
+            preferredLabelPreset().preset, [&view] { SheetCallbacks::onSwitchToSyncXMP(view); },
+            [&view](const DeliveryChoices &choices) { SheetCallbacks::onExport(view, choices); },
+            openComparisonStandIn);
+    });
+    area.setSheetFactory(Sheet::syncXMP, [](MainView &view) { return new SyncBrXMPSheet(view.desk()); });
 }

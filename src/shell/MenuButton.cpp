@@ -15,6 +15,8 @@ namespace {
 // The chevron is this share of the font's pixel size, this far after the title.
 constexpr double chevronShare = 0.7;
 constexpr double chevronGap = 5;
+// A symbol before the title stands this far from it, as on an action button.
+constexpr double symbolGap = 6;
 // The small size's padding: left and right, top and bottom.
 constexpr double smallPaddingX = 9;
 constexpr double smallPaddingY = 3;
@@ -49,6 +51,15 @@ void MenuButton::setTitle(const QString &title)
     update();
 }
 
+void MenuButton::setSymbol(const QString &symbol)
+{
+    if (symbol == m_symbol)
+        return;
+    m_symbol = symbol;
+    updateGeometry();
+    update();
+}
+
 void MenuButton::setForeground(const std::optional<QColor> &color)
 {
     m_foreground = color;
@@ -72,8 +83,9 @@ QSize MenuButton::sizeHint() const
     const QFontMetricsF metrics(font());
     const QMarginsF margins = padding();
     const double chevron = font().pixelSize() * chevronShare;
-    const double width
-        = margins.left() + metrics.horizontalAdvance(text()) + chevronGap + chevron + margins.right();
+    const double symbol = m_symbol.isEmpty() ? 0 : font().pixelSize() + symbolGap;
+    const double width = margins.left() + symbol + metrics.horizontalAdvance(text()) + chevronGap + chevron
+        + margins.right();
     const double height = margins.top() + metrics.height() + margins.bottom();
     return { int(std::ceil(width)), int(std::ceil(height)) };
 }
@@ -96,8 +108,15 @@ void MenuButton::paintEvent(QPaintEvent *)
     painter.setOpacity(ActionStyle::opacity(isEnabled(), 0));
     painter.setPen(ink);
     painter.setFont(font());
-    const QRectF title = bounds.adjusted(margins.left(), 0, -(margins.right() + chevronGap + chevron), 0);
-    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    double left = margins.left();
+    if (!m_symbol.isEmpty()) {
+        const double side = font().pixelSize();
+        Symbols::paint(painter, m_symbol, QRectF(left, bounds.center().y() - side / 2, side, side), ink);
+        left += side + symbolGap;
+    }
+    const QRectF title = bounds.adjusted(left, 0, -(margins.right() + chevronGap + chevron), 0);
+    const QString shown = QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, title.width());
+    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     Symbols::paint(painter, QStringLiteral("chevron.down"),
         QRectF(title.right() + chevronGap, bounds.center().y() - chevron / 2, chevron, chevron), ink);
 }

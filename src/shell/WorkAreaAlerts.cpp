@@ -4,6 +4,7 @@
 #include "shell/MainView.h"
 #include "workspace/Desk.h"
 #include "workspace/ProjectFolderName.h"
+#include "workspace/SyncNotice.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -43,8 +44,7 @@ QMessageBox *errorAlert(const QString &error)
 
 QMessageBox *syncNoticeAlert(MainView &view, const QString &notice)
 {
-    QMessageBox *box
-        = messageBox(QStringLiteral("alert-sync"), QStringLiteral("1 秒同步 Br / LR 完成"), notice);
+    QMessageBox *box = messageBox(QStringLiteral("alert-sync"), syncNoticeTitle(notice), notice);
     if (const std::optional<WeddingJob> &job = view.desk().job()) {
         QPushButton *open
             = box->addButton(QStringLiteral("在文件管理器中打开原目录"), QMessageBox::AcceptRole);

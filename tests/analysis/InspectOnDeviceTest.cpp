@@ -56,10 +56,8 @@ TEST(InspectOnDevice, BodyFramingFromPixels)
         const char *fixture;
         std::optional<Topic> framing;
     } cases[] = {
-        { "faces/astronaut.jpg", Topic::halfPortrait },
-        { "vision/rocket.jpg", std::nullopt },
-        { "vision/coffee.jpg", std::nullopt },
-        { "vision/chelsea.jpg", std::nullopt },
+        { "faces/astronaut.jpg", Topic::halfPortrait }, { "vision/rocket.jpg", std::nullopt },
+        { "vision/coffee.jpg", std::nullopt }, { "vision/chelsea.jpg", std::nullopt },
         { "faces/no-faces.jpg", std::nullopt }, // the rocket again, where a false whole body is found
     };
     for (const auto &c : cases) {
@@ -118,4 +116,42 @@ TEST(InspectOnDevice, ConcurrentInspectionsAgreeWithASingleOne)
     }
     for (size_t i = 0; i < runs.size(); ++i)
         EXPECT_EQ(runs[i].get(), i % 2 == 0 ? expectedCat : expectedPortrait) << i;
+}
+
+TEST(InspectOnDevice, DogPhotoInAnAnimalJobGivesADog)
+{
+    const Photo photo = inspectedFixture("vision/dog-grey.jpg", ShootingType::animal);
+    EXPECT_FALSE(photo.visionFailed);
+    ASSERT_TRUE(photo.animals.has_value());
+    ASSERT_EQ(photo.animals->size(), 1);
+    const AnimalSubject &dog = photo.animals->front();
+    EXPECT_EQ(dog.kind, "dog");
+    EXPECT_GE(dog.confidence, 0.45);
+    EXPECT_TRUE(dog.detail.has_value());
+    ASSERT_TRUE(photo.topics.has_value());
+    EXPECT_TRUE(photo.topics->contains(Topic::dog));
+    EXPECT_TRUE(photo.topics->contains(Topic::pet));
+}
+
+TEST(InspectOnDevice, ABuildingOrAPlainBackdropGivesNoRecognisedSubjectAndNoPerson)
+{
+    QImage backdrop(1280, 853, QImage::Format_RGB32);
+    backdrop.fill(QColor(238, 238, 236));
+    const QImage building(QStringLiteral(SV_FIXTURES_DIR "/vision/building.jpg"));
+    ASSERT_FALSE(building.isNull());
+    for (const QImage &image : { building, backdrop }) {
+        for (ShootingType type : { ShootingType::animal, ShootingType::wedding }) {
+            Photo photo;
+            photo.path = QStringLiteral("IMG_0003.jpg");
+            Intake::inspect(image, type, ImageProperties {}, photo, vision());
+            EXPECT_FALSE(photo.visionFailed);
+            // Salient stand-ins of the default kind may be there in an animal job; no recognised kind.
+            for (const AnimalSubject &a : photo.animals.value_or(QList<AnimalSubject> {}))
+                EXPECT_EQ(a.kind, "animal") << image.width();
+            const auto labels = vision().classify(image);
+            ASSERT_TRUE(labels.has_value());
+            for (const ClassificationObservation &label : *labels)
+                EXPECT_NE(label.identifier, "person") << label.confidence;
+        }
+    }
 }

@@ -510,8 +510,7 @@ TEST_F(HomeImportTest, ClickAndCtrlNRunThePanelOnceEachAndACancelDoesNothing)
     QApplication::setActiveWindow(view().window());
     QTest::keyClick(view().window(), Qt::Key_N, Qt::ControlModifier);
     // A shortcut clicks its button the way a press shows: a moment later.
-    QTest::qWaitFor([&] { return script.requests.size() == 2; }, 2000);
-    EXPECT_EQ(script.requests.size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.requests.size() == 2; }, 2000));
     EXPECT_FALSE(desk().busy());
     EXPECT_FALSE(desk().importPreview());
 }

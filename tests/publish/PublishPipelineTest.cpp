@@ -3,6 +3,7 @@
 #include "publish/PublishError.h"
 #include "publish/PublishOutput.h"
 
+#include "PublishGate.h"
 #include "QtPrinters.h"
 #include "TestImages.h"
 
@@ -322,41 +323,6 @@ TEST_F(PublishPipelineTest, ANameTakenMeanwhileGetsTheNextOne)
         EXPECT_EQ(error.message(), QStringLiteral("写入失败：b.jpg"));
     }
 }
-
-// A run whose loads wait at a gate that the test opens one source at a time.
-struct Gate {
-    std::mutex mutex;
-    std::condition_variable changed;
-    int started = 0;
-    int opened = 0; // loads started before this many may return
-    QStringList threads;
-
-    QImage load()
-    {
-        std::unique_lock lock(mutex);
-        const int me = started++;
-        threads.append(QThread::currentThread()->objectName());
-        changed.notify_all();
-        changed.wait(lock, [&] { return opened > me; });
-        return QImage(60, 80, QImage::Format_RGB32);
-    }
-    bool waitForStarted(int count)
-    {
-        std::unique_lock lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(20), [&] { return started >= count; });
-    }
-    int startedNow()
-    {
-        const std::lock_guard lock(mutex);
-        return started;
-    }
-    void open(int count)
-    {
-        const std::lock_guard lock(mutex);
-        opened = count;
-        changed.notify_all();
-    }
-};
 
 TEST_F(PublishPipelineTest, AtMostFourSourcesAtOnceOnTheNamedPool)
 {

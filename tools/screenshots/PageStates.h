@@ -14,3 +14,5 @@ QList<ScreenState> reviewStates();
 QList<ScreenState> galleryStates();
 QList<ScreenState> zoomCanvasStates();
 QList<ScreenState> rescreenStates();
+QList<ScreenState> deliveryStates();
+QList<ScreenState> publishStates();

@@ -16,5 +16,7 @@ QList<ScreenState> screenStates()
     states += galleryStates();
     states += zoomCanvasStates();
     states += rescreenStates();
+    states += deliveryStates();
+    states += publishStates();
     return states;
 }

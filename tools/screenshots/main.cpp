@@ -35,6 +35,8 @@ QPixmap windowPicture(QWidget &window)
 {
     QPixmap picture = window.grab();
     QPainter painter(&picture);
+    // A menu opened from a sheet moves with it from where the sheet stands to where it is drawn.
+    QPoint sheetShift;
     for (QDialog *sheet : window.findChildren<QDialog *>()) {
         if (!sheet->isVisible() || !sheet->isWindow())
             continue;
@@ -42,10 +44,15 @@ QPixmap windowPicture(QWidget &window)
         place.moveCenter(window.rect().center());
         painter.fillRect(window.rect(), QColor(0, 0, 0, 90));
         painter.drawPixmap(place.topLeft(), sheet->grab());
+        sheetShift = place.topLeft() - window.mapFromGlobal(sheet->pos());
     }
     for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QMenu *>(top) && top->isVisible())
-            painter.drawPixmap(window.mapFromGlobal(top->pos()), top->grab());
+        if (qobject_cast<QMenu *>(top) && top->isVisible()) {
+            const bool overSheet
+                = top->parentWidget() && qobject_cast<QDialog *>(top->parentWidget()->window());
+            painter.drawPixmap(
+                window.mapFromGlobal(top->pos()) + (overSheet ? sheetShift : QPoint()), top->grab());
+        }
     }
     return picture;
 }

@@ -2,7 +2,7 @@
 
 #include "platform/vision/BodyPose.h"
 #include "platform/vision/FaceLandmarkDetector.h"
-#include "platform/vision/SceneClassifier.h"
+#include "platform/vision/Objects.h"
 #include "platform/vision/VisionProvider.h"
 
 #include <memory>
@@ -12,9 +12,10 @@
 //   remembered on each thread (RememberedFaceLandmarks);
 // - body pose: the people are counted with the face landmarks and human rectangles, and the MoveNet
 //   network at `poseModelPath` (BodyPose) is run for exactly one person;
-// - classification: the given SceneClassifier (by default UnlabelledSceneClassifier);
+// - classification: the objects the detector at `objectModelPath` finds (Objects), as labels
+//   (ObjectLabels): no scene, occasion or moment labels;
 // - human rectangles: HumanRectangles (HOG people detector);
-// - animals: CatFaces (cats only);
+// - animals: the animals among the same detections (one detection per picture serves both requests);
 // - saliency: SalientObjects.
 // Models are loaded lazily, once per process, by the modules themselves.
 //
@@ -22,8 +23,8 @@
 class OnDeviceVision final : public VisionProvider {
 public:
     explicit OnDeviceVision(std::shared_ptr<const FaceLandmarkDetector> faces = FaceLandmarks::makeDetector(),
-        std::shared_ptr<const SceneClassifier> classifier = std::make_shared<UnlabelledSceneClassifier>(),
-        QString poseModelPath = BodyPose::defaultModelPath());
+        QString poseModelPath = BodyPose::defaultModelPath(),
+        QString objectModelPath = Objects::defaultModelPath());
 
     std::optional<QList<FaceLandmarkObservation>> faceLandmarks(const QImage &image) const override;
 
@@ -36,6 +37,6 @@ public:
 
 private:
     std::shared_ptr<const FaceLandmarkDetector> faces_;
-    std::shared_ptr<const SceneClassifier> classifier_;
     QString poseModelPath_;
+    QString objectModelPath_;
 };

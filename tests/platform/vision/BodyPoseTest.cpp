@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
-#include <QFile>
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <future>
 
@@ -18,12 +14,6 @@ const OnDeviceVision &vision()
 {
     static const OnDeviceVision instance;
     return instance;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The converter's check pattern (tools/models/convert_movenet.py), RGB values 0..255.
@@ -43,13 +33,9 @@ QImage checkPattern()
 
 TEST(BodyPose, CommittedModelMatchesItsReadme)
 {
-    const QString readme = QString::fromUtf8(contents(QStringLiteral(SV_SOURCE_DIR "/models/README.md")));
-    const auto match
-        = QRegularExpression(QStringLiteral("\\| SHA-256 \\| `([0-9a-f]{64})` \\|")).match(readme);
-    ASSERT_TRUE(match.hasMatch());
-    const QByteArray model = contents(QStringLiteral(SV_SOURCE_DIR "/models/movenet-lightning.onnx"));
-    EXPECT_EQ(
-        QCryptographicHash::hash(model, QCryptographicHash::Sha256).toHex(), match.captured(1).toLatin1());
+    const QString model = QStringLiteral("movenet-lightning.onnx");
+    ASSERT_EQ(readmeSha256(model).size(), 64);
+    EXPECT_EQ(modelSha256(model), readmeSha256(model));
     EXPECT_EQ(BodyPose::checkModel(), std::nullopt);
 }
 
@@ -133,8 +119,7 @@ TEST(BodyPose, AMissingOrUnreadableModelFailsTheRequestAndIsNamedAtStart)
     const UnusableModelFiles unusable;
     const QImage portrait = fixtureImage("faces/astronaut.jpg");
     for (const QString &path : unusable.paths()) {
-        const OnDeviceVision withoutModel(
-            FaceLandmarks::makeDetector(), std::make_shared<UnlabelledSceneClassifier>(), path);
+        const OnDeviceVision withoutModel(FaceLandmarks::makeDetector(), path);
         EXPECT_FALSE(withoutModel.bodyPose(portrait)) << path.toStdString();
         EXPECT_FALSE(BodyPose::skeleton(checkPattern(), path)) << path.toStdString();
         const auto problem = BodyPose::checkModel(path);

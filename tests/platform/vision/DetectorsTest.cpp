@@ -1,4 +1,3 @@
-#include "platform/vision/CatFaces.h"
 #include "platform/vision/HumanRectangles.h"
 #include "platform/vision/OnDeviceVision.h"
 #include "platform/vision/SalientObjects.h"
@@ -60,40 +59,6 @@ TEST(HumanRectangles, NoConfidentPersonInPeopleFreePhotographs)
     EXPECT_FALSE(HumanRectangles::detect(QImage()).has_value());
 }
 
-TEST(CatFaces, FindsTheFrameFillingCatAndNothingElsewhere)
-{
-    const QImage cat = fixtureImage("vision/chelsea.jpg");
-    ASSERT_FALSE(cat.isNull());
-    const auto cats = CatFaces::detect(cat);
-    ASSERT_TRUE(cats.has_value());
-    ASSERT_EQ(cats->size(), 1u);
-    const AnimalObservation &found = cats->front();
-    EXPECT_EQ(found.labels, std::vector<QString> { QStringLiteral("Cat") });
-    EXPECT_GE(found.confidence, 0.45f);
-    EXPECT_TRUE(inside(found.boundingBox));
-    // The face covers the centre right of the picture, nose included (about x 0.58, y 0.2).
-    EXPECT_GT(area(found.boundingBox), 0.25);
-    EXPECT_LT(found.boundingBox.x, 0.58);
-    EXPECT_GT(found.boundingBox.x + found.boundingBox.w, 0.58);
-
-    for (const char *name : { "vision/rocket.jpg", "vision/coffee.jpg" }) {
-        const auto none = CatFaces::detect(fixtureImage(QString::fromLatin1(name)));
-        ASSERT_TRUE(none.has_value()) << name;
-        EXPECT_TRUE(none->empty()) << name;
-    }
-}
-
-TEST(CatFaces, ConcurrentCallersGetTheSameAnswer)
-{
-    const QImage cat = fixtureImage("vision/chelsea.jpg");
-    const auto expected = CatFaces::detect(cat);
-    std::vector<std::future<VisionResult<AnimalObservation>>> runs;
-    for (int i = 0; i < 4; ++i)
-        runs.push_back(std::async(std::launch::async, [&cat] { return CatFaces::detect(cat); }));
-    for (auto &run : runs)
-        EXPECT_EQ(run.get(), expected);
-}
-
 TEST(SalientObjects, BoxTheOneObjectOnAPlainBackgroundInUpwardCoordinates)
 {
     // A red disc in the upper-left quadrant of a grey frame.
@@ -130,15 +95,6 @@ TEST(SalientObjects, RealPhotographGivesBoxesInsideTheFrame)
     EXPECT_FALSE(SalientObjects::attention(QImage()).has_value());
 }
 
-TEST(OnDeviceVision, RequestsWithoutAModelSucceedEmpty)
-{
-    const OnDeviceVision vision;
-    const QImage image = fixtureImage("vision/rocket.jpg");
-    const auto labels = vision.classify(image);
-    ASSERT_TRUE(labels.has_value());
-    EXPECT_TRUE(labels->empty());
-}
-
 TEST(OnDeviceVision, TinyAndOddPicturesNeverBreakARequest)
 {
     const OnDeviceVision vision;
@@ -149,8 +105,11 @@ TEST(OnDeviceVision, TinyAndOddPicturesNeverBreakARequest)
         if (const auto people = vision.humanRectangles(image)) {
             EXPECT_TRUE(people->empty());
         }
-        if (const auto cats = vision.animals(image)) {
-            EXPECT_TRUE(cats->empty());
+        if (const auto animals = vision.animals(image)) {
+            EXPECT_TRUE(animals->empty());
+        }
+        if (const auto labels = vision.classify(image)) {
+            EXPECT_TRUE(labels->empty());
         }
         if (const auto poses = vision.bodyPose(image)) {
             EXPECT_TRUE(poses->empty());

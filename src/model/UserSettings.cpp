@@ -1,4 +1,4 @@
-#include "shell/UserSettings.h"
+#include "model/UserSettings.h"
 
 #include <QStandardPaths>
 
