@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gallery/GalleryPane.h"
 #include "pages/FolderReveal.h"
 #include "pages/PublishStudioCard.h"
 #include "pages/ReviewPage.h"
@@ -10,4 +11,4 @@ class MainView;
 // file manager" controls call; `gallery` makes the review page's gallery pane; `studio` makes the
 // publishing studio the start page's card opens.
 void installPages(MainView &view, RevealItem reveal = revealInFileManager,
-    GalleryPaneFactory gallery = emptyGalleryPane, PublishStudioFactory studio = {});
+    GalleryPaneFactory gallery = makeGalleryPane, PublishStudioFactory studio = {});

@@ -11,6 +11,7 @@ QList<ScreenState> workAreaStates();
 QList<ScreenState> setupStates();
 QList<ScreenState> importStates();
 QList<ScreenState> reviewStates();
+QList<ScreenState> galleryStates();
 QList<ScreenState> zoomCanvasStates();
 QList<ScreenState> rescreenStates();
 QList<ScreenState> deliveryStates();

@@ -13,6 +13,7 @@ QList<ScreenState> screenStates()
     states += setupStates();
     states += importStates();
     states += reviewStates();
+    states += galleryStates();
     states += zoomCanvasStates();
     states += rescreenStates();
     states += deliveryStates();
