@@ -15,8 +15,11 @@
 // counts' share of it) and "facet click" (a click on a format row until the sidebar and the active-filter
 // chips are current, with "facet click facets", the counts' share), "delivery_sheet" (the delivery sheet over
 // the kept photos built, shown and painted) and "delivery_scope" (a status press in it until its counts are
-// repainted), medians of several runs. Runs offscreen unless QT_QPA_PLATFORM names a platform; run it on one
-// core (`taskset -c 0`) for figures that compare.
+// repainted), medians of several runs. Last the publishing studio, on settings of its own in the temporary
+// folder: "studio" (its sheet made with a new model, shown and painted) and "slider_drag" (a line
+// "slider_drag\t<n> renders": how many previews were drawn while the quality slider was dragged in 60 steps
+// over 2 s, with the live preview's wait and thread as in use). Runs offscreen unless QT_QPA_PLATFORM names a
+// platform; run it on one core (`taskset -c 0`) for figures that compare.
 
 #include "pages/Pages.h"
 #include "CommandLine.h"
@@ -36,6 +39,11 @@
 #include "pages/RuleField.h"
 #include "pages/RuleForm.h"
 #include "pages/SetupPage.h"
+#include "publish/PublishEngine.h"
+#include "publish/PublishStudioModel.h"
+#include "publish/ui/PublishSettingsPanel.h"
+#include "publish/ui/PublishStudioSheet.h"
+#include "publish/ui/SliderRow.h"
 #include "sheets/DeliveryExportSheet.h"
 #include "sheets/ExportScopeControls.h"
 #include "shell/ActionButton.h"
@@ -48,12 +56,18 @@
 #include "shell/Workbench.h"
 #include "workspace/Desk.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLayout>
+#include <QPainter>
 #include <QSet>
+#include <QSlider>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
@@ -356,6 +370,60 @@ void review(MainView &view, const WeddingJob &job)
     desk.flushPendingSave();
 }
 
+// The publishing studio: opened and painted once, then its quality slider dragged over a 12-megapixel
+// picture in 60 steps spread over 2 s, counting the previews drawn meanwhile and up to 0.5 s after.
+void studio(MainView &view, const QDir &scratch)
+{
+    std::atomic_int renders { 0 };
+    PublishPipeline::RunServices engine;
+    engine.render = [&renders](const QImage &picture, const PublishSpec &spec,
+                        const PublishSettings &settings, const QList<PublishFaceBox> &faces) {
+        ++renders;
+        return PublishEngine::render(picture, spec, settings, faces);
+    };
+    std::unique_ptr<PublishStudioSheet> sheet;
+    report("studio", onceMs([&] {
+        sheet = std::make_unique<PublishStudioSheet>(view, engine, [](const QUrl &) {});
+        sheet->show();
+        QCoreApplication::processEvents();
+        sheet->repaint();
+    }));
+
+    QImage picture(4000, 3000, QImage::Format_RGB32);
+    picture.fill(QColor(190, 170, 150));
+    QPainter(&picture).fillRect(QRect(1200, 800, 1600, 1400), QColor(60, 80, 120));
+    const QString path = scratch.filePath(QStringLiteral("drag.jpg"));
+    picture.save(path, "JPEG", 90);
+    PublishStudioModel &model = sheet->model();
+    model.addSources({ { path, {} } });
+    const auto pump = [](int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (model.previewImage().isNull() && waited.elapsed() < 10000)
+        pump(5);
+    pump(300);
+    const int before = renders;
+    QSlider *slider = sheet->settingsPanel()->qualityRow()->slider();
+    slider->setValue(0);
+    QElapsedTimer drag;
+    drag.start();
+    for (int step = 1; step <= 60; ++step) {
+        pump(int(step * 2000 / 60 - drag.elapsed()));
+        slider->setValue(step * SliderRow::steps / 60);
+    }
+    pump(500);
+    std::printf("slider_drag\t%d renders\n", int(renders - before));
+    if (model.settings().quality != 1.0)
+        std::fputs("pages: the slider did not reach the studio's settings\n", stderr);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -381,6 +449,8 @@ int main(int argc, char **argv)
 
     QTemporaryDir data;
     qputenv("LUMARETH_WORKSPACE", data.filePath(QStringLiteral("data")).toUtf8());
+    // The studio stores its settings: in the temporary folder, never the user's.
+    qputenv("XDG_CONFIG_HOME", data.filePath(QStringLiteral("config")).toUtf8());
     ProjectLibrary::importProjects(projects(count));
     if (job) {
         job->finished = true;
@@ -421,5 +491,8 @@ int main(int argc, char **argv)
     importAndSetup(*view);
     if (job)
         review(*view, *job);
+    desk.navigate(DeskRoute::home());
+    QCoreApplication::processEvents();
+    studio(*view, QDir(data.path()));
     return 0;
 }

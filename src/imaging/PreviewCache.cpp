@@ -95,6 +95,10 @@ PreviewCache &PreviewCache::shared()
     if (!cache) {
         const auto decode = [](const QString &file, int maxSize) { return Intake::thumbnail(file, maxSize); };
         cache = new PreviewCache(PreviewDisk::shared(), decode, QCoreApplication::instance());
+        // A render scaling a picture runs on Qt's own image thread pool too, and the application ends that
+        // pool before it deletes its children: a render caught in between would wait for it forever, and
+        // the application's end for the render. The post routines run before either.
+        qAddPostRoutine([] { delete cache.data(); });
     }
     return *cache;
 }

@@ -217,6 +217,26 @@ QPainterPath checkmarkSquare()
     return stroke(lines, line);
 }
 
+// The check box of a chosen row: a filled square with the tick cut out.
+QPainterPath checkmarkSquareFill()
+{
+    QPainterPath box;
+    box.addRoundedRect(QRectF(1.8, 1.8, 16.4, 16.4), 3.4, 3.4);
+    QPainterPath check;
+    check.moveTo(5.9, 10.3);
+    check.lineTo(8.8, 13.1);
+    check.lineTo(14.2, 7.2);
+    return box.subtracted(stroke(check, 2.1));
+}
+
+// The empty check box.
+QPainterPath square()
+{
+    QPainterPath box;
+    box.addRoundedRect(QRectF(2.5, 2.5, 15, 15), 2.9, 2.9);
+    return stroke(box, line);
+}
+
 // A five-pointed star of outer radius `outer`.
 QPainterPath starShape(double outer)
 {
@@ -737,6 +757,8 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("questionmark.circle"), questionmarkCircle },
         { QStringLiteral("folder.badge.plus"), folderBadgePlus },
         { QStringLiteral("checkmark.square"), checkmarkSquare },
+        { QStringLiteral("checkmark.square.fill"), checkmarkSquareFill },
+        { QStringLiteral("square"), square },
         { QStringLiteral("star.fill"), star },
         { QStringLiteral("photo.on.rectangle.angled"), photoOnRectangleAngled },
         { QStringLiteral("square.stack.3d.up"), stackedSquares },

@@ -58,7 +58,11 @@ TEST(InspectOnDevice, BodyFramingFromPixels)
     } cases[] = {
         { "faces/astronaut.jpg", Topic::halfPortrait }, { "vision/rocket.jpg", std::nullopt },
         { "vision/coffee.jpg", std::nullopt }, { "vision/chelsea.jpg", std::nullopt },
-        { "faces/no-faces.jpg", std::nullopt }, // the rocket again, where a false whole body is found
+        { "faces/no-faces.jpg", std::nullopt }, // the rocket again
+        // Two players, one face found: no framing (the people detector used before saw one whole body,
+        // and the pose network made a full-length portrait of him).
+        { "vision/basketball.jpg", std::nullopt },
+        { "vision/cameraman.jpg", std::nullopt }, // one person in profile, legs cut off by the frame
     };
     for (const auto &c : cases) {
         const QImage image(QStringLiteral(SV_FIXTURES_DIR "/") + QLatin1String(c.fixture));
@@ -74,6 +78,35 @@ TEST(InspectOnDevice, BodyFramingFromPixels)
     EXPECT_TRUE(portrait.topics->contains(Topic::halfPortrait));
     EXPECT_FALSE(portrait.topics->contains(Topic::fullPortrait));
     EXPECT_FALSE(portrait.visionFailed);
+}
+
+TEST(InspectOnDevice, AFaceLessDecorFrameHoldsPeopleOnlyWhereAPersonIs)
+{
+    // The decor topic comes from the folder name; no face is found in these frames, so the people are
+    // looked for. The people detector used before missed the cameraman (in profile) and found a false
+    // body at 0.65 in the rocket frame enlarged to 1280 px.
+    const struct {
+        const char *fixture;
+        int longSide; // 0: as committed
+        bool people;
+    } cases[] = {
+        { "vision/cameraman.jpg", 0, true },
+        { "faces/no-faces.jpg", 1280, false },
+        { "vision/rocket.jpg", 0, false },
+        { "vision/building.jpg", 0, false },
+    };
+    for (const auto &c : cases) {
+        QImage image(QStringLiteral(SV_FIXTURES_DIR "/") + QLatin1String(c.fixture));
+        ASSERT_FALSE(image.isNull()) << c.fixture;
+        if (c.longSide > 0)
+            image = image.scaled(c.longSide, c.longSide, Qt::KeepAspectRatio);
+        Photo photo;
+        photo.path = QStringLiteral("婚礼布置/IMG_0004.jpg");
+        Intake::inspect(image, ShootingType::event, ImageProperties {}, photo, vision());
+        ASSERT_TRUE(photo.faces.isEmpty()) << c.fixture;
+        ASSERT_TRUE(photo.topics && photo.topics->contains(Topic::decor)) << c.fixture;
+        EXPECT_EQ(photo.decorHasPeople, std::optional<bool>(c.people)) << c.fixture;
+    }
 }
 
 TEST(InspectOnDevice, CatPhotoInAnAnimalJobGivesACat)

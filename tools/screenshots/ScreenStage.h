@@ -65,6 +65,9 @@ public:
     // Whether the proposals of the rescreen preview, which run off the main thread, wait until the stage
     // ends, so that the sheet stays in its computing state.
     bool holdRescreenPreview = false;
+    // Whether the renders of a publishing run (not of its preview) wait until the stage ends, so that the
+    // studio stays in its running state.
+    bool holdPublishRun = false;
 
     // The window, made on first use at the default size.
     Workbench &window();

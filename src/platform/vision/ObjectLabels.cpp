@@ -211,4 +211,16 @@ std::vector<AnimalObservation> animals(const std::vector<ObjectDetection> &detec
     return observations;
 }
 
+std::vector<HumanObservation> humans(const std::vector<ObjectDetection> &detections)
+{
+    std::vector<HumanObservation> people;
+    for (const ObjectDetection &d : detections) {
+        if (d.classIndex == personClass)
+            people.push_back({ d.boundingBox, d.confidence });
+    }
+    std::stable_sort(people.begin(), people.end(),
+        [](const auto &a, const auto &b) { return a.confidence > b.confidence; });
+    return people;
+}
+
 } // namespace ObjectLabels

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-// What the object detector's COCO classes tell the classification and animal requests.
+// What the object detector's COCO classes tell the classification, animal and human-rectangles requests.
 //
 // The topic, moment and type rules are written against a scene classifier's identifiers, so a class
 // is passed on under an identifier only where both name the same thing (the table in
@@ -32,5 +32,16 @@ std::vector<ClassificationObservation> classification(const std::vector<ObjectDe
 // overlap a stronger one mostly are the same animal seen as another kind: their class names follow the
 // stronger one's among its labels instead of making a second animal.
 std::vector<AnimalObservation> animals(const std::vector<ObjectDetection> &detections);
+
+// The confidence from which a person found by the detector counts as one: the inspection's people cut and
+// the body-pose request's head count use this one value. Measured at scan size on the fixtures and on
+// Debian's sample photographs: most people in plain view scored 0.61 to 0.87, some close together, half
+// hidden or in dim light from 0.40 (their faces count them); the strongest false person was 0.58 (a collage
+// of dog portraits), and a shop wall of figurines took a group of seven to 14 people at 0.4 and 10 at 0.5. At
+// 0.6 no false person counted.
+inline constexpr float personConfidence = 0.6f;
+
+// The people among the detections, one whole-body rectangle each, strongest first.
+std::vector<HumanObservation> humans(const std::vector<ObjectDetection> &detections);
 
 } // namespace ObjectLabels

@@ -1,7 +1,6 @@
 #include "platform/vision/OnDeviceVision.h"
 
 #include "platform/vision/BodyPoseFrame.h"
-#include "platform/vision/HumanRectangles.h"
 #include "platform/vision/ObjectLabels.h"
 #include "platform/vision/RememberedFaceLandmarks.h"
 #include "platform/vision/SalientObjects.h"
@@ -63,7 +62,12 @@ VisionResult<ClassificationObservation> OnDeviceVision::classify(const QImage &i
 
 VisionResult<HumanObservation> OnDeviceVision::humanRectangles(const QImage &image) const
 {
-    return failingOnThrow([&] { return HumanRectangles::detect(image); });
+    return failingOnThrow([&]() -> VisionResult<HumanObservation> {
+        const auto objects = Objects::detect(image, objectModelPath_);
+        if (!objects)
+            return std::nullopt;
+        return ObjectLabels::humans(*objects);
+    });
 }
 
 VisionResult<AnimalObservation> OnDeviceVision::animals(const QImage &image) const

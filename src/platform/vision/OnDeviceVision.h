@@ -11,11 +11,12 @@
 // - face landmarks: the given FaceLandmarkDetector (by default the standard dlib one), its last answer
 //   remembered on each thread (RememberedFaceLandmarks);
 // - body pose: the people are counted with the face landmarks and human rectangles, and the MoveNet
-//   network at `poseModelPath` (BodyPose) is run for exactly one person;
+//   network at `poseModelPath` (BodyPose) is run for exactly one person (without either network the
+//   request fails);
 // - classification: the objects the detector at `objectModelPath` finds (Objects), as labels
 //   (ObjectLabels): no scene, occasion or moment labels;
-// - human rectangles: HumanRectangles (HOG people detector);
-// - animals: the animals among the same detections (one detection per picture serves both requests);
+// - human rectangles: the persons among the same detections;
+// - animals: the animals among them (one detection per picture serves all three requests);
 // - saliency: SalientObjects.
 // Models are loaded lazily, once per process, by the modules themselves.
 //

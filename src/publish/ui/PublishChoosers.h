@@ -14,4 +14,11 @@ FolderPanel::Request folders();
 // then every other kind of image (the studio drops those it can't publish).
 FolderPanel::Request pictures();
 
+// The output folder: one folder, new folders allowed, "选为输出目录".
+FolderPanel::Request outputFolder();
+
+// The watermark's logo: one picture file, "选择 Logo", PNG offered first, then every picture the program
+// reads.
+FolderPanel::Request logo();
+
 } // namespace PublishChoosers

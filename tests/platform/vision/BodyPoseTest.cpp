@@ -100,18 +100,39 @@ TEST(BodyPose, ThePortraitIsOnePersonWithHipsAtTheBottomAndNoLegs)
     }
 }
 
-TEST(BodyPose, PeopleFreePhotographsAndGroupsGiveNoSkeleton)
+TEST(BodyPose, CountsThePeopleAndRunsTheNetworkOnlyForOne)
 {
-    for (const char *name : { "vision/rocket.jpg", "vision/coffee.jpg", "vision/chelsea.jpg" }) {
-        const auto poses = vision().bodyPose(fixtureImage(QString::fromLatin1(name)));
-        ASSERT_TRUE(poses) << name;
-        EXPECT_TRUE(poses->empty()) << name;
+    // The people each photograph holds, counted by eye. The people detector the count used before found a
+    // false body in the enlarged rocket frame (so the network ran on the sky), a seventh person in the
+    // group of six, and only one of the two basketball players (so the network ran on him).
+    const struct {
+        const char *fixture;
+        size_t people;
+    } cases[] = {
+        { "vision/rocket.jpg", 0 },
+        { "vision/coffee.jpg", 0 },
+        { "vision/chelsea.jpg", 0 },
+        { "faces/no-faces.jpg", 0 },
+        { "vision/cameraman.jpg", 1 },
+        { "vision/basketball.jpg", 2 },
+        { "faces/group-six-off-centre.jpg", 6 },
+        { "faces/group-small-faces-1.jpg", 23 },
+    };
+    for (const auto &c : cases) {
+        const QImage image = fixtureImage(QString::fromLatin1(c.fixture));
+        ASSERT_FALSE(image.isNull()) << c.fixture;
+        for (const QImage &preview : { image, image.scaled(1280, 1280, Qt::KeepAspectRatio) }) {
+            const auto poses = vision().bodyPose(preview);
+            ASSERT_TRUE(poses) << c.fixture;
+            EXPECT_EQ(poses->size(), c.people) << c.fixture << " at " << preview.width() << " px";
+            // One observation per person, none with joints, without running the network.
+            if (poses->size() > 1) {
+                EXPECT_TRUE(std::all_of(poses->begin(), poses->end(), [](const auto &p) {
+                    return p.joints.empty();
+                })) << c.fixture;
+            }
+        }
     }
-    // One observation per person, none with joints, without running the network.
-    const auto group = vision().bodyPose(fixtureImage("faces/group-small-faces-1.jpg"));
-    ASSERT_TRUE(group);
-    EXPECT_GT(group->size(), 1u);
-    EXPECT_TRUE(std::all_of(group->begin(), group->end(), [](const auto &p) { return p.joints.empty(); }));
 }
 
 TEST(BodyPose, AMissingOrUnreadableModelFailsTheRequestAndIsNamedAtStart)

@@ -1,4 +1,4 @@
-#include "platform/vision/HumanRectangles.h"
+#include "platform/vision/ObjectLabels.h"
 #include "platform/vision/OnDeviceVision.h"
 #include "platform/vision/SalientObjects.h"
 #include "platform/vision/VisionBox.h"
@@ -9,9 +9,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <future>
-#include <limits>
 
 namespace {
 
@@ -35,28 +35,41 @@ TEST(VisionBox, PixelRectanglesBecomeNormalisedWithLowerLeftOrigin)
     EXPECT_EQ(visionBoxFromPixels(1, 1, 1, 1, 0, 100), VisionBox {});
 }
 
-TEST(HumanRectangles, MarginMapsOntoTheCalibratedConfidence)
+TEST(HumanRectangles, PersonsAtTheCutOnRealPhotographs)
 {
-    EXPECT_NEAR(HumanRectangles::confidenceFromWeight(0.75), 0.6, 0.005);
-    EXPECT_LT(HumanRectangles::confidenceFromWeight(0.70), 0.6f); // strongest false window seen
-    EXPECT_GT(HumanRectangles::confidenceFromWeight(0.79), 0.6f); // weakest whole person seen
-    EXPECT_GT(HumanRectangles::confidenceFromWeight(4.0), 0.99f);
-    EXPECT_EQ(HumanRectangles::confidenceFromWeight(std::numeric_limits<double>::quiet_NaN()), 0.0f);
-}
-
-TEST(HumanRectangles, NoConfidentPersonInPeopleFreePhotographs)
-{
-    for (const char *name : { "vision/rocket.jpg", "vision/chelsea.jpg", "vision/coffee.jpg" }) {
-        const QImage image = fixtureImage(QString::fromLatin1(name));
-        ASSERT_FALSE(image.isNull()) << name;
-        const auto people = HumanRectangles::detect(image.scaled(1280, 1280, Qt::KeepAspectRatio));
-        ASSERT_TRUE(people.has_value()) << name;
-        for (const HumanObservation &p : *people) {
-            EXPECT_LT(p.confidence, 0.6f) << name;
-            EXPECT_TRUE(inside(p.boundingBox)) << name;
+    // The people each photograph holds, counted by eye, against the persons the request is sure of.
+    // The people detector this replaced found a false body at 0.65 in the rocket frame enlarged to 1280 px,
+    // only one of the two basketball players, and neither the astronaut nor the cameraman.
+    const struct {
+        const char *fixture;
+        size_t people;
+    } cases[] = {
+        { "faces/no-faces.jpg", 0 },
+        { "vision/rocket.jpg", 0 },
+        { "vision/coffee.jpg", 0 },
+        { "vision/chelsea.jpg", 0 },
+        { "vision/building.jpg", 0 },
+        { "vision/dog-grey.jpg", 0 },
+        { "vision/dog-ginger.jpg", 0 },
+        { "faces/astronaut.jpg", 1 },
+        { "vision/cameraman.jpg", 1 },
+        { "vision/basketball.jpg", 2 },
+    };
+    const OnDeviceVision vision;
+    for (const auto &c : cases) {
+        const QImage image = fixtureImage(QString::fromLatin1(c.fixture));
+        ASSERT_FALSE(image.isNull()) << c.fixture;
+        for (const QImage &preview : { image, image.scaled(1280, 1280, Qt::KeepAspectRatio) }) {
+            const auto people = vision.humanRectangles(preview);
+            ASSERT_TRUE(people.has_value()) << c.fixture;
+            const auto sure = std::count_if(people->begin(), people->end(),
+                [](const HumanObservation &p) { return p.confidence >= ObjectLabels::personConfidence; });
+            EXPECT_EQ(size_t(sure), c.people) << c.fixture << " at " << preview.width() << " px";
+            for (const HumanObservation &p : *people)
+                EXPECT_TRUE(inside(p.boundingBox)) << c.fixture;
         }
     }
-    EXPECT_FALSE(HumanRectangles::detect(QImage()).has_value());
+    EXPECT_FALSE(vision.humanRectangles(QImage()).has_value());
 }
 
 TEST(SalientObjects, BoxTheOneObjectOnAPlainBackgroundInUpwardCoordinates)

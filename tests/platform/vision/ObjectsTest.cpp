@@ -216,6 +216,15 @@ TEST(ObjectLabels, AnimalsAreTheAnimalClassesWithOneObservationPerAnimal)
     EXPECT_EQ(animals[1], (AnimalObservation { right, 0.5f, { "bird" } }));
 }
 
+TEST(ObjectLabels, HumansAreThePersonsStrongestFirst)
+{
+    const VisionBox left { 0.0, 0.1, 0.3, 0.8 };
+    const VisionBox right { 0.6, 0.1, 0.3, 0.8 };
+    const auto people = ObjectLabels::humans({ { 0, left, 0.45f }, { 16, right, 0.9f }, { 0, right, 0.7f } });
+    EXPECT_EQ(people, (std::vector<HumanObservation> { { right, 0.7f }, { left, 0.45f } }));
+    EXPECT_TRUE(ObjectLabels::humans({ { 16, left, 0.9f } }).empty());
+}
+
 TEST(Objects, RealPhotographs)
 {
     // Measured scores: the grey dog 0.70, the ginger dog 0.61, the cat 0.71; the building has a car
@@ -261,6 +270,7 @@ TEST(Objects, AMissingOrUnreadableModelFailsTheRequestsAndIsNamedAtStart)
         const OnDeviceVision withoutModel(FaceLandmarks::makeDetector(), BodyPose::defaultModelPath(), path);
         EXPECT_FALSE(withoutModel.classify(dog)) << path.toStdString();
         EXPECT_FALSE(withoutModel.animals(dog)) << path.toStdString();
+        EXPECT_FALSE(withoutModel.humanRectangles(dog)) << path.toStdString();
         const auto problem = Objects::checkModel(path);
         ASSERT_TRUE(problem);
         EXPECT_TRUE(problem->contains(path)) << problem->toStdString();
