@@ -52,7 +52,7 @@ public:
         }
 
         Workbench window(m_folderOpenDelegate);
-        installPages(window.mainView(), revealInFileManager, emptyGalleryPane,
+        installPages(window.mainView(), revealInFileManager, makeGalleryPane,
             [](MainView &view) { return new PublishStudioSheet(view); });
         installSheets(window.mainView());
         if (claim.server) {

@@ -10,6 +10,23 @@
 #include <atomic>
 #include <utility>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// Thumbnail renders give way to the window's own thread: where few cores are free, a decode beside a
+// scrolling grid would otherwise take its frames. Linux keeps a niceness per thread; Qt's thread
+// priorities change nothing there but the idle class, which would leave renders waiting for as long as
+// anything else runs. Once per render thread.
+void yieldToTheWindow()
+{
+    static thread_local const bool lowered = setpriority(PRIO_PROCESS, id_t(gettid()), 19) == 0;
+    Q_UNUSED(lowered);
+}
+
+} // namespace
+
 // Written by the render step on its work queue, read by the main thread.
 struct PreviewCache::RenderState {
     std::atomic<bool> started { false }; // a worker took the step, which may be gone by now
@@ -30,6 +47,8 @@ struct PreviewCache::Work : QRunnable {
 
     void run() override
     {
+        if (size == PreviewSize::thumbnail)
+            yieldToTheWindow();
         state->started = true;
         if (state->cancelled)
             return;
@@ -76,6 +95,10 @@ PreviewCache &PreviewCache::shared()
     if (!cache) {
         const auto decode = [](const QString &file, int maxSize) { return Intake::thumbnail(file, maxSize); };
         cache = new PreviewCache(PreviewDisk::shared(), decode, QCoreApplication::instance());
+        // A render scaling a picture runs on Qt's own image thread pool too, and the application ends that
+        // pool before it deletes its children: a render caught in between would wait for it forever, and
+        // the application's end for the render. The post routines run before either.
+        qAddPostRoutine([] { delete cache.data(); });
     }
     return *cache;
 }

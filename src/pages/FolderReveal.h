@@ -1,16 +1,13 @@
 #pragma once
 
+#include "shell/RevealItem.h"
+
 #include <QUrl>
 
-#include <functional>
-
-// Showing a file or folder to the photographer in the desktop's file manager, selected in its parent
-// folder. Pages take the action as a value so that tests can record what would be shown.
-using RevealItem = std::function<void(const QUrl &item)>;
-
-// Asks the file manager over the session bus (org.freedesktop.FileManager1.ShowItems); when there is no
-// bus or the call fails, opens the item itself with the desktop's default handler. Never runs a command
-// built from the path. Returns at once; a non-local URL is ignored.
+// The program's `RevealItem`: asks the file manager over the session bus
+// (org.freedesktop.FileManager1.ShowItems); when there is no bus or the call fails, opens the item itself
+// with the desktop's default handler. Never runs a command built from the path. Returns at once; a
+// non-local URL is ignored.
 //
 // Thread contract: main thread.
 void revealInFileManager(const QUrl &item);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/ShootingType.h"
-#include "pages/FolderReveal.h"
 #include "pages/PublishStudioCard.h"
+#include "shell/RevealItem.h"
 
 #include <QList>
 #include <QPair>

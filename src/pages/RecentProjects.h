@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/ProjectSummary.h"
-#include "pages/FolderReveal.h"
+#include "shell/RevealItem.h"
 
 #include <QList>
 #include <QWidget>

@@ -12,22 +12,15 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-QWidget *emptyGalleryPane(MainView &)
-{
-    auto *pane = new QWidget;
-    pane->setObjectName(QStringLiteral("gallery-pane"));
-    return pane;
-}
-
 ReviewPage::ReviewPage(MainView &view, RevealItem reveal, const GalleryPaneFactory &gallery, QWidget *parent)
     : QWidget(parent)
     , m_view(view)
-    , m_header(new ReviewHeader(view, std::move(reveal)))
+    , m_header(new ReviewHeader(view, reveal))
     , m_momentBar(new QWidget)
     , m_coverageBar(new CoverageBar(view))
     , m_sidebar(new ReviewSidebar(view))
     , m_sidebarDivider(divider(Qt::Vertical))
-    , m_gallery(gallery(view))
+    , m_gallery(gallery(view, reveal))
     , m_update(this, [this] { refresh(); })
 {
     setObjectName(QStringLiteral("page-review"));

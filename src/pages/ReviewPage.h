@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/FolderReveal.h"
+#include "shell/RevealItem.h"
 #include "shell/TurnUpdate.h"
 
 #include <QWidget>
@@ -13,11 +13,9 @@ class ReviewHeader;
 class ReviewSidebar;
 
 // Makes the gallery pane of the review page: the grid of the open project's photos with its toolbar,
-// which reads the workspace and the view itself.
-using GalleryPaneFactory = std::function<QWidget *(MainView &view)>;
-
-// The gallery pane until the grid is built: an empty place named "gallery-pane".
-QWidget *emptyGalleryPane(MainView &view);
+// which reads the workspace and the view itself; `reveal` is what its "show in the file manager" controls
+// call.
+using GalleryPaneFactory = std::function<QWidget *(MainView &view, RevealItem reveal)>;
 
 // The page of an open project whose scan has finished: top to bottom the header (while a job is open), the
 // place of the wedding moment coverage bar, a divider, then the sidebar and a divider (while the view
@@ -31,7 +29,7 @@ class ReviewPage : public QWidget {
     Q_OBJECT
 
 public:
-    // `reveal` shows the last delivery's folder in the file manager.
+    // `reveal` shows the last delivery's folder (and, in the gallery, an original) in the file manager.
     ReviewPage(
         MainView &view, RevealItem reveal, const GalleryPaneFactory &gallery, QWidget *parent = nullptr);
 

@@ -1,11 +1,9 @@
 #include "pages/ScanPreviewGrid.h"
 
-#include "imaging/PreviewCache.h"
-#include "shell/RoundedCard.h"
+#include "gallery/ScanThumbnails.h"
 #include "shell/Scrolling.h"
 
 #include <QPainter>
-#include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -27,17 +25,7 @@ public:
         if (!model || !grid)
             return;
         const QRect cell(option.rect.topLeft(), QSize(grid->cellWidth(), ScanPreviewGrid::cellHeight));
-        painter->save();
-        painter->setClipRect(cell);
-        painter->fillRect(cell, withAlpha(Qt::black, 0.55));
-        if (const std::optional<QImage> picture = model->picture(index.row())) {
-            const QSize fitted = picture->size().scaled(cell.size(), Qt::KeepAspectRatio);
-            QRect target(QPoint(0, 0), fitted);
-            target.moveCenter(cell.center());
-            painter->setRenderHint(QPainter::SmoothPixmapTransform);
-            painter->drawImage(target, *picture);
-        }
-        painter->restore();
+        paintScanThumbnail(*painter, cell, model->picture(index.row()));
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
@@ -51,14 +39,16 @@ public:
 
 ScanPreviewModel::ScanPreviewModel(PreviewCache &cache, QObject *parent)
     : QAbstractListModel(parent)
-    , m_cache(cache)
+    , m_thumbnails(new ScanThumbnails(cache, this))
 {
+    connect(m_thumbnails, &ScanThumbnails::loaded, this, [this](const PreviewSource &source) {
+        const int row = int(m_previews.indexOf(QUrl::fromLocalFile(source.original)));
+        if (row >= 0)
+            emit dataChanged(index(row), index(row));
+    });
 }
 
-ScanPreviewModel::~ScanPreviewModel()
-{
-    cancelAll();
-}
+ScanPreviewModel::~ScanPreviewModel() = default;
 
 PreviewSource ScanPreviewModel::source(const QUrl &preview)
 {
@@ -78,7 +68,6 @@ void ScanPreviewModel::setPreviews(const QList<QUrl> &previews)
     }
     beginResetModel();
     cancelAll();
-    m_pictures.clear();
     m_previews = previews;
     endResetModel();
 }
@@ -87,56 +76,21 @@ std::optional<QImage> ScanPreviewModel::picture(int row)
 {
     if (row < 0 || row >= m_previews.size())
         return std::nullopt;
-    const QUrl &preview = m_previews[row];
-    if (const auto found = m_pictures.constFind(preview); found != m_pictures.cend())
-        return *found;
-    if (!m_reads.contains(preview))
-        read(row);
-    return std::nullopt;
-}
-
-void ScanPreviewModel::read(int row)
-{
-    const QUrl preview = m_previews[row];
-    const PreviewSource source = ScanPreviewModel::source(preview);
-    if (const std::optional<QImage> cached = m_cache.cached(source, PreviewSize::thumbnail)) {
-        m_pictures.insert(preview, *cached);
-        return;
-    }
-    const Ticket ticket;
-    m_reads.insert(preview, ticket);
-    m_cache.read(source, PreviewSize::thumbnail, ticket,
-        [model = QPointer<ScanPreviewModel>(this), preview, ticket](std::optional<QImage> picture) {
-            if (!model || ticket.isCancelled())
-                return;
-            model->m_reads.remove(preview);
-            if (!picture)
-                return; // the cell stays dark
-            model->m_pictures.insert(preview, *picture);
-            const int row = int(model->m_previews.indexOf(preview));
-            if (row >= 0)
-                emit model->dataChanged(model->index(row), model->index(row));
-        });
+    return m_thumbnails->picture(source(m_previews[row]));
 }
 
 void ScanPreviewModel::cancelReads(const std::function<bool(int row)> &keep)
 {
-    for (auto read = m_reads.begin(); read != m_reads.end();) {
-        if (keep(int(m_previews.indexOf(read.key())))) {
-            ++read;
-            continue;
-        }
-        Ticket ticket = read.value();
-        read = m_reads.erase(read);
-        ticket.cancel();
-    }
+    m_thumbnails->keepOnly([&](const PreviewSource &source) {
+        return keep(int(m_previews.indexOf(QUrl::fromLocalFile(source.original))));
+    });
 }
 
 QList<int> ScanPreviewModel::reading() const
 {
     QList<int> rows;
-    for (auto read = m_reads.cbegin(); read != m_reads.cend(); ++read)
-        rows.append(int(m_previews.indexOf(read.key())));
+    for (const PreviewSource &source : m_thumbnails->reading())
+        rows.append(int(m_previews.indexOf(QUrl::fromLocalFile(source.original))));
     std::sort(rows.begin(), rows.end());
     return rows;
 }

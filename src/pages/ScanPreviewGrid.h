@@ -1,20 +1,20 @@
 #pragma once
 
 #include "imaging/PreviewSource.h"
-#include "imaging/Ticket.h"
 
 #include <QAbstractListModel>
-#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QListView>
 #include <QUrl>
 
 class PreviewCache;
+class ScanThumbnails;
 
 // The scan previews written so far, one cell each in list order: a growing list appends rows, any other
 // change starts over. A cell's picture is read through the preview cache (thumbnail size) when the cell
-// is first drawn, and its read is cancelled when the cell leaves the view before the picture came.
+// is drawn (`ScanThumbnails`), and let go when the cell leaves the view: a read that had not come back
+// is cancelled.
 //
 // Thread contract: main thread.
 class ScanPreviewModel : public QAbstractListModel {
@@ -31,9 +31,9 @@ public:
     // known date, size or fingerprint.
     static PreviewSource source(const QUrl &preview);
 
-    // The cell's picture once read; starts the read the first time it is asked for.
+    // The cell's picture once read (or in memory); starts the read the first time it is asked for.
     std::optional<QImage> picture(int row);
-    // Cancels the reads of rows for which `keep` is false.
+    // Lets go of the rows for which `keep` is false: their reads are cancelled.
     void cancelReads(const std::function<bool(int row)> &keep);
     // Rows whose read is running.
     QList<int> reading() const;
@@ -42,13 +42,10 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
-    void read(int row);
     void cancelAll();
 
-    PreviewCache &m_cache;
+    ScanThumbnails *m_thumbnails;
     QList<QUrl> m_previews;
-    QHash<QUrl, QImage> m_pictures;
-    QHash<QUrl, Ticket> m_reads; // running reads, by preview
 };
 
 // The grid of scan previews: cells at least 130 wide and 100 high, 8 apart, as many columns as fit, black

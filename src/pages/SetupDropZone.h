@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/FolderReveal.h"
+#include "shell/RevealItem.h"
 
 #include <QWidget>
 

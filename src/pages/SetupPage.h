@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/WeddingJob.h"
-#include "pages/FolderReveal.h"
+#include "shell/RevealItem.h"
 
 #include <QString>
 #include <QWidget>

@@ -24,6 +24,14 @@ bool Menu::destructive(const QAction *action)
     return action && action->property(destructiveProperty).toBool();
 }
 
+QString Menu::itemText(const QString &text)
+{
+    QString shown = text;
+    shown.replace(u'&', QStringLiteral("&&"));
+    shown.replace(u'\t', u' ');
+    return shown;
+}
+
 QPoint Menu::placedWithin(const QPoint &at, const QSize &size, const QRect &anchor, const QRect &window)
 {
     QPoint place = at;

@@ -31,6 +31,10 @@ public:
     // else of the window, never left of the window. Global coordinates.
     static QPoint placedWithin(const QPoint &at, const QSize &size, const QRect &anchor, const QRect &window);
 
+    // An item's text that shows `text` as it is: an ampersand stays one (no mnemonic) and a tab a space
+    // (no shortcut column). For texts that carry outside names (file names, folder names).
+    static QString itemText(const QString &text);
+
 protected:
     void initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const override;
     void showEvent(QShowEvent *event) override;

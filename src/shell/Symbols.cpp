@@ -710,6 +710,32 @@ QPainterPath decreasingLines()
     return stroke(lines, 2);
 }
 
+// The gallery's symbols.
+QPainterPath plainRing()
+{
+    return stroke(ring(), line);
+}
+
+QPainterPath ellipsisCircle()
+{
+    QPainterPath dots;
+    for (const double x : { 6.2, 10.0, 13.8 })
+        dots.addEllipse(QPointF(x, 10), 1.25, 1.25);
+    return plainRing().united(dots);
+}
+
+QPainterPath photoBadgeExclamation()
+{
+    QPainterPath badge;
+    badge.addEllipse(QPointF(15, 14.5), 4.6, 4.6);
+    QPainterPath mark;
+    mark.addRoundedRect(QRectF(14.2, 11.2, 1.6, 4), 0.8, 0.8);
+    mark.addEllipse(QPointF(15, 17.2), 0.95, 0.95);
+    QPainterPath clearance;
+    clearance.addEllipse(QPointF(15, 14.5), 6, 6);
+    return photo().subtracted(clearance).united(badge.subtracted(mark));
+}
+
 const QHash<QString, std::function<QPainterPath()>> &shapes()
 {
     static const QHash<QString, std::function<QPainterPath()>> table {
@@ -770,6 +796,9 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("shield.checkered"), shieldCheckered },
         { QStringLiteral("folder.badge.checkmark"), folderBadgeCheckmark },
         { QStringLiteral("line.3.horizontal.decrease"), decreasingLines },
+        { QStringLiteral("circle"), plainRing },
+        { QStringLiteral("ellipsis.circle"), ellipsisCircle },
+        { QStringLiteral("photo.badge.exclamationmark"), photoBadgeExclamation },
     };
     return table;
 }

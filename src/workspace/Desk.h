@@ -31,6 +31,7 @@
 #include "workspace/BusyWork.h"
 #include "workspace/DeskRoute.h"
 #include "workspace/DeskServices.h"
+#include "workspace/GallerySections.h"
 #include "workspace/GalleryFilter.h"
 #include "workspace/ImportPreview.h"
 #include "workspace/RescreenPreview.h"
@@ -350,7 +351,10 @@ public:
     int count(GalleryStatus status) const;
     // The ids of the current status in capture order; under review the engine's urgent doubts first.
     const QList<QString> &statusIDs();
-    // The ids the gallery lays out: the matches, under similar section by section.
+    // The gallery list and its sections for the current filters (one pass over `facets().matches`).
+    GallerySections gallerySections();
+    // The gallery list alone: what the grid shows, in its order, and what selections, paging and
+    // comparisons walk.
     QList<QString> galleryIDs();
     // Puts every gallery filter but the status back to its cleared value.
     void clearGalleryFilters();

@@ -56,15 +56,45 @@ const QList<QString> &Desk::statusIDs()
     return idsByStatus[m_filter] = std::move(ids);
 }
 
-QList<QString> Desk::galleryIDs()
+GallerySections Desk::gallerySections()
 {
     const QList<QString> &matches = facets().matches;
-    if (m_filter != GalleryStatus::similar)
-        return matches;
-    QList<QString> ids;
-    for (const BurstSection &section : burstSections(matches))
-        ids += section.photoIDs;
-    return ids;
+    GallerySections gallery;
+    gallery.showingBursts = m_filter == GalleryStatus::burst || m_filter == GalleryStatus::similar;
+    switch (m_filter) {
+    case GalleryStatus::similar:
+        gallery.similarGroups = burstSections(matches);
+        for (const BurstSection &section : std::as_const(gallery.similarGroups))
+            gallery.ids += section.photoIDs;
+        break;
+    case GalleryStatus::review: {
+        const QSet<QString> among(matches.cbegin(), matches.cend());
+        for (const ReviewCluster &cluster : std::as_const(reviewClusters)) {
+            ReviewCluster shown { .tier = cluster.tier, .reason = cluster.reason };
+            for (const QString &id : cluster.photos) {
+                if (among.contains(id))
+                    shown.photos.append(id);
+            }
+            if (shown.photos.isEmpty())
+                continue;
+            gallery.ids += shown.photos;
+            gallery.reviews.append(std::move(shown));
+        }
+        break;
+    }
+    case GalleryStatus::burst:
+        gallery.scenes = sceneSections(matches);
+        gallery.ids = matches;
+        break;
+    default:
+        gallery.ids = matches;
+    }
+    return gallery;
+}
+
+QList<QString> Desk::galleryIDs()
+{
+    return gallerySections().ids;
 }
 
 void Desk::clearGalleryFilters()

@@ -174,7 +174,7 @@ TEST_F(CoverageBarTest, AMomentRowShowsExactlyItsPhotos)
     QTest::mouseClick(clear, Qt::LeftButton);
     EXPECT_FALSE(desk().coverageIDs());
     EXPECT_EQ(desk().filter(), GalleryStatus::all);
-    EXPECT_EQ(desk().galleryIDs().size(), Shoot::job().photos.size());
+    EXPECT_EQ(desk().galleryIDs().size(), Shoot::review().job.photos.size());
     settle();
     EXPECT_FALSE(clear->isVisible());
     EXPECT_TRUE(item<QLabel>("coverage-hint")->isVisible());

@@ -318,7 +318,7 @@ TEST_F(ReviewTest, ADeliveryWithAMissingOriginalAndItsRetry)
 {
     QTemporaryDir work;
     const QString sources = work.filePath(QStringLiteral("shoot/"));
-    copyFolder(Shoot::job().root.toLocalFile(), sources);
+    copyFolder(Shoot::review().job.root.toLocalFile(), sources);
     openShoot([&sources](WeddingJob &job) {
         job.root = QUrl::fromLocalFile(sources);
         for (const QString &id : { Shoot::landscape, Shoot::portrait, Shoot::rawPair })

@@ -71,6 +71,64 @@ TEST_F(DeskTest, SceneSectionsNumberByPositionAndFollowTheScenesOrder)
     EXPECT_TRUE(desk.sceneSections(ids({ 9 })).isEmpty());
 }
 
+// The gallery list is what the grid shows, section by section, so that paging and comparisons walk the
+// cards in the order the photographer sees them.
+TEST_F(DeskTest, TheGalleryListFollowsTheSectionsOfTheFilter)
+{
+    // Run 1-2 (one view, both awaiting review for the same reason), photo 3 sent to review by the
+    // photographer (the urgent tier), 4-5 a run the photographer kept; similar groups [1, 2, 3] and
+    // [4, 5, 6].
+    WeddingJob job = reviewJob({ 0, 0.3, 5, 10, 10.3, 500, 505 });
+    for (int n : { 1, 2 }) {
+        (*job.plan)[id(n)].state = ProposalState::review;
+        (*job.plan)[id(n)].reason = QStringLiteral("构图待确认");
+    }
+    job.decisions[id(3)] = ManualChoice::review;
+    for (int n : { 4, 5, 6, 7 })
+        job.decisions[id(n)] = ManualChoice::keep;
+    job.groups.append(PhotoGroup { .photos = ids({ 1, 2, 3 }) });
+    job.groups.append(PhotoGroup { .photos = ids({ 4, 5, 6 }) });
+    Desk desk(probe.services());
+    desk.load(job, true);
+
+    desk.setFilter(GalleryStatus::review);
+    EXPECT_EQ(desk.statusIDs(), ids({ 1, 2, 3 })) << "capture order";
+    GallerySections gallery = desk.gallerySections();
+    EXPECT_EQ(gallery.ids, ids({ 3, 1, 2 })) << "the clusters' order, the urgent one first";
+    EXPECT_EQ(desk.galleryIDs(), gallery.ids);
+    EXPECT_EQ(photoLists(gallery.reviews, &ReviewCluster::photos), (QList<QList<QString>> { ids({ 3 }), ids({ 1, 2 }) }));
+    EXPECT_FALSE(gallery.showingBursts);
+    EXPECT_TRUE(gallery.scenes.isEmpty() && gallery.similarGroups.isEmpty());
+
+    // A cluster keeps its tier and reason with fewer photos, and goes when none of its photos match.
+    desk.setQuery(QStringLiteral("0002"));
+    gallery = desk.gallerySections();
+    ASSERT_EQ(gallery.reviews.size(), 1);
+    EXPECT_EQ(gallery.reviews[0].photos, ids({ 2 }));
+    EXPECT_EQ(gallery.reviews[0].reason, QStringLiteral("构图待确认"));
+    EXPECT_EQ(gallery.reviews[0].tier, desk.reviewClusters[1].tier);
+    EXPECT_EQ(gallery.ids, ids({ 2 }));
+    desk.setQuery(QString());
+
+    desk.setFilter(GalleryStatus::similar);
+    gallery = desk.gallerySections();
+    EXPECT_EQ(photoLists(gallery.similarGroups, &BurstSection::photoIDs),
+        (QList<QList<QString>> { ids({ 1, 2, 3 }), ids({ 4, 5, 6 }) }));
+    EXPECT_EQ(gallery.ids, ids({ 1, 2, 3, 4, 5, 6 }));
+    EXPECT_TRUE(gallery.showingBursts);
+
+    desk.setFilter(GalleryStatus::burst);
+    gallery = desk.gallerySections();
+    EXPECT_EQ(gallery.ids, desk.facets().matches) << "the matches as they are";
+    EXPECT_EQ(gallery.scenes, desk.sceneSections(gallery.ids));
+    EXPECT_FALSE(gallery.scenes.isEmpty());
+    EXPECT_TRUE(gallery.showingBursts);
+
+    desk.setFilter(GalleryStatus::keep);
+    gallery = desk.gallerySections();
+    EXPECT_EQ(gallery, (GallerySections { .ids = ids({ 4, 5, 6, 7 }) }));
+}
+
 TEST_F(DeskTest, CoverageIsMemoisedUntilTheNextJob)
 {
     Desk desk(probe.services());

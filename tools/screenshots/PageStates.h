@@ -11,6 +11,8 @@ QList<ScreenState> workAreaStates();
 QList<ScreenState> setupStates();
 QList<ScreenState> importStates();
 QList<ScreenState> reviewStates();
+QList<ScreenState> galleryStates();
+QList<ScreenState> gallerySheetStates();
 QList<ScreenState> zoomCanvasStates();
 QList<ScreenState> rescreenStates();
 QList<ScreenState> deliveryStates();

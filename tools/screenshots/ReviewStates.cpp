@@ -1,4 +1,5 @@
 #include "PageStates.h"
+#include "WeddingDay.h"
 
 #include "model/WeddingMomentVocabulary.h"
 #include "pages/CoverageBar.h"
@@ -20,68 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// A scanned wedding day as the review page meets it: `photos` frames from two bodies in bursts of three,
-// 0.3 s apart, the bursts 20 s apart and a new scene every ten bursts; the engine's proposals keep the
-// first `kept`, and of the rest send every fifth to review, every seventh to the technical problems and
-// the others to the alternates; the first `unreadable` frames could not be read.
-struct WeddingDay {
-    int photos = 1260;
-    int kept = 588;
-    int unreadable = 0;
-    Rules rules;
-    QString firstCamera = QStringLiteral("A机"); // the folders of the two bodies
-    QString secondCamera = QStringLiteral("B机");
-};
-
-WeddingJob weddingDay(ScreenStage &stage, const WeddingDay &day)
-{
-    WeddingJob job
-        = ScreenStage::draftOf(stage.sourceFolder(QStringLiteral("2024-09-21 张伟 & 李娜 婚礼"), 0));
-    job.finished = true;
-    job.rules = day.rules;
-    std::map<QString, Proposal> plan;
-    double clock = 748'000'000;
-    for (int i = 0; i < day.photos; ++i) {
-        const int burst = i / 3;
-        Photo photo;
-        photo.path = QStringLiteral("%1/IMG_%2.CR3")
-                         .arg(burst % 2 ? day.secondCamera : day.firstCamera)
-                         .arg(i + 1, 4, 10, QLatin1Char('0'));
-        photo.camera = burst % 2 ? QStringLiteral("Canon EOS R6 B") : QStringLiteral("Canon EOS R5 A");
-        photo.width = 6000;
-        photo.height = 4000;
-        clock += i % 3 ? 0.3 : (burst % 10 ? 20 : 400);
-        photo.captured = clock;
-        photo.fingerprint = 0x9E3779B97F4A7C15ULL * quint64(burst + 1);
-        for (int value = 0; value < 192; ++value)
-            photo.blocks.append((burst * 37 + value * 11) % 256);
-        photo.sharpness = 20;
-        photo.technical = TechnicalEvidence {};
-        Proposal proposal;
-        if (i < day.unreadable) {
-            photo.error = QStringLiteral("文件已损坏，无法读取");
-            proposal.state = ProposalState::technical;
-        } else if (i >= day.unreadable + day.kept) {
-            proposal.state = i % 5 == 0 ? ProposalState::review
-                : i % 7 == 0            ? ProposalState::technical
-                                        : ProposalState::alternate;
-        }
-        proposal.reason = QStringLiteral("画面清晰");
-        plan[photo.path] = proposal;
-        job.inputs.append(InputPhoto { photo.path });
-        job.photos.append(photo);
-    }
-    job.plan = plan;
-    return job;
-}
-
-void openReview(ScreenStage &stage, const WeddingJob &job)
-{
-    ScreenStage::store({ job });
-    stage.desk().navigate(DeskRoute::projectPage(job.id));
-    ScreenStage::waitUntil([&] { return stage.view().workArea().page()->objectName() == u"page-review"; });
-}
 
 Rules quantity(QuantityMode mode, int count)
 {

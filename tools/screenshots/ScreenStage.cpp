@@ -185,7 +185,7 @@ Workbench &ScreenStage::window()
         m_window->mainView().setSawHomeGuide(true);
         m_window->mainView().setSawProjectGuide(true);
         installPages(
-            m_window->mainView(), [](const QUrl &) {}, emptyGalleryPane,
+            m_window->mainView(), [](const QUrl &) {}, makeGalleryPane,
             [this](MainView &view) {
                 PublishPipeline::RunServices engine;
                 engine.render = [held = holdPublishRun, ending = m_ending](const QImage &picture,

@@ -13,6 +13,8 @@ QList<ScreenState> screenStates()
     states += setupStates();
     states += importStates();
     states += reviewStates();
+    states += galleryStates();
+    states += gallerySheetStates();
     states += zoomCanvasStates();
     states += rescreenStates();
     states += deliveryStates();

@@ -1,0 +1,447 @@
+#include "gallery/GalleryGrid.h"
+
+#include "gallery/CardLook.h"
+#include "gallery/GridAccessibility.h"
+#include "gallery/GridCanvas.h"
+#include "gallery/PhotoCard.h"
+#include "gallery/SectionMenus.h"
+#include "imaging/GalleryViewport.h"
+#include "shell/MainView.h"
+#include "shell/Menu.h"
+#include "workspace/Desk.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int wheelStep = 40;
+
+} // namespace
+
+GalleryGrid::GalleryGrid(MainView &view, QWidget *parent)
+    : QAbstractScrollArea(parent)
+    , m_view(view)
+    , m_canvas(new GridCanvas(viewport()))
+    , m_thumbnails(view.galleryViewport(),
+          [this](const QString &id) {
+              if (const auto frame = cardFrame(id))
+                  viewport()->update(frame->translated(0, -offset()).toAlignedRect());
+          })
+    , m_update(this, [this] { refresh(); })
+{
+    installGridAccessibility();
+    setObjectName(QStringLiteral("gallery-grid"));
+    setAccessibleName(QStringLiteral("照片网格"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    verticalScrollBar()->setSingleStep(wheelStep);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setMouseTracking(true);
+
+    GalleryViewport &gallery = view.galleryViewport();
+    gallery.setCanvas(m_canvas);
+    m_canvas->setGallery(&gallery);
+
+    Desk &desk = view.desk();
+    const auto content = [this] {
+        m_contentChanged = true;
+        m_update.request();
+    };
+    for (auto changed : { &Desk::jobChanged, &Desk::photosChanged, &Desk::proposalsChanged, &Desk::galleryChanged })
+        connect(&desk, changed, this, content);
+    for (auto changed : { &MainView::thumbnailWidthChanged, &MainView::burstThumbnailWidthChanged })
+        connect(&view, changed, this, content);
+    connect(&view, &MainView::markedChanged, this, [this] {
+        m_marksChanged = true;
+        m_update.request();
+    });
+    connect(&view, &MainView::galleryScrollTargetChanged, this, [this] {
+        if (!m_view.galleryScrollTarget())
+            return;
+        m_targetChanged = true;
+        m_update.request();
+    });
+    refresh();
+}
+
+GalleryGrid::~GalleryGrid() = default;
+
+void GalleryGrid::refresh()
+{
+    if (m_contentChanged) {
+        m_contentChanged = false;
+        m_marksChanged = false;
+        reread();
+    } else if (m_marksChanged) {
+        m_marksChanged = false;
+        repaintMarks();
+    }
+    if (m_targetChanged || m_view.galleryScrollTarget()) {
+        m_targetChanged = false;
+        scrollToTarget();
+    }
+}
+
+void GalleryGrid::reread()
+{
+    Desk &desk = m_view.desk();
+    m_gallery = desk.gallerySections();
+    m_sections = gridSections(m_gallery, desk.statusByID);
+    m_nextGroups = m_gallery.similarGroups.isEmpty() ? QHash<QUuid, PhotoGroup>()
+                                                     : SectionMenus::nextGroups(desk.visualGroups);
+    m_itemOfID.clear();
+    m_paintedMarks = m_view.marked();
+
+    const QString key = gridScrollKey(desk.filter(), desk.topic(), desk.colorFilter());
+    const bool top = m_scrollKey && *m_scrollKey != key;
+    m_scrollKey = key;
+    relayout();
+    if (top)
+        verticalScrollBar()->setValue(0);
+    followViewport();
+    viewport()->update();
+    emit refreshed();
+}
+
+double GalleryGrid::previewWidth(const GridSection &section) const
+{
+    return section.inBurst ? m_view.burstThumbnailWidth() : m_view.thumbnailWidth();
+}
+
+void GalleryGrid::relayout()
+{
+    m_metrics = PhotoCard::metrics();
+    for (GalleryStatus status : allCases<GalleryStatus>())
+        m_statusWidths[size_t(status)] = PhotoCard::statusWidth(status);
+
+    const Desk::PhotoMap &photos = m_view.desk().photos();
+    QList<GridSectionSpec> specs;
+    specs.reserve(m_sections.size());
+    for (const GridSection &section : std::as_const(m_sections)) {
+        GridSectionSpec spec;
+        if (section.header)
+            spec.headerHeight = headerHeight(*section.header);
+        spec.cardHeights.reserve(section.ids.size());
+        const double width = previewWidth(section);
+        for (const QString &id : section.ids) {
+            const auto photo = photos.constFind(id);
+            const CardShape shape { .previewWidth = width,
+                .inBurst = section.inBurst,
+                .unreadable = photo != photos.cend() && photo->error.has_value(),
+                .empty = photo == photos.cend() };
+            spec.cardHeights.append(cardHeight(m_metrics, shape));
+        }
+        specs.append(std::move(spec));
+    }
+    const double minimum = m_gallery.showingBursts ? m_view.burstThumbnailWidth() : m_view.thumbnailWidth();
+    m_layout = layoutGrid(viewport()->width(), minimum, specs);
+
+    m_itemOfID.clear();
+    m_itemOfID.reserve(m_layout.items.size());
+    for (int i = 0; i < m_layout.items.size(); ++i) {
+        const GridItem &item = m_layout.items[i];
+        if (item.kind == GridItem::Kind::card)
+            m_itemOfID.insert(m_sections[item.section].ids[item.index], i);
+    }
+    QScrollBar *bar = verticalScrollBar();
+    bar->setPageStep(viewport()->height());
+    bar->setRange(0, std::max(0, int(std::ceil(m_layout.height)) - viewport()->height()));
+}
+
+double GalleryGrid::offset() const
+{
+    return verticalScrollBar()->value();
+}
+
+QRectF GalleryGrid::visibleArea() const
+{
+    return QRectF(0, offset(), viewport()->width(), viewport()->height());
+}
+
+std::optional<QRectF> GalleryGrid::cardFrame(const QString &photoID) const
+{
+    const auto item = m_itemOfID.constFind(photoID);
+    if (item == m_itemOfID.cend())
+        return std::nullopt;
+    return m_layout.items[*item].frame;
+}
+
+const Photo *GalleryGrid::photoAt(const GridItem &item) const
+{
+    if (item.kind != GridItem::Kind::card)
+        return nullptr;
+    const Desk::PhotoMap &photos = m_view.desk().photos();
+    const auto photo = photos.constFind(m_sections[item.section].ids[item.index]);
+    return photo == photos.cend() ? nullptr : &*photo;
+}
+
+// The created cards: those meeting the visible part grown by half its height above and below. Their frames
+// replace the scheduler's table, and each asks for the thumbnail of its current source.
+void GalleryGrid::followViewport()
+{
+    const QRectF visible = visibleArea();
+    m_canvas->setGeometry(viewport()->rect());
+    m_canvas->setVisibleArea(visible);
+
+    const double margin = visible.height() / 2;
+    const auto [first, last] = m_layout.itemsBetween(visible.top() - margin, visible.bottom() + margin);
+    QHash<QString, QRectF> frames;
+    QHash<QString, PreviewSource> sources;
+    m_created.clear();
+    const Desk &desk = m_view.desk();
+    for (int i = first; i < last; ++i) {
+        const GridItem &item = m_layout.items[i];
+        if (item.kind != GridItem::Kind::card)
+            continue;
+        const QString &id = m_sections[item.section].ids[item.index];
+        m_created.append(id);
+        frames.insert(id, item.frame);
+        if (const Photo *photo = photoAt(item); photo && showsThumbnail(m_view, *photo))
+            sources.insert(id, cardPreviewSource(*desk.job(), *photo, desk.preview(*photo)));
+    }
+    GalleryViewport &gallery = m_view.galleryViewport();
+    if (frames != gallery.frames()) {
+        gallery.setFrames(std::move(frames));
+        gallery.scheduleThumbnails();
+    }
+    m_thumbnails.keep(sources);
+}
+
+void GalleryGrid::repaintMarks()
+{
+    const QSet<QString> &marks = m_view.marked();
+    QSet<QString> changed = marks;
+    changed.unite(m_paintedMarks);
+    changed.subtract(QSet<QString>(marks).intersect(m_paintedMarks));
+    m_paintedMarks = marks;
+    const double top = offset();
+    for (const QString &id : std::as_const(changed)) {
+        if (const auto frame = cardFrame(id))
+            viewport()->update(frame->translated(0, -top).toAlignedRect().adjusted(-1, -1, 1, 1));
+    }
+}
+
+void GalleryGrid::scrollToTarget()
+{
+    const std::optional<QString> target = m_view.galleryScrollTarget();
+    if (!target)
+        return;
+    if (const auto frame = cardFrame(*target))
+        verticalScrollBar()->setValue(int(std::lround(frame->center().y() - viewport()->height() / 2.0)));
+    m_view.setGalleryScrollTarget(std::nullopt);
+}
+
+PhotoCardLook GalleryGrid::lookOf(const GridItem &item, const Photo &photo)
+{
+    PhotoCardLook look = cardLook(m_view, photo, m_sections[item.section].inBurst);
+    if (look.picture == PhotoCardLook::Picture::waiting) {
+        const QSizeF preview(item.frame.width(), CardGeometry::previewRatio * previewWidth(m_sections[item.section]));
+        if (std::optional<QPixmap> bitmap = m_thumbnails.picture(photo.path, preview, devicePixelRatioF())) {
+            look.picture = PhotoCardLook::Picture::shown;
+            look.bitmap = *bitmap;
+        }
+    }
+    return look;
+}
+
+CardParts GalleryGrid::partsOf(const GridItem &item, const PhotoCardLook &look) const
+{
+    const Photo *photo = photoAt(item);
+    const CardShape shape { .previewWidth = previewWidth(m_sections[item.section]),
+        .inBurst = m_sections[item.section].inBurst,
+        .unreadable = photo && photo->error,
+        .empty = !photo };
+    return cardParts(item.frame, m_metrics, shape, PhotoCard::badgeSize(look), m_statusWidths[size_t(look.status)]);
+}
+
+void GalleryGrid::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    const double top = offset();
+    const QRectF dirty = QRectF(event->rect()).translated(0, top);
+    painter.translate(0, -top);
+    const auto [first, last] = m_layout.itemsBetween(dirty.top(), dirty.bottom());
+    for (int i = first; i < last; ++i) {
+        const GridItem &item = m_layout.items[i];
+        if (!item.frame.intersects(dirty))
+            continue;
+        const GridSection &section = m_sections[item.section];
+        if (item.kind == GridItem::Kind::header) {
+            paintSectionHeader(painter, headerParts(item.frame, *section.header), *section.header,
+                m_openMenu && m_menuSection == item.section);
+            continue;
+        }
+        const Photo *photo = photoAt(item);
+        if (!photo)
+            continue;
+        const PhotoCardLook look = lookOf(item, *photo);
+        PhotoCard::paint(painter, partsOf(item, look), look);
+    }
+}
+
+void GalleryGrid::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    relayout();
+    followViewport();
+    viewport()->update();
+}
+
+void GalleryGrid::scrollContentsBy(int, int dy)
+{
+    followViewport();
+    if (m_canvas->selection())
+        viewport()->update();
+    else
+        viewport()->scroll(0, dy, viewport()->rect());
+}
+
+std::optional<int> GalleryGrid::itemAt(const QPointF &viewportPoint) const
+{
+    const QPointF point = viewportPoint + QPointF(0, offset());
+    const auto [first, last] = m_layout.itemsBetween(point.y(), point.y() + 0.5);
+    for (int i = first; i < last; ++i) {
+        if (m_layout.items[i].frame.contains(point))
+            return i;
+    }
+    return std::nullopt;
+}
+
+QList<MenuEntry> GalleryGrid::headerMenu(int section)
+{
+    if (section < 0 || section >= m_sections.size())
+        return {};
+    const GridSection &shown = m_sections[section];
+    switch (shown.kind) {
+    case GridSection::Kind::review:
+        return SectionMenus::reviewGroup(m_view, m_gallery.reviews[shown.source]);
+    case GridSection::Kind::scene:
+        return SectionMenus::scene(m_view, m_gallery.scenes[shown.source]);
+    case GridSection::Kind::similar: {
+        const BurstSection &group = m_gallery.similarGroups[shown.source];
+        const auto next = m_nextGroups.constFind(group.group.id);
+        return SectionMenus::similarGroup(
+            m_view, group, next == m_nextGroups.cend() ? std::nullopt : std::optional(*next));
+    }
+    case GridSection::Kind::flat:
+        return {};
+    }
+    return {};
+}
+
+QMenu *GalleryGrid::openHeaderMenu(int section)
+{
+    if (section < 0 || section >= m_sections.size() || !m_sections[section].header
+        || m_sections[section].header->menuTitle.isEmpty())
+        return nullptr;
+    const auto item = std::find_if(m_layout.items.cbegin(), m_layout.items.cend(), [section](const GridItem &item) {
+        return item.kind == GridItem::Kind::header && item.section == section;
+    });
+    if (item == m_layout.items.cend())
+        return nullptr;
+    if (m_openMenu)
+        m_openMenu->close();
+    const QRectF button = headerParts(item->frame, *m_sections[section].header).menu;
+    auto *menu = new Menu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setTitle(m_sections[section].header->menuTitle);
+    fillMenu(*menu, headerMenu(section));
+    m_openMenu = menu;
+    m_menuSection = section;
+    connect(menu, &QMenu::aboutToHide, this, [this, button] {
+        m_menuSection = -1;
+        viewport()->update(button.translated(0, -offset()).toAlignedRect().adjusted(-2, -2, 2, 2));
+    });
+    viewport()->update(button.translated(0, -offset()).toAlignedRect().adjusted(-2, -2, 2, 2));
+    menu->popup(viewport()->mapToGlobal(button.bottomLeft().toPoint() - QPoint(0, int(offset()))));
+    return menu;
+}
+
+void GalleryGrid::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        if (const auto index = itemAt(event->position())) {
+            const GridItem &item = m_layout.items[*index];
+            const GridSection &section = m_sections[item.section];
+            if (item.kind == GridItem::Kind::header && section.header
+                && headerParts(item.frame, *section.header).menu.contains(event->position() + QPointF(0, offset()))) {
+                openHeaderMenu(item.section);
+                event->accept();
+                return;
+            }
+        }
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+bool GalleryGrid::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QPointF point = QPointF(help->pos()) + QPointF(0, offset());
+        if (const auto index = itemAt(help->pos())) {
+            const GridItem &item = m_layout.items[*index];
+            if (const Photo *photo = photoAt(item)) {
+                const PhotoCardLook look = cardLook(m_view, *photo, m_sections[item.section].inBurst);
+                const CardParts parts = partsOf(item, look);
+                if (parts.fileName.contains(point)) {
+                    QToolTip::showText(help->globalPos(), photo->path, viewport(),
+                        parts.fileName.translated(0, -offset()).toAlignedRect());
+                    return true;
+                }
+            }
+            if (item.kind == GridItem::Kind::header) {
+                const SectionHeader &header = *m_sections[item.section].header;
+                const HeaderParts parts = headerParts(item.frame, header);
+                if (parts.menu.contains(point)) {
+                    QToolTip::showText(help->globalPos(), header.menuTitle, viewport());
+                    return true;
+                }
+            }
+        }
+        QToolTip::hideText();
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+QList<GalleryGrid::AccessibleItem> GalleryGrid::accessibleItems() const
+{
+    QList<AccessibleItem> items;
+    const QRectF visible = visibleArea();
+    const double margin = visible.height() / 2;
+    const auto [first, last] = m_layout.itemsBetween(visible.top() - margin, visible.bottom() + margin);
+    for (int i = first; i < last; ++i) {
+        const GridItem &item = m_layout.items[i];
+        const GridSection &section = m_sections[item.section];
+        if (item.kind == GridItem::Kind::header) {
+            const SectionHeader &header = *section.header;
+            items.append({ AccessibleItem::Kind::header, i, header.accessibleName(), header.identifier, false,
+                item.frame });
+            if (!header.menuTitle.isEmpty())
+                items.append({ AccessibleItem::Kind::menu, i, header.menuTitle, {}, false,
+                    headerParts(item.frame, header).menu });
+            continue;
+        }
+        const Photo *photo = photoAt(item);
+        if (!photo)
+            continue;
+        const PhotoCardLook look = cardLook(m_view, *photo, section.inBurst);
+        items.append({ AccessibleItem::Kind::card, i, look.name, {}, look.selected, item.frame });
+    }
+    return items;
+}
+
+QRect GalleryGrid::globalRect(const QRectF &content) const
+{
+    const QRect local = content.translated(0, -offset()).toAlignedRect();
+    return QRect(viewport()->mapToGlobal(local.topLeft()), local.size());
+}

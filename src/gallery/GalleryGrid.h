@@ -1,0 +1,128 @@
+#pragma once
+
+#include "gallery/CardGeometry.h"
+#include "gallery/CardThumbnails.h"
+#include "gallery/GridLayout.h"
+#include "gallery/GridSections.h"
+#include "gallery/PhotoCard.h"
+#include "gallery/MenuEntry.h"
+#include "shell/TurnUpdate.h"
+#include "workspace/GallerySections.h"
+
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <array>
+#include <optional>
+
+class GridCanvas;
+class MainView;
+class QMenu;
+
+// The review grid: one painted scroll area for any number of photos, flat or in sections with full-width
+// headers (review clusters, capture scenes, similar-frame groups), laid out apart from the painting
+// (`layoutGrid`, `cardParts`) and painting only the headers and cards in view. There is no widget, model
+// index or selection model per card.
+//
+// It reads the workspace and the window once per turn of the event loop after any burst of their change
+// signals; a change of the marks alone repaints only the cards whose mark changed. Cards meeting the
+// visible part grown by half its height above and below are the created ones: their frames go to the
+// gallery's scheduler (`GalleryViewport::setFrames`, then `scheduleThumbnails`) and each loads the
+// thumbnail of its current preview source. A new status, topic or colour filter starts again at the top;
+// a photo id set as the window's scroll target is brought to the middle, then the target is cleared.
+//
+// Coordinates of the grid's content ("照片网格"): origin at the content's top-left corner, y down.
+//
+// Thread contract: main thread.
+class GalleryGrid : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    explicit GalleryGrid(MainView &view, QWidget *parent = nullptr);
+    ~GalleryGrid() override;
+
+    // Reads the workspace and the window now, rather than on the next turn.
+    void refresh();
+
+    const GallerySections &gallery() const { return m_gallery; }
+    const QList<GridSection> &sections() const { return m_sections; }
+    const GridLayoutResult &gridLayout() const { return m_layout; }
+    // The visible part of the content.
+    QRectF visibleArea() const;
+    // The photo ids of the created cards, in grid order.
+    const QList<QString> &createdIDs() const { return m_created; }
+    // The frame of a photo's card, created or not.
+    std::optional<QRectF> cardFrame(const QString &photoID) const;
+    CardThumbnails &thumbnails() { return m_thumbnails; }
+    GridCanvas *canvas() const { return m_canvas; }
+
+    // The items of a section's header menu as it would open now; empty without one.
+    QList<MenuEntry> headerMenu(int section);
+    // Opens the header's menu below its button, as a click on the button does; none without one.
+    QMenu *openHeaderMenu(int section);
+
+    // Assistive technology: the created headers, their menu buttons and the created cards.
+    struct AccessibleItem {
+        enum class Kind { header, menu, card };
+        Kind kind = Kind::card;
+        int item = -1; // into `gridLayout().items`
+        QString name;
+        QString identifier; // "capture-scene-3", "burst-group-2"; empty for others
+        bool selected = false;
+        QRectF frame; // content coordinates
+    };
+    QList<AccessibleItem> accessibleItems() const;
+    // Where a content rectangle lies on the screen.
+    QRect globalRect(const QRectF &content) const;
+
+signals:
+    // The workspace was read again (after `gallery()` changed, or may have).
+    void refreshed();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    void reread();
+    void relayout();
+    void followViewport();
+    void repaintMarks();
+    void scrollToTarget();
+    double offset() const;
+    const Photo *photoAt(const GridItem &item) const;
+    double previewWidth(const GridSection &section) const;
+    CardParts partsOf(const GridItem &item, const PhotoCardLook &look) const;
+    PhotoCardLook lookOf(const GridItem &item, const Photo &photo);
+    // The item under a point of the viewport, if any.
+    std::optional<int> itemAt(const QPointF &viewportPoint) const;
+
+    MainView &m_view;
+    GridCanvas *m_canvas;
+    CardThumbnails m_thumbnails;
+    TurnUpdate m_update;
+    bool m_contentChanged = true;
+    bool m_marksChanged = false;
+    bool m_targetChanged = false;
+
+    GallerySections m_gallery;
+    QList<GridSection> m_sections;
+    QHash<QUuid, PhotoGroup> m_nextGroups;
+    GridLayoutResult m_layout;
+    QHash<QString, int> m_itemOfID; // the card item of each photo id
+    std::optional<QString> m_scrollKey;
+    CardMetrics m_metrics;
+    std::array<double, 7> m_statusWidths {}; // by `GalleryStatus`
+    QList<QString> m_created;
+    QSet<QString> m_paintedMarks;
+    QPointer<QMenu> m_openMenu;
+    int m_menuSection = -1;
+};

@@ -1,0 +1,101 @@
+#include "PageStates.h"
+#include "WeddingDay.h"
+
+#include "shell/MainView.h"
+#include "workspace/Desk.h"
+
+namespace {
+
+// A short day with a few unreadable frames, two whole bursts awaiting review, some of its bursts grouped
+// with the burst two later (the same body, moments apart) as similar frames.
+WeddingJob galleryDay(ScreenStage &stage)
+{
+    WeddingJob job = weddingDay(stage, { .photos = 150, .kept = 70, .unreadable = 2 });
+    for (int frame : { 84, 85, 86, 99, 100, 101 }) {
+        Proposal &proposal = (*job.plan)[job.photos[frame].path];
+        proposal.state = ProposalState::review;
+        proposal.reason = frame < 90 ? QStringLiteral("主体轻微失焦，对照邻帧") : QStringLiteral("画面清晰");
+    }
+    for (int burst = 22; burst + 2 < 50; burst += 5) {
+        PhotoGroup group;
+        for (int frame : { burst * 3, burst * 3 + 1, burst * 3 + 2, burst * 3 + 6, burst * 3 + 7 })
+            group.photos.append(job.photos[frame].path);
+        job.groups.append(group);
+    }
+    return job;
+}
+
+// The day opened under `filter` (every other filter cleared), the pictures loaded.
+void showDay(ScreenStage &stage, const WeddingJob &job, GalleryStatus filter)
+{
+    openReview(stage, job);
+    stage.desk().clearGalleryFilters();
+    stage.desk().setFilter(filter);
+    waitForThumbnails(stage);
+}
+
+// The day's photos `numbers` (1-based, in capture order) marked.
+void mark(ScreenStage &stage, const WeddingJob &job, std::initializer_list<int> numbers)
+{
+    QSet<QString> marked;
+    for (int n : numbers)
+        marked.insert(job.photos[n - 1].path);
+    stage.view().setMarked(marked);
+}
+
+} // namespace
+
+QList<ScreenState> galleryStates()
+{
+    return {
+        // The kept photos, flat, two of them marked.
+        { QStringLiteral("gallery-flat"),
+            [](ScreenStage &stage) {
+                const WeddingJob job = galleryDay(stage);
+                showDay(stage, job, GalleryStatus::keep);
+                mark(stage, job, { 5, 9 });
+            } },
+        // Every photo: the unreadable ones first, then kept, excluded and review cards.
+        { QStringLiteral("gallery-all"),
+            [](ScreenStage &stage) {
+                const WeddingJob job = galleryDay(stage);
+                showDay(stage, job, GalleryStatus::all);
+                mark(stage, job, { 4 });
+            } },
+        // The review clusters under their headers.
+        { QStringLiteral("gallery-review"),
+            [](ScreenStage &stage) { showDay(stage, galleryDay(stage), GalleryStatus::review); } },
+        // The bursts in their capture scenes.
+        { QStringLiteral("gallery-scenes"),
+            [](ScreenStage &stage) {
+                const WeddingJob job = galleryDay(stage);
+                showDay(stage, job, GalleryStatus::burst);
+                mark(stage, job, { 4 });
+            } },
+        // The similar-frame groups, the third shown in part: the search keeps the frames up to IMG_0099.
+        { QStringLiteral("gallery-similar"),
+            [](ScreenStage &stage) {
+                showDay(stage, galleryDay(stage), GalleryStatus::similar);
+                stage.desk().setQuery(QStringLiteral("IMG_00"));
+                waitForThumbnails(stage);
+            } },
+        // No photo in this view.
+        { QStringLiteral("gallery-empty"),
+            [](ScreenStage &stage) { showDay(stage, galleryDay(stage), GalleryStatus::starred); } },
+        // Filters that leave nothing: the conditions in force and the way to clear them.
+        { QStringLiteral("gallery-empty-filters"),
+            [](ScreenStage &stage) {
+                showDay(stage, galleryDay(stage), GalleryStatus::keep);
+                stage.desk().setColorFilter(FinderColor::red);
+                stage.desk().setMinimumRating(3);
+            } },
+        // A project without a single burst, under the burst filter.
+        { QStringLiteral("gallery-empty-bursts"),
+            [](ScreenStage &stage) {
+                WeddingJob job = weddingDay(stage, { .photos = 12, .kept = 12 });
+                for (qsizetype i = 0; i < job.photos.size(); ++i)
+                    job.photos[i].captured = 748'000'000 + 60.0 * double(i);
+                showDay(stage, job, GalleryStatus::burst);
+            } },
+    };
+}
