@@ -15,6 +15,7 @@ QList<ScreenState> screenStates()
     states += reviewStates();
     states += galleryStates();
     states += zoomCanvasStates();
+    states += inspectorStates();
     states += rescreenStates();
     states += deliveryStates();
     states += publishStates();
