@@ -3,6 +3,7 @@
 #include "imaging/PreviewCache.h"
 #include "sheets/ChangesSheet.h"
 #include "sheets/DeliveryExportSheet.h"
+#include "sheets/FillSheet.h"
 #include "sheets/LabelPresetSetting.h"
 #include "sheets/QuickFocusInspectorSheet.h"
 #include "sheets/RescreenSheet.h"
@@ -51,5 +52,8 @@ void installSheets(MainView &view, RevealItem)
                 SheetCallbacks::onInspectorDecision(view, photo, choice);
             },
             PreviewCache::shared());
+    });
+    area.setSheetFactory(Sheet::fill, [](MainView &view) {
+        return new FillSheet(view.desk(), view.fillRequest().value_or(FillRequest {}), PreviewCache::shared());
     });
 }

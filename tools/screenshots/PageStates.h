@@ -14,6 +14,7 @@ QList<ScreenState> reviewStates();
 QList<ScreenState> galleryStates();
 QList<ScreenState> zoomCanvasStates();
 QList<ScreenState> inspectorStates();
+QList<ScreenState> fillStates();
 QList<ScreenState> rescreenStates();
 QList<ScreenState> deliveryStates();
 QList<ScreenState> publishStates();

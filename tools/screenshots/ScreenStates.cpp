@@ -16,6 +16,7 @@ QList<ScreenState> screenStates()
     states += galleryStates();
     states += zoomCanvasStates();
     states += inspectorStates();
+    states += fillStates();
     states += rescreenStates();
     states += deliveryStates();
     states += publishStates();
