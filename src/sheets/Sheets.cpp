@@ -5,6 +5,7 @@
 #include "sheets/DeliveryExportSheet.h"
 #include "sheets/FillSheet.h"
 #include "sheets/LabelPresetSetting.h"
+#include "sheets/MomentTimeline.h"
 #include "sheets/QuickFocusInspectorSheet.h"
 #include "sheets/RescreenSheet.h"
 #include "sheets/SyncBrXMPSheet.h"
@@ -53,7 +54,9 @@ void installSheets(MainView &view, RevealItem)
             },
             PreviewCache::shared());
     });
+    area.setSheetFactory(Sheet::timeline, [](MainView &view) { return new MomentTimeline(view.desk()); });
     area.setSheetFactory(Sheet::fill, [](MainView &view) {
-        return new FillSheet(view.desk(), view.fillRequest().value_or(FillRequest {}), PreviewCache::shared());
+        return new FillSheet(
+            view.desk(), view.fillRequest().value_or(FillRequest {}), PreviewCache::shared());
     });
 }

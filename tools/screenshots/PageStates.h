@@ -15,6 +15,7 @@ QList<ScreenState> galleryStates();
 QList<ScreenState> zoomCanvasStates();
 QList<ScreenState> inspectorStates();
 QList<ScreenState> fillStates();
+QList<ScreenState> timelineStates();
 QList<ScreenState> rescreenStates();
 QList<ScreenState> deliveryStates();
 QList<ScreenState> publishStates();

@@ -17,6 +17,7 @@ QList<ScreenState> screenStates()
     states += zoomCanvasStates();
     states += inspectorStates();
     states += fillStates();
+    states += timelineStates();
     states += rescreenStates();
     states += deliveryStates();
     states += publishStates();
