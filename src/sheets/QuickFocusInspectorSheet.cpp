@@ -192,7 +192,6 @@ void QuickFocusInspectorSheet::chooseFace(int index)
     if (index < 0 || index >= m_boxes.size() || index == m_faceIndex)
         return;
     m_faceIndex = index;
-    refreshFaces();
     refreshPictures();
 }
 
@@ -262,20 +261,26 @@ void QuickFocusInspectorSheet::refreshFaces()
     m_faceRow->setVisible(m_boxes.size() >= 2);
     if (m_boxes.size() < 2)
         return;
-    m_faceLine->addWidget(ruleLabel(QStringLiteral("切换人脸/主体："), TextStyle::caption, Colors::muted()));
+    QLabel *caption = ruleLabel(QStringLiteral("切换人脸/主体："), TextStyle::caption, Colors::muted());
+    m_faceLine->addWidget(caption);
+    int height = caption->sizeHint().height();
     for (qsizetype index = 0; index < m_boxes.size(); ++index) {
         auto *button = new ActionButton(m_boxes[index].label, index == m_faceIndex);
         button->setObjectName(QStringLiteral("inspector-face-%1").arg(index + 1));
         connect(button, &QAbstractButton::clicked, this, [this, index] { chooseFace(int(index)); });
         m_faceLine->addWidget(button);
         m_faceButtons.append(button);
+        height = std::max(height, button->sizeHint().height());
     }
     m_faceLine->addStretch(1);
-    m_faceRow->setFixedHeight(m_faceRow->widget()->sizeHint().height());
+    // The row does not scroll across, so it is as tall as its tallest item.
+    m_faceRow->setFixedHeight(height);
 }
 
 void QuickFocusInspectorSheet::refreshPictures()
 {
+    for (qsizetype index = 0; index < m_faceButtons.size(); ++index)
+        m_faceButtons[index]->setProminent(index == m_faceIndex);
     const QRectF box = m_boxes.value(m_faceIndex).box;
     if (m_detail) {
         const QRect crop = inspectorCrop(box, m_detail->size());

@@ -33,11 +33,13 @@ void awaitDetail(QuickFocusInspectorSheet *sheet)
 QList<ScreenState> inspectorStates()
 {
     return {
-        { QStringLiteral("inspector-face"),
+        // The line-up of many faces: the row of faces, the second one chosen.
+        { QStringLiteral("inspector-faces"),
             [](ScreenStage &stage) {
                 QuickFocusInspectorSheet *sheet
                     = inspect(stage, stage.scannedPhoto(QStringLiteral("group-small-faces-1.jpg")));
                 awaitDetail(sheet);
+                sheet->chooseFace(1);
             } },
         { QStringLiteral("inspector-closed-eyes"),
             [](ScreenStage &stage) {
