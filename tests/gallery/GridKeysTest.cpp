@@ -234,13 +234,8 @@ TEST_F(GridKeysTest, SpaceReturnAndYOpenViewsOnceNotOnARepeat)
     view().setComparison(std::nullopt);
     settle();
 
-    // A mark with nothing to preview: the key goes on.
-    mark({ QStringLiteral("nowhere/gone.jpg") });
-    view().setSelectionAnchor(std::nullopt);
-    const auto broken = std::find_if(ids.cbegin(), ids.cend(),
-        [&](const QString &id) { return desk().photos().value(id).error.has_value(); });
-    ASSERT_NE(broken, ids.cend());
-    mark({ *broken });
+    // Only an unreadable photo marked: nothing to preview, the key goes on.
+    mark({ Shoot::truncated });
     EXPECT_FALSE(press(Qt::Key_Return, {}, QStringLiteral("\r")));
     EXPECT_FALSE(view().zoomPhoto());
 }

@@ -125,15 +125,14 @@ TEST_F(GridMouseTest, APictureClickSelectsAsItsModifiersSayAndASecondOneOpensThe
 TEST_F(GridMouseTest, AnUnreadablePictureTakesNoClick)
 {
     openFlat();
-    const auto broken = std::find_if(ids.cbegin(), ids.cend(),
-        [&](const QString &id) { return desk().photos().value(id).error.has_value(); });
-    ASSERT_NE(broken, ids.cend());
-    view().setGalleryScrollTarget(*broken);
+    const QString &broken = Shoot::truncated; // unreadable
+    ASSERT_TRUE(ids.contains(broken));
+    view().setGalleryScrollTarget(broken);
     settle();
     mark({ ids[0] }, ids[0], ids[0]);
-    click(picture(*broken));
+    click(picture(broken));
     EXPECT_EQ(view().marked(), QSet<QString>({ ids[0] }));
-    QTest::mouseDClick(window(), Qt::LeftButton, {}, picture(*broken));
+    QTest::mouseDClick(window(), Qt::LeftButton, {}, picture(broken));
     settle();
     EXPECT_FALSE(view().zoomPhoto());
 }
@@ -242,17 +241,16 @@ TEST_F(GridMouseTest, TheBandMarksTheCardsItMeets)
 TEST_F(GridMouseTest, TheBandLeavesUnreadablePhotosOutAndStartsOnHeaders)
 {
     openFlat();
-    const auto broken = std::find_if(ids.cbegin(), ids.cend(),
-        [&](const QString &id) { return desk().photos().value(id).error.has_value(); });
-    ASSERT_NE(broken, ids.cend());
-    view().setGalleryScrollTarget(*broken);
+    const QString &broken = Shoot::truncated; // unreadable
+    ASSERT_TRUE(ids.contains(broken));
+    view().setGalleryScrollTarget(broken);
     settle();
-    const QRectF card = frame(*broken);
+    const QRectF card = frame(broken);
     // From the gap left of the card (or the margin) over its whole row.
     const QPointF from(card.left() - 6, card.top() + 10);
     drag(at(from), at(card.bottomRight() - QPointF(4, 4)));
     EXPECT_TRUE(bandWhileDragging);
-    EXPECT_FALSE(view().marked().contains(*broken));
+    EXPECT_FALSE(view().marked().contains(broken));
 
     desk().setFilter(GalleryStatus::burst);
     settle();
