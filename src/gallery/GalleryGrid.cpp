@@ -1,8 +1,11 @@
 #include "gallery/GalleryGrid.h"
 
 #include "gallery/CardLook.h"
+#include "gallery/GallerySelect.h"
 #include "gallery/GridAccessibility.h"
 #include "gallery/GridCanvas.h"
+#include "gallery/GridMenu.h"
+#include "gallery/MarqueeGesture.h"
 #include "gallery/PhotoCard.h"
 #include "gallery/SectionMenus.h"
 #include "imaging/GalleryViewport.h"
@@ -10,6 +13,7 @@
 #include "shell/Menu.h"
 #include "workspace/Desk.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -94,11 +98,16 @@ void GalleryGrid::refresh()
 void GalleryGrid::reread()
 {
     Desk &desk = m_view.desk();
+    const QList<QString> shown = m_gallery.ids;
     m_gallery = desk.gallerySections();
     m_sections = gridSections(m_gallery, desk.statusByID);
     m_nextGroups = m_gallery.similarGroups.isEmpty() ? QHash<QUuid, PhotoGroup>()
                                                      : SectionMenus::nextGroups(desk.visualGroups);
     m_itemOfID.clear();
+
+    // The selection follows a changed list, though not the list first shown.
+    if (m_scrollKey && m_gallery.ids != shown)
+        GallerySelect::followList(m_view, m_gallery.ids);
     m_paintedMarks = m_view.marked();
 
     const QString key = gridScrollKey(desk.filter(), desk.topic(), desk.colorFilter());
@@ -379,8 +388,80 @@ void GalleryGrid::mousePressEvent(QMouseEvent *event)
                 return;
             }
         }
+        m_pressAt = event->position() + QPointF(0, offset());
+        m_dragging = false;
+        event->accept();
+        return;
     }
     QAbstractScrollArea::mousePressEvent(event);
+}
+
+void GalleryGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressAt || !event->buttons().testFlag(Qt::LeftButton)) {
+        QAbstractScrollArea::mouseMoveEvent(event);
+        return;
+    }
+    const QPointF now = event->position() + QPointF(0, offset());
+    m_dragging = m_dragging || MarqueeGesture::reached(*m_pressAt, now);
+    if (m_dragging)
+        MarqueeGesture::changed(m_view.galleryViewport(), *m_pressAt, now);
+    event->accept();
+}
+
+void GalleryGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressAt) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
+    }
+    const QPointF start = *std::exchange(m_pressAt, std::nullopt);
+    const QPointF end = event->position() + QPointF(0, offset());
+    if (std::exchange(m_dragging, false) || MarqueeGesture::reached(start, end)) {
+        MarqueeGesture::changed(m_view.galleryViewport(), start, end);
+        MarqueeGesture::ended(
+            m_view, m_gallery.ids, start, end, event->modifiers().testFlag(Qt::ControlModifier));
+    } else
+        tap(event->position());
+    event->accept();
+}
+
+void GalleryGrid::tap(const QPointF &viewportPoint)
+{
+    const auto index = itemAt(viewportPoint);
+    const GridItem *item = index ? &m_layout.items[*index] : nullptr;
+    const Photo *photo = item ? photoAt(*item) : nullptr;
+    // Empty space: no item, or the empty cell of an id without a record.
+    if (!item || (item->kind == GridItem::Kind::card && !photo)) {
+        m_view.clearSelection();
+        return;
+    }
+    if (!photo)
+        return; // a section header
+    // Only the picture of a readable photo in an open project answers; the card's body comes with its
+    // controls.
+    const PhotoCardLook look = cardLook(m_view, *photo, m_sections[item->section].inBurst);
+    if (!m_view.desk().job() || photo->error
+        || !partsOf(*item, look).preview.contains(viewportPoint + QPointF(0, offset())))
+        return;
+    GalleryViewport &gallery = m_view.galleryViewport();
+    if (gallery.isSecondClick(photo->path))
+        m_view.setZoomPhoto(*photo);
+    else
+        GallerySelect::select(m_view, photo->path, m_gallery.ids, gallery.clickModifiers());
+}
+
+void GalleryGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (m_openMenu)
+        m_openMenu->close();
+    auto *menu = new Menu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    fillMenu(*menu, gridMenu(m_view, m_gallery.ids));
+    m_openMenu = menu;
+    m_menuSection = -1;
+    menu->popup(event->globalPos());
+    event->accept();
 }
 
 bool GalleryGrid::viewportEvent(QEvent *event)

@@ -36,6 +36,12 @@ class QMenu;
 // thumbnail of its current preview source. A new status, topic or colour filter starts again at the top;
 // a photo id set as the window's scroll target is brought to the middle, then the target is cleared.
 //
+// Clicks act when the button is released without a drag: on a card's picture a click selects (with the
+// modifiers the pane recorded at the press) and the second click of a double click opens the large
+// preview; on empty space it clears the selection. A drag from anywhere but a card draws the rubber band
+// (`MarqueeGesture`). A change of the list the grid shows brings the selection in line with it. A
+// secondary click opens the grid's menu (`gridMenu`).
+//
 // Coordinates of the grid's content ("照片网格"): origin at the content's top-left corner, y down.
 //
 // Thread contract: main thread.
@@ -89,6 +95,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent *event) override;
+    // The second press of a double click is a press like the first.
+    void mouseDoubleClickEvent(QMouseEvent *event) override { mousePressEvent(event); }
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
 private:
@@ -104,6 +115,8 @@ private:
     PhotoCardLook lookOf(const GridItem &item, const Photo &photo);
     // The item under a point of the viewport, if any.
     std::optional<int> itemAt(const QPointF &viewportPoint) const;
+    // A click that did not drag, at a point of the viewport.
+    void tap(const QPointF &viewportPoint);
 
     MainView &m_view;
     GridCanvas *m_canvas;
@@ -125,4 +138,7 @@ private:
     QSet<QString> m_paintedMarks;
     QPointer<QMenu> m_openMenu;
     int m_menuSection = -1;
+    // The left press being followed (content coordinates) and whether it became a drag.
+    std::optional<QPointF> m_pressAt;
+    bool m_dragging = false;
 };

@@ -2,6 +2,7 @@
 
 #include "gallery/EmptyState.h"
 #include "gallery/GalleryGrid.h"
+#include "gallery/GalleryKeys.h"
 #include "imaging/GalleryViewport.h"
 #include "shell/GalleryFilterChips.h"
 #include "shell/MainView.h"
@@ -22,6 +23,10 @@ GalleryPane::GalleryPane(MainView &view, RevealItem reveal, QWidget *parent)
     stack->addWidget(m_grid);
     stack->addWidget(m_empty);
     connect(m_grid, &GalleryGrid::refreshed, this, &GalleryPane::follow);
+    watchGalleryInput(*this, view, [grid = m_grid] {
+        grid->refresh(); // a change of this turn is read now
+        return grid->gallery().ids;
+    });
     follow();
 }
 
