@@ -1,4 +1,5 @@
 #include "pages/Pages.h"
+#include "publish/ui/PublishStudioSheet.h"
 #include "sheets/Sheets.h"
 #include "shell/FolderOpenDelegate.h"
 #include "shell/InstanceChannel.h"
@@ -51,7 +52,8 @@ public:
         }
 
         Workbench window(m_folderOpenDelegate);
-        installPages(window.mainView());
+        installPages(window.mainView(), revealInFileManager, makeGalleryPane,
+            [](MainView &view) { return new PublishStudioSheet(view); });
         installSheets(window.mainView());
         if (claim.server) {
             QObject::connect(claim.server.get(), &InstanceServer::locationsReceived, &window,

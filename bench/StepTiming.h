@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 // The time of one run of `step`, in milliseconds.
@@ -29,4 +30,13 @@ inline double percentile(const std::vector<double> &sorted, double fraction)
 {
     const auto rank = std::size_t(std::ceil(fraction * double(sorted.size())));
     return sorted[std::max<std::size_t>(rank, 1) - 1];
+}
+
+// Reports the median of the times as "<name>" and their 95th percentile as "<name> p95".
+inline void reportSpread(const char *name, std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    report(name, percentile(values, 0.5));
+    const std::string p95 = std::string(name) + " p95";
+    report(p95.c_str(), percentile(values, 0.95));
 }

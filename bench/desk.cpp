@@ -99,8 +99,10 @@ int run(const QString &jobPath)
     desk.openRescreen();
     if (desk.canRefreshTechnical())
         return failure(QStringLiteral("the job's analysis is not up to date: a rescreen would refresh it"));
-    RescreenPreview preview { desk.job()->id, desk.selectedType(), desk.rules(),
-        desk.job()->plan.value_or(std::map<QString, Proposal>()) };
+    RescreenPreview preview { .jobID = desk.job()->id,
+        .type = desk.selectedType(),
+        .rules = desk.rules(),
+        .plan = desk.job()->plan.value_or(std::map<QString, Proposal>()) };
     int kept = 0;
     for (const QString &id : desk.orderedPhotoIDs) {
         if (desk.statusByID.value(id) == GalleryStatus::keep && kept++ % 10 == 0)

@@ -1,21 +1,23 @@
-// Time per 1280-pixel photo of face detection plus landmarks on one thread, and the recall on the
-// small-face group frames of the fixtures.
+// Time per 1280-pixel photo of face detection plus landmarks on one thread, the faces found in each
+// photo, and the recall on the small-face frames of the fixtures.
 //
-//   faces [--repeat N] [--verbose] [--truth boxes.json] [image ...]
+//   faces [--repeat N] [--verbose] [--truth boxes.json] [image or folder ...]
 //
-// Without images it runs on tests/fixtures/faces. The time per photo is the fastest of N runs (the
-// machine is shared; the fastest run is the one least disturbed) and the mean. Each image is first reduced to
-// a long side of 1280 px, as the scan preview is. Ground truth for recall comes from group-small-faces.json
-// (face boxes in the frame's pixels, top-left origin); a truth box counts as found when a detected box
+// Without images it runs on tests/fixtures/faces; a folder stands for its JPEG and PNG files. The time per
+// photo is the fastest of N runs (the machine is shared; the fastest run is the one least disturbed) and
+// the mean. Each image is first reduced to a long side of 1280 px, as the scan preview is. Ground truth
+// for recall comes from every JSON file of tests/fixtures/faces (face boxes in the frame's pixels,
+// top-left origin, by file name), or from the file given; a truth box counts as found when a detected box
 // overlaps it with an intersection over union of at least 0.4.
 #include "CommandLine.h"
-#include "model/ScanPreview.h"
+#include "PreviewPhotos.h"
 #include "platform/vision/FaceLandmarkDetector.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,15 +26,6 @@
 #include <cstdio>
 
 namespace {
-
-QImage preview(const QString &path)
-{
-    QImage image(path);
-    constexpr int side = ScanPreview::longSide;
-    if (image.isNull() || std::max(image.width(), image.height()) <= side)
-        return image;
-    return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
 
 double iou(const QRectF &a, const QRectF &b)
 {
@@ -50,7 +43,7 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         words << QString::fromLocal8Bit(argv[i]);
     const CommandLine::Grammar grammar {
-        .usage = QStringLiteral("faces [--repeat N] [--truth TRUTH.json] [--verbose] [PHOTO...]"),
+        .usage = QStringLiteral("faces [--repeat N] [--truth TRUTH.json] [--verbose] [PHOTO or FOLDER...]"),
         .flags = { QStringLiteral("--verbose") },
         .options = { QStringLiteral("--repeat"), QStringLiteral("--truth") },
     };
@@ -65,15 +58,24 @@ int main(int argc, char **argv)
     const QString truthPath = read->value(QStringLiteral("--truth"));
     QStringList paths = read->positional;
     const QDir fixtures(QStringLiteral(SV_FIXTURES_DIR "/faces"));
-    if (paths.isEmpty()) {
-        for (const QString &name : fixtures.entryList({ QStringLiteral("*.jpg") }, QDir::Files, QDir::Name))
-            paths << fixtures.filePath(name);
+    if (paths.isEmpty())
+        paths << fixtures.path();
+    const QStringList images = photoFiles(paths);
+    QStringList truthFiles { truthPath };
+    if (truthPath.isEmpty()) {
+        truthFiles.clear();
+        for (const QString &name : fixtures.entryList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name))
+            truthFiles << fixtures.filePath(name);
     }
     QJsonObject truth;
-    QFile truthFile(
-        truthPath.isEmpty() ? fixtures.filePath(QStringLiteral("group-small-faces.json")) : truthPath);
-    if (truthFile.open(QIODevice::ReadOnly))
-        truth = QJsonDocument::fromJson(truthFile.readAll()).object();
+    for (const QString &file : std::as_const(truthFiles)) {
+        QFile truthFile(file);
+        if (!truthFile.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject boxes = QJsonDocument::fromJson(truthFile.readAll()).object();
+        for (auto it = boxes.begin(); it != boxes.end(); ++it)
+            truth.insert(it.key(), it.value());
+    }
 
     if (const auto problem = FaceLandmarks::checkModel()) {
         std::fprintf(stderr, "%s\n", qPrintable(*problem));
@@ -82,9 +84,12 @@ int main(int argc, char **argv)
     const auto detector = FaceLandmarks::makeDetector();
     int truthTotal = 0, truthFound = 0, falseFaces = 0;
     double totalMs = 0;
-    int photos = 0;
-    for (const QString &path : paths) {
-        const QImage image = preview(path);
+    int photos = 0, facesFound = 0;
+    for (const QString &path : std::as_const(images)) {
+        const QImage image = previewOf(path);
+        // Truth boxes are in the file's own pixels; the photo is measured at its preview size.
+        const double truthScale
+            = image.isNull() ? 1.0 : double(image.width()) / QImageReader(path).size().width();
         if (image.isNull()) {
             std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
             continue;
@@ -102,6 +107,7 @@ int main(int argc, char **argv)
         const double ms = fastest;
         totalMs += ms;
         ++photos;
+        facesFound += faces ? int(faces->size()) : 0;
         const QString name = QFileInfo(path).fileName();
         std::printf("%-32s %4dx%-4d %7.1f ms (mean %6.1f)  %2lld faces", qPrintable(name), image.width(),
             image.height(), ms, sum / repeat, faces ? (long long)faces->size() : -1LL);
@@ -115,7 +121,8 @@ int main(int argc, char **argv)
             QList<bool> used(found.size(), false);
             for (const QJsonValue &v : boxes) {
                 const QJsonArray b = v.toArray();
-                const QRectF t(b[0].toDouble(), b[1].toDouble(), b[2].toDouble(), b[3].toDouble());
+                const QRectF t(b[0].toDouble() * truthScale, b[1].toDouble() * truthScale,
+                    b[2].toDouble() * truthScale, b[3].toDouble() * truthScale);
                 for (int i = 0; i < found.size(); ++i) {
                     if (!used[i] && iou(t, found[i]) >= 0.4) {
                         used[i] = true;
@@ -150,8 +157,9 @@ int main(int argc, char **argv)
         }
     }
     if (photos > 0)
-        std::printf("%.1f ms per photo on average over %d photos (fastest runs, one thread)\n",
-            totalMs / photos, photos);
+        std::printf(
+            "%.1f ms per photo on average over %d photos (fastest runs, one thread), %d faces found\n",
+            totalMs / photos, photos, facesFound);
     if (truthTotal > 0)
         std::printf("small-face recall %d/%d (%.1f %%), %d false faces\n", truthFound, truthTotal,
             100.0 * truthFound / truthTotal, falseFaces);

@@ -1,6 +1,8 @@
 // Times one full vision inspection of a 1280-pixel photo on one core, split by request. `pose` is the
-// whole body-pose request (people counted by faces and whole bodies, then the network for exactly one
-// person); `network` one forward pass of the pose network with its decoding on a 192 × 192 input.
+// whole body-pose request once the picture's faces and objects are known (people counted by faces and the
+// object detector's persons, then the network for exactly one person; in the inspection the faces are
+// known and the detection is the one the classification then reuses); `network` one forward pass
+// of the pose network with its decoding on a 192 × 192 input.
 //
 // Usage: bench_inspect [photo ...]   (default: the committed vision fixtures, enlarged to 1280 pixels)
 // Each request runs once to load its model, then `rounds` times; the median is printed.
@@ -77,9 +79,11 @@ int main(int argc, char **argv)
         const double pose = medianMilliseconds([&] { vision.bodyPose(image); });
         const QImage input = image.scaled(MoveNet::inputSize, MoveNet::inputSize);
         const double network = medianMilliseconds([&] { BodyPose::skeleton(input); });
-        const double classify = medianMilliseconds([&] { vision.classify(image); });
-        const double people = medianMilliseconds([&] { vision.humanRectangles(image); });
-        const double animals = medianMilliseconds([&] { vision.animals(image); });
+        // Classification, people and animals are served by one object detection per picture, which the
+        // provider remembers per thread: each is timed on a fresh copy, as if it were asked first.
+        const double classify = medianMilliseconds([&] { vision.classify(image.copy()); });
+        const double people = medianMilliseconds([&] { vision.humanRectangles(image.copy()); });
+        const double animals = medianMilliseconds([&] { vision.animals(image.copy()); });
         const double objectness = medianMilliseconds([&] { vision.objectnessSaliency(image); });
         const double attention = medianMilliseconds([&] { vision.attentionSaliency(image); });
         // Whole inspections, face measures included: in a wedding job (faces and classification; people

@@ -9,34 +9,65 @@
 // own lines. With --job, a scanned job document (as `make-bench-job --shoot` writes one) is stored in
 // the temporary data root too and opened on the review page: "review" (the project opened, its review
 // page shown and painted) and "review edit" (one photo kept through the window's shared action until the
-// page is painted again), medians of several runs.
-// Runs offscreen unless QT_QPA_PLATFORM names a platform; run it on one core (`taskset -c 0`) for
-// figures that compare.
+// page is painted again), "coverage" (the moment coverage bar brought up to date after one keep, its
+// coverage computed again), "coverage menu" (its moment check menu opened and painted), "sidebar" (the
+// sidebar brought up to date after one keep, every facet section open, with "sidebar facets", the facet
+// counts' share of it) and "facet click" (a click on a format row until the sidebar and the active-filter
+// chips are current, with "facet click facets", the counts' share), "delivery_sheet" (the delivery sheet over
+// the kept photos built, shown and painted) and "delivery_scope" (a status press in it until its counts are
+// repainted), medians of several runs. Last the publishing studio, on settings of its own in the temporary
+// folder: "studio" (its sheet made with a new model, shown and painted) and "slider_drag" (a line
+// "slider_drag\t<n> renders": how many previews were drawn while the quality slider was dragged in 60 steps
+// over 2 s, with the live preview's wait and thread as in use). Runs offscreen unless QT_QPA_PLATFORM names a
+// platform; run it on one core (`taskset -c 0`) for figures that compare.
 
 #include "pages/Pages.h"
 #include "CommandLine.h"
 #include "JobBench.h"
 #include "StepTiming.h"
+#include "WindowBench.h"
 #include "library/ProjectLibrary.h"
 #include "model/WeddingJob.h"
+#include "pages/CollapsibleSection.h"
+#include "pages/CoverageBar.h"
+#include "pages/FacetList.h"
+#include "pages/FacetNavigation.h"
 #include "pages/ImportReview.h"
 #include "pages/QuantityControls.h"
+#include "pages/ReviewPage.h"
+#include "pages/ReviewSidebar.h"
 #include "pages/RuleField.h"
 #include "pages/RuleForm.h"
 #include "pages/SetupPage.h"
+#include "publish/PublishEngine.h"
+#include "publish/PublishStudioModel.h"
+#include "publish/ui/PublishSettingsPanel.h"
+#include "publish/ui/PublishStudioSheet.h"
+#include "publish/ui/SliderRow.h"
+#include "sheets/DeliveryExportSheet.h"
+#include "sheets/ExportScopeControls.h"
+#include "shell/ActionButton.h"
 #include "shell/FolderOpenDelegate.h"
+#include "shell/GalleryFilterChips.h"
 #include "shell/MainView.h"
-#include "shell/WindowLook.h"
+#include "shell/Menu.h"
+#include "shell/MenuButton.h"
 #include "shell/WorkArea.h"
 #include "shell/Workbench.h"
 #include "workspace/Desk.h"
 
-#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLayout>
+#include <QPainter>
+#include <QSet>
+#include <QSlider>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
@@ -63,13 +94,18 @@ QList<WeddingJob> projects(int count)
     return jobs;
 }
 
+double middle(QList<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 template <class Step> double median(int runs, Step step)
 {
     QList<double> times;
     for (int i = 0; i < runs; ++i)
         times.append(onceMs([&] { step(i); }));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return middle(times);
 }
 
 // The rules form at the setup page's width: "ruleform" is a switch of the shooting type applied and laid
@@ -168,6 +204,104 @@ void importAndSetup(MainView &view)
     }));
 }
 
+// The review sidebar with every facet section open. "sidebar": after a keep (or an exclude) of one photo,
+// the facet counts of the changed job computed afresh and the sidebar's refresh over them; "facet click": a
+// click on the first format row (setting, then clearing, the format) until the facet counts, the sidebar and
+// the chips are current. Medians of 21, each with the counts' share.
+void sidebar(MainView &view, const QList<QString> &readable)
+{
+    Desk &desk = view.desk();
+    ReviewSidebar *sidebar = view.findChild<ReviewSidebar *>();
+    FacetNavigation *navigation = sidebar->facetNavigation();
+    for (CollapsibleSection *section : navigation->sections())
+        section->setExpanded(true);
+    QCoreApplication::processEvents();
+
+    // Each run's total and the counts' share of it; medians of both.
+    QList<double> totals;
+    QList<double> counts;
+    const auto reportMedians = [&](const char *name, const char *share) {
+        std::sort(totals.begin(), totals.end());
+        std::sort(counts.begin(), counts.end());
+        report(name, totals[totals.size() / 2]);
+        report(share, counts[counts.size() / 2]);
+        totals.clear();
+        counts.clear();
+    };
+
+    for (int i = 0; i < 21; ++i) {
+        // The keep itself is outside the time; the page would follow it on the next turn. The window reads
+        // the counts of the changed job already while the keep runs, so they are timed afresh here.
+        view.change(
+            { readable.value(i % readable.size()) }, i % 2 ? ManualChoice::exclude : ManualChoice::keep);
+        const double facets = onceMs([&] { desk.galleryResults(desk.galleryKey(), desk.statusIDs(), true); });
+        totals.append(facets + onceMs([&] { sidebar->refresh(); }));
+        counts.append(facets);
+        QCoreApplication::processEvents();
+    }
+    reportMedians("sidebar", "sidebar facets");
+
+    FacetRow *format = navigation->formats()->rows().value(0);
+    if (!format) {
+        std::fputs("pages: the sidebar lists no format\n", stderr);
+        return;
+    }
+    for (int i = 0; i < 21; ++i) {
+        double facets = 0;
+        totals.append(onceMs([&] {
+            format->click();
+            facets = onceMs([&] { desk.facets(); });
+            QCoreApplication::processEvents();
+            galleryFilterChips(desk);
+        }));
+        counts.append(facets);
+    }
+    reportMedians("facet click", "facet click facets");
+    if (desk.galleryQueries == 0)
+        std::fputs("pages: the sidebar never asked for the facet counts\n", stderr);
+}
+
+// The delivery sheet over the open job's kept photos, as the window opens it from the review page:
+// "delivery_sheet" built, shown and painted (median of 11); "delivery_scope" a press of the next status
+// button, from every status through kept, excluded and review, until the sheet has brought its counts up
+// to date on the next turn and painted them again (median of 21).
+void deliverySheet(MainView &view)
+{
+    Desk &desk = view.desk();
+    DeliveryExportRequest request;
+    request.scope.status = GalleryStatus::keep;
+    const auto make = [&] {
+        return std::make_unique<DeliveryExportSheet>(
+            desk, request, XMPLabelPreset::bridgeCN, [] {}, [](const DeliveryChoices &) {},
+            [](QWidget &, const PhotoComparison &) {});
+    };
+    QList<double> built;
+    for (int i = 0; i < 11; ++i) {
+        std::unique_ptr<DeliveryExportSheet> sheet;
+        built.append(onceMs([&] {
+            sheet = make();
+            sheet->show();
+            QCoreApplication::sendPostedEvents();
+            sheet->repaint();
+        }));
+    }
+    report("delivery_sheet", middle(built));
+
+    const std::unique_ptr<DeliveryExportSheet> sheet = make();
+    sheet->show();
+    QCoreApplication::processEvents();
+    const QList<ActionButton *> &statuses = sheet->scopeControls()->statusButtons();
+    QSet<QString> counts;
+    report("delivery_scope", median(21, [&](int i) {
+        statuses[(i + 1) % statuses.size()]->click();
+        QCoreApplication::processEvents();
+        sheet->repaint();
+        counts.insert(sheet->countLine()->text());
+    }));
+    if (counts.size() < 2)
+        std::fputs("pages: the status presses did not change the delivery counts\n", stderr);
+}
+
 // The review page of the stored job: opened from the home page, shown and painted (median of 5); then a
 // keep, alternating with an exclude, of one readable photo after another through the shared action, until
 // the page that follows it on the next turn is painted again (median of 21).
@@ -187,8 +321,7 @@ void review(MainView &view, const WeddingJob &job)
             paint();
         }));
     }
-    std::sort(opened.begin(), opened.end());
-    report("review", opened[opened.size() / 2]);
+    report("review", middle(opened));
     if (view.workArea().page()->objectName() != QLatin1String("page-review")) {
         std::fputs("pages: the job did not open on the review page\n", stderr);
         return;
@@ -204,17 +337,98 @@ void review(MainView &view, const WeddingJob &job)
             { readable.value(i % readable.size()) }, i % 2 ? ManualChoice::exclude : ManualChoice::keep);
         paint();
     }));
+
+    // The moment coverage bar brought up to date after one keep (the coverage memos, which the keep
+    // dropped, computed again), then its moment check menu opened with its rows and painted.
+    CoverageBar *bar = qobject_cast<ReviewPage *>(view.workArea().page())->coverageBar();
+    if (!bar->shown()) {
+        std::fputs("pages: the job shows no moment coverage bar\n", stderr);
+        return;
+    }
+    QList<double> refreshed;
+    for (int i = 0; i < 21; ++i) {
+        view.change({ readable.value((i + 7) % readable.size()) },
+            i % 2 ? ManualChoice::exclude : ManualChoice::keep);
+        refreshed.append(onceMs([&] { bar->refresh(); }));
+        paint();
+    }
+    report("coverage", middle(refreshed));
+    Menu &checks = bar->checkMenu()->rowsMenu();
+    QList<double> shown;
+    for (int i = 0; i < 21; ++i) {
+        shown.append(onceMs([&] {
+            bar->checkMenu()->popUp();
+            QCoreApplication::processEvents();
+            checks.repaint();
+        }));
+        checks.close();
+        QCoreApplication::processEvents();
+    }
+    report("coverage menu", middle(shown));
+    sidebar(view, readable);
+    deliverySheet(view);
     desk.flushPendingSave();
+}
+
+// The publishing studio: opened and painted once, then its quality slider dragged over a 12-megapixel
+// picture in 60 steps spread over 2 s, counting the previews drawn meanwhile and up to 0.5 s after.
+void studio(MainView &view, const QDir &scratch)
+{
+    std::atomic_int renders { 0 };
+    PublishPipeline::RunServices engine;
+    engine.render = [&renders](const QImage &picture, const PublishSpec &spec,
+                        const PublishSettings &settings, const QList<PublishFaceBox> &faces) {
+        ++renders;
+        return PublishEngine::render(picture, spec, settings, faces);
+    };
+    std::unique_ptr<PublishStudioSheet> sheet;
+    report("studio", onceMs([&] {
+        sheet = std::make_unique<PublishStudioSheet>(view, engine, [](const QUrl &) {});
+        sheet->show();
+        QCoreApplication::processEvents();
+        sheet->repaint();
+    }));
+
+    QImage picture(4000, 3000, QImage::Format_RGB32);
+    picture.fill(QColor(190, 170, 150));
+    QPainter(&picture).fillRect(QRect(1200, 800, 1600, 1400), QColor(60, 80, 120));
+    const QString path = scratch.filePath(QStringLiteral("drag.jpg"));
+    picture.save(path, "JPEG", 90);
+    PublishStudioModel &model = sheet->model();
+    model.addSources({ { path, {} } });
+    const auto pump = [](int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (model.previewImage().isNull() && waited.elapsed() < 10000)
+        pump(5);
+    pump(300);
+    const int before = renders;
+    QSlider *slider = sheet->settingsPanel()->qualityRow()->slider();
+    slider->setValue(0);
+    QElapsedTimer drag;
+    drag.start();
+    for (int step = 1; step <= 60; ++step) {
+        pump(int(step * 2000 / 60 - drag.elapsed()));
+        slider->setValue(step * SliderRow::steps / 60);
+    }
+    pump(500);
+    std::printf("slider_drag\t%d renders\n", int(renders - before));
+    if (model.settings().quality != 1.0)
+        std::fputs("pages: the slider did not reach the studio's settings\n", stderr);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    applyWindowLook(application);
+    WindowBenchApplication application(argc, argv);
     const CommandLine::Grammar grammar { .usage = QStringLiteral("pages [--projects N] [--job JOB.json]"),
         .options = { QStringLiteral("--projects"), QStringLiteral("--job") },
         .maximum = 0 };
@@ -235,6 +449,8 @@ int main(int argc, char **argv)
 
     QTemporaryDir data;
     qputenv("LUMARETH_WORKSPACE", data.filePath(QStringLiteral("data")).toUtf8());
+    // The studio stores its settings: in the temporary folder, never the user's.
+    qputenv("XDG_CONFIG_HOME", data.filePath(QStringLiteral("config")).toUtf8());
     ProjectLibrary::importProjects(projects(count));
     if (job) {
         job->finished = true;
@@ -275,5 +491,8 @@ int main(int argc, char **argv)
     importAndSetup(*view);
     if (job)
         review(*view, *job);
+    desk.navigate(DeskRoute::home());
+    QCoreApplication::processEvents();
+    studio(*view, QDir(data.path()));
     return 0;
 }

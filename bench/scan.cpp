@@ -1,11 +1,13 @@
 // Scans a folder of originals into a job, end to end, and times it:
-//     scan FOLDER [--workers N] [--type STORED_TEXT]
+//     scan FOLDER [--workers N] [--type STORED_TEXT] [--report-startup]
 // The data root is LUMARETH_WORKSPACE (the previews go there); the job is a `general` job unless --type
 // names another shooting type by its stored text. Saves go through the project library
 // (`ProjectLibrary::importProjects`), so the scanned project lands in the data root's library. The scan
 // runs in the program's own environment (standardScanEnvironment): the on-device vision, the selection's
 // grouping, the people suggestions and the proposal. Prints the project id, its job file and photos per
-// second for the reading phase and for the whole scan.
+// second for the reading phase and for the whole scan; with --report-startup also the time from the
+// scan call to the first photo committed (its preview handed out), which holds the loading of the vision
+// models as the program meets it: nothing is loaded before the scan (the models are checked after it).
 
 #include "scan/Scan.h"
 #include "CommandLine.h"
@@ -49,7 +51,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const CommandLine::Grammar grammar { .usage
-        = QStringLiteral("scan FOLDER [--workers N] [--type STORED_TEXT]"),
+        = QStringLiteral("scan FOLDER [--workers N] [--type STORED_TEXT] [--report-startup]"),
+        .flags = { QStringLiteral("--report-startup") },
         .options = { QStringLiteral("--workers"), QStringLiteral("--type") },
         .minimum = 1,
         .maximum = 1 };
@@ -70,10 +73,7 @@ int main(int argc, char **argv)
             return fail(QStringLiteral("--type takes a shooting type's stored text, e.g. 通用"));
         type = *named;
     }
-    if (const auto missing = FaceLandmarks::checkModel())
-        return fail(*missing);
-    if (const auto missing = BodyPose::checkModel())
-        return fail(*missing);
+    const bool reportStartup = read->has(QStringLiteral("--report-startup"));
 
     WeddingJob job;
     job.root = QUrl::fromLocalFile(QFileInfo(folder).absoluteFilePath() + QLatin1Char('/'));
@@ -86,6 +86,7 @@ int main(int argc, char **argv)
     QElapsedTimer whole;
     QElapsedTimer reading;
     qint64 readingMs = -1;
+    qint64 firstCommitNs = -1;
     whole.start();
     try {
         const WeddingJob result = Intake::scan(
@@ -96,7 +97,11 @@ int main(int argc, char **argv)
                 if (done == total && readingMs < 0)
                     readingMs = reading.elapsed();
             },
-            [] { return false; });
+            [] { return false; },
+            [&](const QList<Photo> &) {
+                if (firstCommitNs < 0)
+                    firstCommitNs = whole.nsecsElapsed();
+            });
         const qint64 wholeMs = whole.elapsed();
         const int count = int(result.photos.size());
         int unreadable = 0;
@@ -110,10 +115,19 @@ int main(int argc, char **argv)
             count * 1000.0 / std::max<qint64>(readingMs, 1), readingMs / 1000.0);
         std::printf("whole scan: %.2f photos per second (%.2f s)\n",
             count * 1000.0 / std::max<qint64>(wholeMs, 1), wholeMs / 1000.0);
+        if (reportStartup)
+            std::printf("startup: %.3f s from the scan call to the first photo committed\n",
+                double(firstCommitNs) / 1e9);
     } catch (const CullError &error) {
         return fail(error.message());
     } catch (const std::exception &error) {
         return fail(QString::fromLocal8Bit(error.what()));
     }
+    // Checked after the scan, which loads them as the program does; a missing model would have left
+    // every photo without its vision.
+    if (const auto missing = FaceLandmarks::checkModel())
+        return fail(*missing);
+    if (const auto missing = BodyPose::checkModel())
+        return fail(*missing);
     return 0;
 }

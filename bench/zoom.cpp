@@ -13,12 +13,11 @@
 
 #include "CommandLine.h"
 #include "StepTiming.h"
+#include "WindowBench.h"
 #include "sheets/ZoomCanvas.h"
 #include "sheets/ZoomGeometry.h"
 #include "sheets/ZoomState.h"
-#include "shell/WindowLook.h"
 
-#include <QApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QWheelEvent>
@@ -62,14 +61,6 @@ template <class Step> std::vector<double> times(int runs, Step step)
     return values;
 }
 
-void reportSpread(const char *name, std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    report(name, percentile(values, 0.5));
-    const std::string p95 = std::string(name) + " p95";
-    report(p95.c_str(), percentile(values, 0.95));
-}
-
 void wheel(ZoomCanvas &canvas, int pixels)
 {
     const QPointF at(canvasSize.width() / 2.0, canvasSize.height() / 2.0);
@@ -82,10 +73,7 @@ void wheel(ZoomCanvas &canvas, int pixels)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    applyWindowLook(application);
+    WindowBenchApplication application(argc, argv);
     const CommandLine::Grammar grammar {
         .usage = QStringLiteral("zoom [--runs N]"), .options = { QStringLiteral("--runs") }, .maximum = 0
     };

@@ -13,8 +13,8 @@ packages=(
     libheif-dev               # build: HEIC and HEIF decoding
     libopencv-dev             # build: OpenCV core, imgproc, objdetect and calib3d for the vision layer
     libopencv-contrib-dev     # build: OpenCV's saliency module for salient subjects
-    libopencv-dnn-dev         # build: OpenCV's DNN module runs the body-pose network (models/)
-    opencv-data               # tests: the Haar cascades for small faces and cat faces
+    libopencv-dnn-dev         # build: OpenCV's DNN module runs the body-pose and object networks (models/)
+    opencv-data               # tests: the Haar cascade for small faces
     libdlib-dev               # build: the HOG face detector and the landmark predictor
     libdlib-data              # tests: the 68-point face landmark model
     libraw-dev                # build: in-process RAW development and embedded previews

@@ -3,8 +3,8 @@
 #
 #   tools/sanitize.sh address   AddressSanitizer and UndefinedBehaviorSanitizer (any error fails the
 #                               run) over the model, imaging, scan and analysis tests.
-#   tools/sanitize.sh thread    ThreadSanitizer over the scan, imaging and workspace tests, for changes
-#                               to threads.
+#   tools/sanitize.sh thread    ThreadSanitizer over the scan, imaging, workspace and publish tests,
+#                               for changes to threads.
 #
 # Test folders named after the mode replace its own list: .ci/run runs `address model imaging`.
 #
@@ -22,7 +22,7 @@ address)
     ;;
 thread)
     flags="-fsanitize=thread"
-    suites=(scan imaging workspace)
+    suites=(scan imaging workspace publish)
     extra=()
     ;;
 *)

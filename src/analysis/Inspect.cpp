@@ -13,7 +13,7 @@
 #include "model/ShootingTypeThemes.h"
 #include "model/ShootingTypeTopics.h"
 #include "model/WeddingMomentVocabulary.h"
-#include "platform/vision/HumanRectangles.h"
+#include "platform/vision/ObjectLabels.h"
 
 #include <QStringList>
 
@@ -217,7 +217,7 @@ void inspect(const QImage &image, ShootingType type, const ImageProperties &meta
         && (type == ShootingType::wedding || type == ShootingType::event)) {
         if (const auto people = vision.humanRectangles(image)) {
             photo.decorHasPeople = std::any_of(people->begin(), people->end(),
-                [](const HumanObservation &p) { return p.confidence >= HumanRectangles::personConfidence; });
+                [](const HumanObservation &p) { return p.confidence >= ObjectLabels::personConfidence; });
         }
     }
 

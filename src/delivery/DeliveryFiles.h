@@ -3,22 +3,13 @@
 #include <QByteArray>
 #include <QString>
 
-// The file steps the delivery takes in a delivery folder, on local paths. A failure throws
+// The file steps the delivery takes in a delivery folder, on local paths (the temporary name, the
+// no-replace move and the folder flush it shares are in model/FileMoves.h). A failure throws
 // FileSystemError naming the file by its last path component; nothing here ever follows a symbolic
 // link at the name it writes, moves or removes.
 //
 // Thread contract: free functions without shared state, callable from any thread.
 namespace Delivery {
-
-// A fresh temporary name in the folder of `target`: "sv-tmp-" and a new upper-case UUID.
-QString temporaryPath(const QString &target);
-
-// Gives `from` the name `to` only when nothing is at `to` yet; a taken name fails with EEXIST and
-// leaves both as they were. Moves within one file system, files and folders alike.
-void moveWithoutReplacing(const QString &from, const QString &to);
-
-// Flushes a folder's entries (renames, new files) to the disk; a file system that can't is no error.
-void syncFolder(const QString &folder);
 
 // Replaces (or creates) the file at `path` with `data`: a temporary file beside it is written, flushed
 // and renamed over the name, so that the name holds the old or the new content, never a part. A link

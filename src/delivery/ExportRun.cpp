@@ -9,6 +9,7 @@
 #include "delivery/XMPIndex.h"
 #include "model/ByteCountText.h"
 #include "model/CullError.h"
+#include "model/FileMoves.h"
 #include "model/FilePath.h"
 #include "model/FileSystemError.h"
 #include "model/StoredDate.h"

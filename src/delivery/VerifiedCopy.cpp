@@ -1,9 +1,9 @@
 #include "delivery/VerifiedCopy.h"
 
 #include "delivery/CopySteps.h"
-#include "delivery/DeliveryFiles.h"
 #include "delivery/Sha256.h"
 #include "model/CullError.h"
+#include "model/FileMoves.h"
 #include "model/FilePath.h"
 #include "model/FileSystemError.h"
 
@@ -91,15 +91,25 @@ void writeAll(int fd, const char *data, qsizetype size, const QString &path)
     }
 }
 
-// Copies and digests in one pass over the source; returns the source's digest.
+// Starts writing `count` bytes of the copy from `offset` to the disk without waiting for them, so that
+// the disk works while the copy goes on and the flush at the end waits only for the last of it. Only a
+// hint: the flush reports every failure.
+void startWriting(int copy, qint64 offset, qint64 count)
+{
+    ::sync_file_range(copy, off_t(offset), off_t(count), SYNC_FILE_RANGE_WRITE);
+}
+
+// Copies and digests in one pass over the source; returns the source's digest. Each block is handed to
+// the disk before it is digested, so that the disk writes while the processor digests.
 QString copyDigesting(int source, const QString &sourceName, int copy, const QString &copyName)
 {
     Block block;
     Sha256 hash;
     qint64 offset = 0;
     while (const qsizetype count = readBlock(source, block.data.get(), offset, sourceName)) {
-        hash.add(QByteArrayView(block.data.get(), count));
         writeAll(copy, block.data.get(), count, copyName);
+        startWriting(copy, offset, count);
+        hash.add(QByteArrayView(block.data.get(), count));
         offset += count;
     }
     return hash.hex();
@@ -112,11 +122,14 @@ void copyPlain(int source, const QString &sourceName, int copy, const QString &c
     for (;;) {
         if (const int injected = CopySteps::injectedFailure(Step::write, copyName))
             fail(copyName, injected);
+        const loff_t at = in;
         const ssize_t count = ::copy_file_range(source, &in, copy, nullptr, size_t(blockSize) * 8, 0);
         if (count == 0)
             return;
-        if (count > 0)
+        if (count > 0) {
+            startWriting(copy, at, count);
             continue;
+        }
         if (errno == EINTR)
             continue;
         if (in == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
@@ -127,6 +140,7 @@ void copyPlain(int source, const QString &sourceName, int copy, const QString &c
     qint64 offset = 0;
     while (const qsizetype count = readBlock(source, block.data.get(), offset, sourceName)) {
         writeAll(copy, block.data.get(), count, copyName);
+        startWriting(copy, offset, count);
         offset += count;
     }
 }
@@ -234,7 +248,10 @@ QString copyVerified(int source, const QString &sourceName, const QString &targe
     CopySteps::injectedFailure(Step::check, temporary.path);
 
     if (verifyHashes) {
+        // Dropped from the cache and then asked for whole, so that the check reads what reached the
+        // disk and the disk delivers it in one request while the first blocks are digested.
         ::posix_fadvise(copy, 0, 0, POSIX_FADV_DONTNEED);
+        ::posix_fadvise(copy, 0, 0, POSIX_FADV_WILLNEED);
         if (digestOf(copy, target) != result)
             throw CullError(QStringLiteral("复制校验失败：") + FilePath::lastComponent(sourceName) + u'。');
     } else {

@@ -20,9 +20,7 @@ constexpr double symbolGap = 4;
 
 QFont badgeFont()
 {
-    QFont font = textFont(TextStyle::caption);
-    font.setBold(true);
-    return font;
+    return textFont(TextStyle::caption, QFont::Bold);
 }
 
 } // namespace
@@ -43,7 +41,8 @@ QSizeF BurstStatusBadgeLook::size(GalleryStatus status)
 {
     const QFontMetricsF metrics(badgeFont());
     const double line = metrics.height();
-    return { 2 * paddingX + line + symbolGap + metrics.horizontalAdvance(row(status).text), 2 * paddingY + line };
+    return { 2 * paddingX + line + symbolGap + metrics.horizontalAdvance(row(status).text),
+        2 * paddingY + line };
 }
 
 void paintBurstStatusBadge(QPainter &painter, const QPointF &at, GalleryStatus status)
@@ -58,7 +57,8 @@ void paintBurstStatusBadge(QPainter &painter, const QPointF &at, GalleryStatus s
     painter.save();
     painter.setFont(font);
     painter.setPen(look.color);
-    painter.drawText(QRectF(symbol.right() + symbolGap, symbol.top(), plate.right() - paddingX - symbol.right() - symbolGap, line),
+    painter.drawText(QRectF(symbol.right() + symbolGap, symbol.top(),
+                         plate.right() - paddingX - symbol.right() - symbolGap, line),
         Qt::AlignLeft | Qt::AlignVCenter, look.text);
     painter.restore();
 }

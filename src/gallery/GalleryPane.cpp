@@ -4,16 +4,16 @@
 #include "gallery/GalleryGrid.h"
 #include "gallery/GalleryKeys.h"
 #include "imaging/GalleryViewport.h"
+#include "shell/GalleryFilterChips.h"
 #include "shell/MainView.h"
 #include "workspace/Desk.h"
 
 #include <QStackedLayout>
 
-GalleryPane::GalleryPane(MainView &view, RevealItem reveal, FilterChipTitles chips, QWidget *parent)
+GalleryPane::GalleryPane(MainView &view, RevealItem reveal, QWidget *parent)
     : QWidget(parent)
     , m_view(view)
     , m_reveal(std::move(reveal))
-    , m_chips(std::move(chips))
     , m_grid(new GalleryGrid(view))
     , m_empty(new EmptyState(view.desk()))
 {
@@ -37,13 +37,15 @@ void GalleryPane::follow()
         stack->setCurrentWidget(m_grid);
         return;
     }
-    const Desk &desk = m_view.desk();
-    m_empty->setTexts(emptyStateTexts(desk.filter(), !desk.runByPhoto.isEmpty(), m_chips(m_view)));
+    Desk &desk = m_view.desk();
+    QStringList chips;
+    for (const GalleryFilterChip &chip : galleryFilterChips(desk))
+        chips.append(chip.title);
+    m_empty->setTexts(emptyStateTexts(desk.filter(), !desk.runByPhoto.isEmpty(), chips));
     stack->setCurrentWidget(m_empty);
 }
 
 QWidget *makeGalleryPane(MainView &view, RevealItem reveal)
 {
-    // The active filters' chips come with the sidebar's facet lists; until then none is listed.
-    return new GalleryPane(view, std::move(reveal), [](MainView &) { return QStringList(); });
+    return new GalleryPane(view, std::move(reveal));
 }

@@ -31,9 +31,7 @@ QFont fileNameFont()
 
 QFont statusFont()
 {
-    QFont font = textFont(TextStyle::caption);
-    font.setBold(true);
-    return font;
+    return textFont(TextStyle::caption, QFont::Bold);
 }
 
 QFont formatFont()
@@ -41,8 +39,8 @@ QFont formatFont()
     return monospacedDigitFont(10, QFont::Bold);
 }
 
-void drawText(QPainter &painter, const QRectF &box, const QFont &font, const QColor &color, const QString &text,
-    Qt::TextElideMode elide = Qt::ElideRight)
+void drawText(QPainter &painter, const QRectF &box, const QFont &font, const QColor &color,
+    const QString &text, Qt::TextElideMode elide = Qt::ElideRight)
 {
     painter.setFont(font);
     painter.setPen(color);
@@ -67,8 +65,8 @@ void paintPicture(QPainter &painter, const CardParts &parts, const PhotoCardLook
         break;
     }
     case PhotoCardLook::Picture::shown:
-        painter.drawPixmap(
-            fittedPicture(parts.preview, look.bitmap.deviceIndependentSize()), look.bitmap, look.bitmap.rect());
+        painter.drawPixmap(fittedPicture(parts.preview, look.bitmap.deviceIndependentSize()), look.bitmap,
+            look.bitmap.rect());
         break;
     }
 }
@@ -89,8 +87,8 @@ void paintCheck(QPainter &painter, const CardParts &parts)
 {
     paintRoundedCard(painter, parts.check, checkRadius, withAlpha(Colors::photoMat(), checkPlateAlpha));
     const double inset = CardGeometry::checkPadding;
-    Symbols::paint(painter, QStringLiteral("checkmark.circle.fill"), parts.check.adjusted(inset, inset, -inset, -inset),
-        Colors::gold());
+    Symbols::paint(painter, QStringLiteral("checkmark.circle.fill"),
+        parts.check.adjusted(inset, inset, -inset, -inset), Colors::gold());
 }
 
 QPen border(const PhotoCardLook &look)
@@ -114,7 +112,8 @@ QSizeF PhotoCard::badgeSize(const PhotoCardLook &look)
     if (look.burstStatus)
         return BurstStatusBadgeLook::size(*look.burstStatus);
     const QFontMetricsF metrics(formatFont());
-    return { metrics.horizontalAdvance(look.formatLabel) + 2 * formatPaddingX, metrics.height() + 2 * formatPaddingY };
+    return { metrics.horizontalAdvance(look.formatLabel) + 2 * formatPaddingX,
+        metrics.height() + 2 * formatPaddingY };
 }
 
 double PhotoCard::statusWidth(GalleryStatus status)
@@ -157,7 +156,8 @@ void PhotoCard::paint(QPainter &painter, const CardParts &parts, const PhotoCard
     if (!parts.statusLabel.isEmpty())
         drawText(painter, parts.statusLabel, statusFont(), statusColor(look.status), rawValue(look.status));
     if (!parts.readError.isEmpty())
-        drawText(painter, parts.readError, textFont(TextStyle::caption), Colors::coral(), QStringLiteral("读取异常"));
+        drawText(painter, parts.readError, textFont(TextStyle::caption), Colors::coral(),
+            QStringLiteral("读取异常"));
 
     paintRoundedCard(painter, parts.card, CardGeometry::cornerRadius, Qt::NoBrush, border(look));
     painter.restore();

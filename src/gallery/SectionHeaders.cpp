@@ -1,11 +1,11 @@
 #include "gallery/SectionHeaders.h"
 
+#include "model/StoredDate.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/RoundedCard.h"
 #include "shell/Symbols.h"
 #include "shell/TextStyle.h"
-#include "model/StoredDate.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -39,13 +39,6 @@ Frame frameOf(SectionHeader::Kind kind)
         return { 10, 10, 5 };
     }
     return { 8, 0, 5 };
-}
-
-QFont weighted(TextStyle style, QFont::Weight weight)
-{
-    QFont font = textFont(style);
-    font.setWeight(weight);
-    return font;
 }
 
 QFont menuFont()
@@ -108,15 +101,16 @@ SectionHeader reviewHeader(const ReviewCluster &cluster)
     const QString title = reviewTierTitle(cluster.tier) + QStringLiteral(" · ") + cluster.reason
         + QStringLiteral(" · ") + count(cluster.photos.size()) + QStringLiteral(" 张");
     return SectionHeader { .kind = SectionHeader::Kind::review,
-        .texts = { { title, weighted(TextStyle::callout, QFont::Bold), Colors::ink(), {} } },
+        .texts = { { title, textFont(TextStyle::callout, QFont::Bold), Colors::ink(), {} } },
         .menuTitle = cluster.photos.size() >= 2 ? QStringLiteral("整组决定") : QString() };
 }
 
 SectionHeader sceneHeader(const SceneSection &section, const QHash<QString, GalleryStatus> &statusByID)
 {
     const CaptureScene &scene = section.scene;
-    const auto kept = std::count_if(scene.photoIDs.cbegin(), scene.photoIDs.cend(),
-        [&](const QString &id) { return statusByID.value(id, GalleryStatus::exclude) == GalleryStatus::keep; });
+    const auto kept = std::count_if(scene.photoIDs.cbegin(), scene.photoIDs.cend(), [&](const QString &id) {
+        return statusByID.value(id, GalleryStatus::exclude) == GalleryStatus::keep;
+    });
     QString span = QStringLiteral("无拍摄时间");
     if (scene.started && scene.ended) {
         const QString start = captureClock(*scene.started);
@@ -127,13 +121,13 @@ SectionHeader sceneHeader(const SceneSection &section, const QHash<QString, Gall
     return SectionHeader { .kind = SectionHeader::Kind::scene,
         .identifier = QStringLiteral("capture-scene-") + count(section.number),
         .texts = {
-            { QStringLiteral("场景 ") + count(section.number), weighted(TextStyle::subheadline, QFont::Bold),
+            { QStringLiteral("场景 ") + count(section.number), textFont(TextStyle::subheadline, QFont::Bold),
                 Colors::ink(), {} },
             { span, scene.started && scene.ended ? monospacedDigitFont(caption.pixelSize()) : caption,
                 Colors::muted(), {} },
             { count(section.photoIDs.size()) + QStringLiteral(" 张连拍 · 场景共 ") + count(scene.photoIDs.size())
                     + QStringLiteral(" 张"),
-                weighted(TextStyle::subheadline, QFont::DemiBold), Colors::ink(), {} },
+                textFont(TextStyle::subheadline, QFont::DemiBold), Colors::ink(), {} },
             { QStringLiteral("场景已留 ") + count(kept) + QStringLiteral(" 张"), caption,
                 kept > 0 ? Colors::mint() : Colors::muted(), {} },
         },
@@ -144,16 +138,16 @@ SectionHeader similarHeader(const BurstSection &section)
 {
     const qsizetype shown = section.photoIDs.size();
     const qsizetype all = section.group.photos.size();
-    const QString counted = shown == all ? count(shown) + QStringLiteral(" 张")
-                                         : QStringLiteral("显示 ") + count(shown) + u'/' + count(all)
-            + QStringLiteral(" 张");
+    const QString counted = shown == all
+        ? count(shown) + QStringLiteral(" 张")
+        : QStringLiteral("显示 ") + count(shown) + u'/' + count(all) + QStringLiteral(" 张");
     const qsizetype kept = section.keptIDs.size();
     return SectionHeader { .kind = SectionHeader::Kind::similar,
         .identifier = QStringLiteral("burst-group-") + count(section.number),
         .texts = {
             { QStringLiteral("第 ") + count(section.number) + QStringLiteral(" 组"),
-                weighted(TextStyle::subheadline, QFont::Bold), Colors::ink(), QStringLiteral("square.on.square") },
-            { counted, weighted(TextStyle::subheadline, QFont::DemiBold), Colors::ink(), {} },
+                textFont(TextStyle::subheadline, QFont::Bold), Colors::ink(), QStringLiteral("square.on.square") },
+            { counted, textFont(TextStyle::subheadline, QFont::DemiBold), Colors::ink(), {} },
             { QStringLiteral("已保留 ") + count(kept) + QStringLiteral(" 张"), textFont(TextStyle::caption),
                 kept > 0 ? Colors::mint() : Colors::muted(), {} },
         },
@@ -176,7 +170,8 @@ HeaderParts headerParts(const QRectF &frame, const SectionHeader &header)
     const QSizeF menu = menuSize(header);
     double right = inside.right();
     if (!menu.isEmpty()) {
-        parts.menu = QRectF(QPointF(inside.right() - menu.width(), inside.center().y() - menu.height() / 2), menu);
+        parts.menu
+            = QRectF(QPointF(inside.right() - menu.width(), inside.center().y() - menu.height() / 2), menu);
         right = parts.menu.left() - look.spacing;
     }
     // Every text but the first at its natural width; the first takes what is left.
@@ -195,14 +190,16 @@ HeaderParts headerParts(const QRectF &frame, const SectionHeader &header)
     return parts;
 }
 
-void paintSectionHeader(QPainter &painter, const HeaderParts &parts, const SectionHeader &header, bool menuPressed)
+void paintSectionHeader(
+    QPainter &painter, const HeaderParts &parts, const SectionHeader &header, bool menuPressed)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (header.kind != SectionHeader::Kind::review)
         paintRoundedCard(painter, parts.frame, panelRadius, Colors::panel());
     if (header.kind == SectionHeader::Kind::similar)
-        painter.fillRect(QRectF(parts.frame.left(), parts.frame.bottom() - 1, parts.frame.width(), 1), Colors::edgeColor());
+        painter.fillRect(QRectF(parts.frame.left(), parts.frame.bottom() - 1, parts.frame.width(), 1),
+            Colors::edgeColor());
     for (qsizetype i = 0; i < header.texts.size() && i < parts.texts.size(); ++i) {
         const HeaderText &text = header.texts[i];
         QRectF box = parts.texts[i];
@@ -219,8 +216,8 @@ void paintSectionHeader(QPainter &painter, const HeaderParts &parts, const Secti
     }
     if (!parts.menu.isEmpty()) {
         if (header.kind == SectionHeader::Kind::review)
-            paintActionButton(painter, parts.menu, false, header.menuTitle, menuFont(), QStringLiteral("chevron.down"),
-                true, menuPressed ? 1 : 0);
+            paintActionButton(painter, parts.menu, false, header.menuTitle, menuFont(),
+                QStringLiteral("chevron.down"), true, menuPressed ? 1 : 0);
         else
             Symbols::paint(painter, QStringLiteral("ellipsis.circle"), parts.menu,
                 menuPressed ? Colors::ink() : Colors::muted());

@@ -17,6 +17,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -154,7 +155,10 @@ bool usable(const Photo &photo)
 
 } // namespace
 
-QList<QList<QString>> AngleSelection::groups(const WeddingJob &in, const QHash<QString, Photo> &byID)
+namespace {
+
+QList<QList<QString>> groupsOf(const WeddingJob &in, const QHash<QString, Photo> &byID,
+    const std::function<QList<Topic>(const Photo &)> &tagsOf)
 {
     QHash<QString, QUuid> manualGroups;
     if (in.manualGroupEdits.value_or(false)) {
@@ -175,7 +179,7 @@ QList<QList<QString>> AngleSelection::groups(const WeddingJob &in, const QHash<Q
         const auto record = firstRecord.constFind(id);
         if (record == firstRecord.constEnd())
             return std::nullopt;
-        const QList<WeddingMoment> confirmed = WeddingMoments::confirmed(tags(in, in.photos[*record]));
+        const QList<WeddingMoment> confirmed = WeddingMoments::confirmed(tagsOf(in.photos[*record]));
         return confirmed.isEmpty() ? std::nullopt : std::optional(confirmed.front());
     };
 
@@ -231,4 +235,17 @@ QList<QList<QString>> AngleSelection::groups(const WeddingJob &in, const QHash<Q
             result.append(std::move(group.ids));
     }
     return result;
+}
+
+} // namespace
+
+QList<QList<QString>> AngleSelection::groups(const WeddingJob &in, const QHash<QString, Photo> &byID)
+{
+    return groupsOf(in, byID, [&in](const Photo &photo) { return tags(in, photo); });
+}
+
+QList<QList<QString>> AngleSelection::groups(
+    const WeddingJob &in, const QHash<QString, Photo> &byID, const QHash<QString, QList<Topic>> &tagsByID)
+{
+    return groupsOf(in, byID, [&tagsByID](const Photo &photo) { return tagsByID.value(photo.path); });
 }

@@ -24,4 +24,8 @@ namespace AngleSelection {
 // two of the photographer's groups counts as in the later one.
 QList<QList<QString>> groups(const WeddingJob &in, const QHash<QString, Photo> &byID);
 
+// The same from the tags of the job's photos already worked out (`tags`, keyed by path).
+QList<QList<QString>> groups(
+    const WeddingJob &in, const QHash<QString, Photo> &byID, const QHash<QString, QList<Topic>> &tagsByID);
+
 } // namespace AngleSelection

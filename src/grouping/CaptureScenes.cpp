@@ -12,6 +12,8 @@
 
 #include <QStringView>
 
+#include <functional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -34,16 +36,17 @@ constexpr QStringView cameraFolderPrefixes[] = {
     u"panasonic",
 };
 
-// The moment a wedding photo's own names and the photographer's topics give it; the photo's
-// recognised topics do not count.
-std::optional<WeddingMoment> namedMoment(const WeddingJob &job, const Photo &photo)
+// The moment a wedding photo's own names (`pathMoment`, the moment topics its path names) and the
+// photographer's topics give it; the photo's recognised topics do not count.
+std::optional<WeddingMoment> namedMoment(
+    const WeddingJob &job, const Photo &photo, const std::set<Topic> &pathMoment)
 {
     QList<Topic> topics;
     if (job.manualTopics) {
         if (const auto manual = job.manualTopics->find(photo.path); manual != job.manualTopics->end())
             topics = manual->second;
     }
-    for (const Topic topic : WeddingMoments::namedTopics(photo.path))
+    for (const Topic topic : pathMoment)
         topics.append(topic);
     return WeddingMoments::fromTags(topics);
 }
@@ -57,14 +60,20 @@ std::optional<Setting> setting(const QList<Topic> &topics)
     return indoor ? Setting::inside : Setting::outside;
 }
 
-Cue cue(const WeddingJob &job, const Photo &photo, bool weddingMoments)
+// What a cue reads of a photo's topics: its tags and the moment topics its path names.
+struct CueTopics {
+    std::function<QList<Topic>(const Photo &)> tags;
+    std::function<std::set<Topic>(const Photo &)> pathMoment;
+};
+
+Cue cue(const WeddingJob &job, const Photo &photo, bool weddingMoments, const CueTopics &topics)
 {
     return Cue {
         .photo = &photo,
         .folder = sceneFolder(photo),
         .look = look(job, photo.path),
-        .moment = weddingMoments ? namedMoment(job, photo) : std::nullopt,
-        .setting = setting(tags(job, photo)),
+        .moment = weddingMoments ? namedMoment(job, photo, topics.pathMoment(photo)) : std::nullopt,
+        .setting = setting(topics.tags(photo)),
         .palette = palette(photo),
     };
 }
@@ -99,7 +108,13 @@ QString sceneFolder(const Photo &photo)
     return folder;
 }
 
-QList<CaptureScene> classify(const WeddingJob &job)
+} // namespace CaptureScenes
+
+namespace {
+
+using namespace CaptureScenes;
+
+QList<CaptureScene> scenesOf(const WeddingJob &job, const CueTopics &topics)
 {
     // Taking each photo out of the lookup as it is used keeps a path that a stored document lists twice
     // from entering the scenes twice.
@@ -109,7 +124,7 @@ QList<CaptureScene> classify(const WeddingJob &job)
     cues.reserve(size_t(job.photos.size()));
     for (const QString &id : orderedIDs(job)) {
         if (const Photo *photo = lookup.take(id))
-            cues.push_back(cue(job, *photo, weddingMoments));
+            cues.push_back(cue(job, *photo, weddingMoments, topics));
     }
 
     QList<CaptureScene> scenes;
@@ -138,6 +153,25 @@ QList<CaptureScene> classify(const WeddingJob &job)
     }
     scenes.append(scene(all.subspan(start)));
     return scenes;
+}
+
+} // namespace
+
+namespace CaptureScenes {
+
+QList<CaptureScene> classify(const WeddingJob &job)
+{
+    return scenesOf(job,
+        { [&job](const Photo &photo) { return tags(job, photo); },
+            [](const Photo &photo) { return WeddingMoments::namedTopics(photo.path); } });
+}
+
+QList<CaptureScene> classify(const WeddingJob &job, const QHash<QString, QList<Topic>> &tagsByID,
+    const QHash<QString, PathTopics> &pathTopicsByID)
+{
+    return scenesOf(job,
+        { [&tagsByID](const Photo &photo) { return tagsByID.value(photo.path); },
+            [&pathTopicsByID](const Photo &photo) { return pathTopicsByID.value(photo.path).moment; } });
 }
 
 } // namespace CaptureScenes

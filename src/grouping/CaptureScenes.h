@@ -1,5 +1,9 @@
 #pragma once
 
+#include "model/PathTopics.h"
+#include "model/Topic.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -30,5 +34,10 @@ namespace CaptureScenes {
 // two frames, or colour, light and the indoor/outdoor setting change clearly on both sides of a frame.
 // No photos, no scenes.
 QList<CaptureScene> classify(const WeddingJob &job);
+
+// The same from each photo's tags and path topics already worked out for this job (keyed by path, as
+// `tags` and `pathTopicsByID` give them): the same scenes, for a run that shares them.
+QList<CaptureScene> classify(const WeddingJob &job, const QHash<QString, QList<Topic>> &tagsByID,
+    const QHash<QString, PathTopics> &pathTopicsByID);
 
 } // namespace CaptureScenes

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -29,16 +30,11 @@ double target(double z)
     return 8.0 + 2.0 * z;
 }
 
-} // namespace
-
-namespace SceneScores {
-
-QHash<QString, double> adjustments(const WeddingJob &job, const QHash<QString, Photo> &photos)
+QHash<QString, double> adjustmentsIn(
+    const std::function<QList<CaptureScene>()> &classify, const QHash<QString, Photo> &photos)
 {
     QHash<QString, double> result;
-    if (job.rules.normalizeSceneScores != true)
-        return result;
-    for (const CaptureScene &scene : CaptureScenes::classify(job)) {
+    for (const CaptureScene &scene : classify()) {
         std::vector<QHash<QString, Photo>::const_iterator> kept;
         for (const QString &id : scene.photoIDs) {
             const auto found = photos.constFind(id);
@@ -63,6 +59,25 @@ QHash<QString, double> adjustments(const WeddingJob &job, const QHash<QString, P
         }
     }
     return result;
+}
+
+} // namespace
+
+namespace SceneScores {
+
+QHash<QString, double> adjustments(const WeddingJob &job, const QHash<QString, Photo> &photos)
+{
+    if (job.rules.normalizeSceneScores != true)
+        return {};
+    return adjustmentsIn([&] { return CaptureScenes::classify(job); }, photos);
+}
+
+QHash<QString, double> adjustments(const WeddingJob &job, const QHash<QString, Photo> &photos,
+    const QHash<QString, QList<Topic>> &tagsByID, const QHash<QString, PathTopics> &pathTopicsByID)
+{
+    if (job.rules.normalizeSceneScores != true)
+        return {};
+    return adjustmentsIn([&] { return CaptureScenes::classify(job, tagsByID, pathTopicsByID); }, photos);
 }
 
 } // namespace SceneScores

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "model/PathTopics.h"
 #include "model/Photo.h"
+#include "model/Topic.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 struct WeddingJob;
@@ -18,5 +21,9 @@ namespace SceneScores {
 // `normalizeSceneScores` is true. Scenes with fewer than 3 readable photos of finite sharpness in
 // `photos`, or whose sharpness hardly varies, give no entries; photos missing from `photos` get none.
 QHash<QString, double> adjustments(const WeddingJob &job, const QHash<QString, Photo> &photos);
+
+// The same with the photos' tags and path topics already worked out (see `CaptureScenes::classify`).
+QHash<QString, double> adjustments(const WeddingJob &job, const QHash<QString, Photo> &photos,
+    const QHash<QString, QList<Topic>> &tagsByID, const QHash<QString, PathTopics> &pathTopicsByID);
 
 } // namespace SceneScores

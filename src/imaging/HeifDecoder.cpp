@@ -2,6 +2,7 @@
 
 #include "imaging/ImageGeometry.h"
 
+#include <QColorSpace>
 #include <QFile>
 
 #include <libheif/heif.h>
@@ -65,6 +66,21 @@ Opened openPrimary(const QByteArray &data)
     });
 }
 
+// The colour space of the image's ICC profile; none (taken as sRGB) without one. A camera's description
+// by code points (nclx) is not read: the phones that write HEIC put their Display P3 profile in ICC.
+QColorSpace iccColorSpace(const Opened &opened)
+{
+    const heif_color_profile_type type = heif_image_handle_get_color_profile_type(opened.handle.get());
+    if (type != heif_color_profile_type_prof && type != heif_color_profile_type_rICC)
+        return {};
+    QByteArray profile(
+        qsizetype(heif_image_handle_get_raw_color_profile_size(opened.handle.get())), Qt::Uninitialized);
+    if (profile.isEmpty()
+        || heif_image_handle_get_raw_color_profile(opened.handle.get(), profile.data()).code != heif_error_Ok)
+        return {};
+    return QColorSpace::fromIccProfile(profile);
+}
+
 std::optional<QImage> decodePrimary(const Opened &opened, int maxSize)
 {
     if (!opened.handle || maxSize < 1)
@@ -88,6 +104,8 @@ std::optional<QImage> decodePrimary(const Opened &opened, int maxSize)
     const size_t rowBytes = size_t(width) * (alpha ? 4 : 3);
     for (int y = 0; y < height; ++y)
         std::memcpy(bitmap.scanLine(y), plane + size_t(y) * size_t(stride), rowBytes);
+    if (const QColorSpace space = iccColorSpace(opened); space.isValid())
+        bitmap.setColorSpace(space);
     return shrinkToFit(bitmap, maxSize);
 }
 

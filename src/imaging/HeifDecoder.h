@@ -12,7 +12,8 @@
 namespace HeifDecoder {
 
 // The primary image, turned as its container says (rotation and mirror boxes), shrunk smoothly to a long
-// side of at most maxSize; nothing when libheif can't decode it.
+// side of at most maxSize, tagged with the colour space of its ICC profile when it has one; nothing when
+// libheif can't decode it.
 std::optional<QImage> decode(const QString &path, int maxSize);
 std::optional<QImage> decode(const QByteArray &data, int maxSize);
 

@@ -10,10 +10,26 @@
 #include <atomic>
 #include <utility>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// Thumbnail renders give way to the window's own thread: where few cores are free, a decode beside a
+// scrolling grid would otherwise take its frames. Linux keeps a niceness per thread; Qt's thread
+// priorities change nothing there but the idle class, which would leave renders waiting for as long as
+// anything else runs. Once per render thread.
+void yieldToTheWindow()
+{
+    static thread_local const bool lowered = setpriority(PRIO_PROCESS, id_t(gettid()), 19) == 0;
+    Q_UNUSED(lowered);
+}
+
+} // namespace
+
 // Written by the render step on its work queue, read by the main thread.
 struct PreviewCache::RenderState {
     std::atomic<bool> started { false }; // a worker took the step, which may be gone by now
-    std::atomic<bool> executing { false }; // the render is running
     std::atomic<bool> cancelled { false }; // nobody waits: don't start
 };
 
@@ -31,10 +47,11 @@ struct PreviewCache::Work : QRunnable {
 
     void run() override
     {
+        if (size == PreviewSize::thumbnail)
+            yieldToTheWindow();
         state->started = true;
         if (state->cancelled)
             return;
-        state->executing = true;
         PreviewRender::run(
             source, size, key, cache->m_disk, cache->m_decode, [this](std::optional<QImage> picture) {
                 QMetaObject::invokeMethod(
@@ -44,7 +61,6 @@ struct PreviewCache::Work : QRunnable {
                     },
                     Qt::QueuedConnection);
             });
-        state->executing = false;
     }
 
     PreviewCache *const cache; // outlives the step: its destructor waits for the queues
@@ -79,6 +95,10 @@ PreviewCache &PreviewCache::shared()
     if (!cache) {
         const auto decode = [](const QString &file, int maxSize) { return Intake::thumbnail(file, maxSize); };
         cache = new PreviewCache(PreviewDisk::shared(), decode, QCoreApplication::instance());
+        // A render scaling a picture runs on Qt's own image thread pool too, and the application ends that
+        // pool before it deletes its children: a render caught in between would wait for it forever, and
+        // the application's end for the render. The post routines run before either.
+        qAddPostRoutine([] { delete cache.data(); });
     }
     return *cache;
 }
@@ -159,11 +179,12 @@ void PreviewCache::cancelWaiter(const QString &key, quint64 listener)
     auto waiter = flight->listeners.extract(listener);
     if (waiter.empty())
         return; // already answered
-    if (flight->listeners.empty() && !flight->state->executing) {
-        // Nobody waits and the render is not running: take it off its queue while it has not started.
-        // Should it have started all the same, its delivery finds no flight of its token and is dropped.
+    if (flight->listeners.empty() && !flight->state->started) {
+        // Nobody waits and no worker has taken the render: take it off its queue. Should a worker take it
+        // all the same, it either sees the cancel or delivers to no flight of its token and is dropped.
+        // A render already taken keeps its flight, so that its picture still fills the cache.
         flight->state->cancelled = true;
-        if (!flight->state->started && flight->queue->tryTake(flight->work))
+        if (flight->queue->tryTake(flight->work))
             delete flight->work;
         m_flights.erase(flight);
     }

@@ -22,7 +22,8 @@ class PreviewDisk;
 // Every picture of a photo that the interface shows comes through `read`: from the memory cache of the
 // requested size, else from one render shared by every caller waiting for the same preview key. Renders
 // run on two work queues, "Sorvani previews" (at most 3 at a time, `fit` and `detail`) and "Sorvani
-// thumbnails" (at most 4, `thumbnail`), so that full-size renders never hold back thumbnails.
+// thumbnails" (at most 4, `thumbnail`), so that full-size renders never hold back thumbnails. Thumbnail
+// renders run at the lowest niceness, so that they never take the window's thread's time.
 //
 // A caller that cancels its ticket gets nothing at once; a render that nobody waits for any more leaves
 // its queue while it has not started, and one that has started runs to its end and still fills the

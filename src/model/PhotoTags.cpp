@@ -64,9 +64,9 @@ std::optional<WeddingMoment> anchoredMoment(const WeddingJob &job, const Photo &
     return std::nullopt;
 }
 
-void addWeddingMoments(TopicSet &set, const WeddingJob &job, const Photo &photo)
+void addWeddingMoments(TopicSet &set, const WeddingJob &job, const Photo &photo, const PathTopics &named)
 {
-    set.add(WeddingMoments::namedTopics(photo.path));
+    set.add(named.moment);
     if (const std::optional<WeddingMoment> anchored = anchoredMoment(job, photo)) {
         for (const WeddingMoment moment : allCases<WeddingMoment>())
             set.remove(momentTopic(moment));
@@ -100,6 +100,19 @@ std::optional<Topic> peopleTopic(qsizetype faceCount)
 
 QList<Topic> tags(const WeddingJob &job, const Photo &photo)
 {
+    // Only what this photo's tags read of its path.
+    PathTopics named;
+    if (!hasManualEntry(job, photo)) {
+        const ShootingType shootingType = type(job);
+        named.subjects = namedSubjects(shootingType, photo.path);
+        if (shootingType == ShootingType::wedding)
+            named.moment = WeddingMoments::namedTopics(photo.path);
+    }
+    return tags(job, photo, named);
+}
+
+QList<Topic> tags(const WeddingJob &job, const Photo &photo, const PathTopics &named)
+{
     const bool manual = hasManualEntry(job, photo);
     const ShootingType shootingType = type(job);
     TopicSet set;
@@ -108,7 +121,7 @@ QList<Topic> tags(const WeddingJob &job, const Photo &photo)
     } else {
         if (photo.topics)
             set.add(*photo.topics);
-        set.add(namedSubjects(shootingType, photo.path));
+        set.add(named.subjects);
     }
 
     if (set.has(Topic::decor)) {
@@ -118,7 +131,7 @@ QList<Topic> tags(const WeddingJob &job, const Photo &photo)
     }
 
     if (!manual && shootingType == ShootingType::wedding)
-        addWeddingMoments(set, job, photo);
+        addWeddingMoments(set, job, photo, named);
 
     if (!manual && !photo.topics) {
         if (const std::optional<Topic> people = peopleTopic(photo.faces.size()))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/PathTopics.h"
 #include "model/Topic.h"
 
 #include <QList>
@@ -20,6 +21,10 @@ struct WeddingJob;
 //
 // Pure; any thread may call it on its own copies. Recomputed on each call.
 QList<Topic> tags(const WeddingJob &job, const Photo &photo);
+
+// The same with the topics the photo's path names already worked out (`pathTopics` of the job's type and
+// the photo's path), for runs that ask for the tags of many photos.
+QList<Topic> tags(const WeddingJob &job, const Photo &photo, const PathTopics &named);
 
 // The topic a number of faces stands for: `solo` for one, `couple` for two, `group` for three or more,
 // none without faces.

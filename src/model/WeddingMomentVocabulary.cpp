@@ -126,23 +126,83 @@ const QList<WeddingMoment> &identificationOrder()
     return order;
 }
 
+} // namespace WeddingMoments
+
+namespace {
+
+// Each row's keywords written in ASCII alone, in row order: the only ones an ASCII component (most
+// camera file names) can hold.
+const QList<MomentKeywords> &asciiKeywords()
+{
+    static const QList<MomentKeywords> rows = [] {
+        QList<MomentKeywords> ascii;
+        for (const MomentKeywords &row : momentKeywords()) {
+            MomentKeywords kept { row.moment, {} };
+            for (const QString &keyword : row.keywords) {
+                if (std::all_of(keyword.begin(), keyword.end(), [](QChar c) { return c.unicode() < 0x80; }))
+                    kept.keywords.append(keyword);
+            }
+            ascii.append(kept);
+        }
+        return ascii;
+    }();
+    return rows;
+}
+
+// The moment topic one lower-cased path component names, by identification order; none when it names
+// no moment.
+std::set<Topic> componentTopics(const QString &component)
+{
+    const bool ascii
+        = std::all_of(component.begin(), component.end(), [](QChar c) { return c.unicode() < 0x80; });
+    QList<WeddingMoment> named;
+    for (const MomentKeywords &row : ascii ? asciiKeywords() : momentKeywords()) {
+        if (containsAny(component, row.keywords))
+            named.append(row.moment);
+    }
+    for (WeddingMoment moment : WeddingMoments::identificationOrder()) {
+        if (named.contains(moment))
+            return { momentTopic(moment) };
+    }
+    return {};
+}
+
+// The topic the last component naming a moment gives, among components first to last - 1.
+std::set<Topic> componentsTopics(const QStringList &components, qsizetype last)
+{
+    for (qsizetype i = last - 1; i >= 0; --i) {
+        std::set<Topic> topics = componentTopics(components[i]);
+        if (!topics.empty())
+            return topics;
+    }
+    return {};
+}
+
+} // namespace
+
+namespace WeddingMoments {
+
 std::set<Topic> namedTopics(const QString &path)
 {
     const QStringList components = path.toLower().split(u'/', Qt::SkipEmptyParts);
-    for (auto component = components.crbegin(); component != components.crend(); ++component) {
-        QList<WeddingMoment> named;
-        for (const MomentKeywords &row : momentKeywords()) {
-            if (containsAny(*component, row.keywords))
-                named.append(row.moment);
-        }
-        if (named.isEmpty())
-            continue;
-        for (WeddingMoment moment : identificationOrder()) {
-            if (named.contains(moment))
-                return { momentTopic(moment) };
-        }
-    }
-    return {};
+    return componentsTopics(components, components.size());
+}
+
+std::set<Topic> namedTopics(const QString &path, QHash<QString, std::set<Topic>> &folders)
+{
+    const QStringList components = path.toLower().split(u'/', Qt::SkipEmptyParts);
+    if (components.isEmpty())
+        return {};
+    std::set<Topic> topics = componentTopics(components.back());
+    if (!topics.empty())
+        return topics;
+    const QString folder = components.mid(0, components.size() - 1).join(u'/');
+    const auto known = folders.constFind(folder);
+    if (known != folders.constEnd())
+        return *known;
+    topics = componentsTopics(components, components.size() - 1);
+    folders.insert(folder, topics);
+    return topics;
 }
 
 QList<WeddingMoment> confirmed(const QList<Topic> &topics)

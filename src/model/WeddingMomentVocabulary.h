@@ -4,6 +4,7 @@
 #include "model/WeddingMoment.h"
 #include "model/WeddingSection.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -28,6 +29,10 @@ const QList<WeddingMoment> &identificationOrder();
 // its folders, a deeper folder a shallower one, and within one component the identification order
 // decides. Keywords are matched as plain substrings of the lower-cased component. At most one member.
 std::set<Topic> namedTopics(const QString &path);
+
+// The same, with what the folders asked about so far name kept in `folders` (by lower-cased folder
+// path), for a run over many photos of the same folders: only the file name is searched again.
+std::set<Topic> namedTopics(const QString &path, QHash<QString, std::set<Topic>> &folders);
 
 // Every moment whose topic is among `topics`, in identification order; none when the topics mark the
 // photo as behind the scenes (`backstage`).

@@ -2,7 +2,7 @@
 
 #include "model/EnumText.h"
 #include "pages/CardButton.h"
-#include "pages/PlainButton.h"
+#include "pages/CollapsibleSection.h"
 #include "pages/SymbolTile.h"
 #include "shell/Colors.h"
 #include "shell/LinesLabel.h"
@@ -73,9 +73,9 @@ int adaptiveColumns(int width, int minimum, int spacing)
 CategoryGroup::CategoryGroup(Desk &desk, QWidget *parent)
     : QWidget(parent)
     , m_desk(desk)
-    , m_disclosure(plainButton(QStringLiteral("按摄影类型查看"), textFont(TextStyle::body), Colors::muted()))
-    , m_content(new QWidget)
-    , m_grid(new QGridLayout(m_content))
+    , m_section(new CollapsibleSection(
+          QStringLiteral("按摄影类型查看"), textFont(TextStyle::body), Colors::muted()))
+    , m_grid(new QGridLayout(m_section->content()))
 {
     setObjectName(QStringLiteral("categories"));
     QPalette muted = palette();
@@ -87,30 +87,27 @@ CategoryGroup::CategoryGroup(Desk &desk, QWidget *parent)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
 
-    m_disclosure->setObjectName(QStringLiteral("categories-disclosure"));
-    m_disclosure->setCheckable(true);
-    m_disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_disclosure->setArrowType(Qt::RightArrow);
-    connect(m_disclosure, &QToolButton::toggled, this, &CategoryGroup::setExpanded);
-    stack->addWidget(m_disclosure, 0, Qt::AlignLeft);
+    m_section->disclosure()->setObjectName(QStringLiteral("categories-disclosure"));
+    stack->addWidget(m_section);
 
     m_grid->setContentsMargins(0, 10, 0, 0);
     m_grid->setHorizontalSpacing(columnSpacing);
     m_grid->setVerticalSpacing(rowSpacing);
-    m_content->setVisible(false);
-    stack->addWidget(m_content);
+}
+
+QToolButton *CategoryGroup::disclosure() const
+{
+    return m_section->disclosure();
 }
 
 bool CategoryGroup::expanded() const
 {
-    return m_disclosure->isChecked();
+    return m_section->expanded();
 }
 
 void CategoryGroup::setExpanded(bool expanded)
 {
-    m_disclosure->setChecked(expanded);
-    m_disclosure->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
-    m_content->setVisible(expanded);
+    m_section->setExpanded(expanded);
 }
 
 void CategoryGroup::setCategories(const QList<HomeLists::Category> &categories)

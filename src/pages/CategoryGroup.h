@@ -5,6 +5,7 @@
 #include <QList>
 #include <QWidget>
 
+class CollapsibleSection;
 class Desk;
 class QAbstractButton;
 class QGridLayout;
@@ -33,7 +34,7 @@ public:
 
     bool expanded() const;
     void setExpanded(bool expanded);
-    QToolButton *disclosure() const { return m_disclosure; }
+    QToolButton *disclosure() const;
     QList<QAbstractButton *> cards() const { return m_cards; }
     int columns() const { return m_columns; }
 
@@ -44,8 +45,7 @@ private:
     void arrange(int columns);
 
     Desk &m_desk;
-    QToolButton *m_disclosure;
-    QWidget *m_content;
+    CollapsibleSection *m_section;
     QGridLayout *m_grid;
     QList<QAbstractButton *> m_cards;
     QList<HomeLists::Category> m_categories;

@@ -31,7 +31,7 @@ QList<std::pair<QString, QVariant>> detailOptions()
 template <class Mode>
 RulePicker *picker(Desk &desk, const QString &title, void (*store)(Rules &, Mode), QWidget *parent)
 {
-    auto *picker = new RulePicker(title, parent);
+    auto *picker = new RulePicker(title, TextStyle::body, parent);
     QObject::connect(picker, &RulePicker::chosen, parent, [&desk, store](const QVariant &value) {
         editRules(desk, [&](Rules &rules) { store(rules, Mode(value.toInt())); });
     });

@@ -7,7 +7,11 @@
 #include <QDesktopServices>
 #include <QStringList>
 
-void revealInFileManager(const QUrl &item)
+namespace {
+
+// Asks the file manager over the session bus to show `item` with `method` ("ShowItems", "ShowFolders");
+// without a bus, or when the call fails, opens it with the desktop's default handler.
+void askFileManager(const QString &method, const QUrl &item)
 {
     if (!item.isLocalFile())
         return;
@@ -18,7 +22,7 @@ void revealInFileManager(const QUrl &item)
     }
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
         QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1"),
-        QStringLiteral("ShowItems"));
+        method);
     call << QStringList { item.toString(QUrl::FullyEncoded) } << QString();
     // The answer comes later: the window never waits for a file manager that is slow to start.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
@@ -27,4 +31,16 @@ void revealInFileManager(const QUrl &item)
             QDesktopServices::openUrl(item);
         finished->deleteLater();
     });
+}
+
+} // namespace
+
+void revealInFileManager(const QUrl &item)
+{
+    askFileManager(QStringLiteral("ShowItems"), item);
+}
+
+void openInFileManager(const QUrl &folder)
+{
+    askFileManager(QStringLiteral("ShowFolders"), folder);
 }

@@ -11,3 +11,7 @@
 //
 // Thread contract: main thread.
 void revealInFileManager(const QUrl &item);
+
+// Opens a folder itself in the file manager (org.freedesktop.FileManager1.ShowFolders), with the same
+// fallback; what `RevealItem` values that open a folder default to.
+void openInFileManager(const QUrl &folder);

@@ -20,14 +20,14 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-HomePage::HomePage(MainView &view, RevealItem reveal, QWidget *parent)
+HomePage::HomePage(MainView &view, RevealItem reveal, PublishStudioFactory studio, QWidget *parent)
     : QWidget(parent)
     , m_view(view)
     , m_desk(view.desk())
     , m_column(new QVBoxLayout)
     , m_header(new HomeHeader(view))
     , m_importTile(new HomeImportTile(view))
-    , m_studioCard(new PublishStudioCard(view.desk()))
+    , m_studioCard(new PublishStudioCard(view, std::move(studio)))
     , m_presets(new HomeQuickPresets(view.desk()))
     , m_strip(new QueueProgress(view.desk()))
     , m_continue(new ContinueCard(view, reveal))

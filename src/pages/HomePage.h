@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ShootingType.h"
+#include "pages/PublishStudioCard.h"
 #include "shell/RevealItem.h"
 
 #include <QList>
@@ -17,7 +18,6 @@ class HomeHeader;
 class HomeImportTile;
 class HomeQuickPresets;
 class MainView;
-class PublishStudioCard;
 class QueueProgress;
 class RecentProjects;
 class QVBoxLayout;
@@ -36,8 +36,9 @@ class HomePage : public QWidget {
 public:
     static constexpr int maximumColumnWidth = 1080;
 
-    // `reveal` shows a project's source folder in the file manager.
-    HomePage(MainView &view, RevealItem reveal, QWidget *parent = nullptr);
+    // `reveal` shows a project's source folder in the file manager; `studio` makes the publishing studio
+    // its card opens (none: the card opens nothing).
+    HomePage(MainView &view, RevealItem reveal, PublishStudioFactory studio = {}, QWidget *parent = nullptr);
 
     HomeHeader *header() const { return m_header; }
     HomeImportTile *importTile() const { return m_importTile; }

@@ -9,10 +9,10 @@
 #include "shell/MainView.h"
 #include "shell/WorkArea.h"
 
-void installPages(MainView &view, RevealItem reveal, GalleryPaneFactory gallery)
+void installPages(MainView &view, RevealItem reveal, GalleryPaneFactory gallery, PublishStudioFactory studio)
 {
     view.workArea().setPageFactory(
-        PageKind::home, [reveal](MainView &window) { return new HomePage(window, reveal); });
+        PageKind::home, [reveal, studio](MainView &window) { return new HomePage(window, reveal, studio); });
     view.workArea().setPageFactory(
         PageKind::library, [reveal](MainView &view) { return new LibraryPage(view, reveal); });
     view.workArea().setPageFactory(PageKind::progress,

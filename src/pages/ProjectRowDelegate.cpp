@@ -5,6 +5,7 @@
 #include "shell/ActionStyle.h"
 #include "shell/Colors.h"
 #include "shell/RoundedCard.h"
+#include "shell/RowTable.h"
 #include "shell/Symbols.h"
 #include "shell/TextLines.h"
 #include "shell/TextStyle.h"
@@ -185,10 +186,7 @@ void ProjectRowDelegate::paint(
     if (!model || !view)
         return;
     const ProjectRow &row = model->projectRow(index.row());
-    const QRectF rowRect
-        = QRectF(view->visualRect(index.siblingAtColumn(ProjectRowModel::content))
-                     .united(view->visualRect(index.siblingAtColumn(ProjectRowModel::remove))));
-    const Geometry at = geometry(row, rowRect);
+    const Geometry at = geometry(row, QRectF(RowTable::rowRect(view, index)));
     const bool enabled = index.flags() & Qt::ItemIsEnabled;
 
     painter->save();

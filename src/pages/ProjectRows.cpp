@@ -3,7 +3,6 @@
 #include "pages/ProjectRowDelegate.h"
 #include "pages/ProjectRowModel.h"
 #include "shell/Menu.h"
-#include "shell/Scrolling.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -11,31 +10,20 @@
 #include <QMouseEvent>
 
 ProjectRows::ProjectRows(QWidget *parent)
-    : QTableView(parent)
+    : RowTable(parent)
     , m_model(new ProjectRowModel(this))
 {
     setModel(m_model);
     setItemDelegate(new ProjectRowDelegate(this));
     setAccessibleName(QStringLiteral("项目"));
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
-    setShowGrid(false);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setTabKeyNavigation(false);
     setMouseTracking(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizeAdjustPolicy(QAbstractScrollArea::AdjustIgnored);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    showGroundThrough(*this);
 
     horizontalHeader()->setSectionResizeMode(ProjectRowModel::content, QHeaderView::Stretch);
     horizontalHeader()->setSectionResizeMode(ProjectRowModel::open, QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(ProjectRowModel::remove, QHeaderView::Fixed);
-    horizontalHeader()->setMinimumSectionSize(0);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setMinimumSectionSize(0);
     connect(m_model, &QAbstractItemModel::modelReset, this, &ProjectRows::fitRows);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &ProjectRows::fitRows);
     fitRows();
@@ -94,34 +82,6 @@ void ProjectRows::resizeEvent(QResizeEvent *event)
     fitRows();
 }
 
-// The focus ring goes round the whole row, across its cells.
-void ProjectRows::updateRow(int row)
-{
-    if (row < 0)
-        return;
-    viewport()->update(visualRect(m_model->index(row, ProjectRowModel::content))
-                           .united(visualRect(m_model->index(row, ProjectRowModel::remove))));
-}
-
-void ProjectRows::currentChanged(const QModelIndex &current, const QModelIndex &previous)
-{
-    QTableView::currentChanged(current, previous);
-    updateRow(previous.row());
-    updateRow(current.row());
-}
-
-void ProjectRows::focusInEvent(QFocusEvent *event)
-{
-    QTableView::focusInEvent(event);
-    updateRow(currentIndex().row());
-}
-
-void ProjectRows::focusOutEvent(QFocusEvent *event)
-{
-    QTableView::focusOutEvent(event);
-    updateRow(currentIndex().row());
-}
-
 void ProjectRows::open(int row)
 {
     if (row >= 0 && !m_model->busy())
@@ -141,10 +101,8 @@ void ProjectRows::mouseReleaseEvent(QMouseEvent *event)
     QTableView::mouseReleaseEvent(event);
     if (!index.isValid() || event->button() != Qt::LeftButton)
         return;
-    const QRectF rowRect = QRectF(visualRect(index.siblingAtColumn(ProjectRowModel::content))
-                                      .united(visualRect(index.siblingAtColumn(ProjectRowModel::remove))));
     const ProjectRowDelegate::Geometry at
-        = ProjectRowDelegate::geometry(m_model->projectRow(index.row()), rowRect);
+        = ProjectRowDelegate::geometry(m_model->projectRow(index.row()), QRectF(rowRect(index.row())));
     if (index.column() == ProjectRowModel::open && at.open.contains(event->position()))
         open(index.row());
     else if (index.column() == ProjectRowModel::remove && at.remove.contains(event->position()))

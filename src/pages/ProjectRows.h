@@ -1,8 +1,8 @@
 #pragma once
 
 #include "library/ProjectSummary.h"
+#include "shell/RowTable.h"
 
-#include <QTableView>
 #include <QUrl>
 #include <QUuid>
 
@@ -17,7 +17,7 @@ class ProjectRowModel;
 // A new list keeps the current project (by id) current.
 //
 // Thread contract: main thread.
-class ProjectRows : public QTableView {
+class ProjectRows : public RowTable {
     Q_OBJECT
 
 public:
@@ -43,15 +43,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void open(int row);
     void remove(int row);
     void fitRows();
-    void updateRow(int row);
 
     ProjectRowModel *m_model;
 };

@@ -1,8 +1,8 @@
 #include "pages/PublishStudioCard.h"
 
 #include "shell/Colors.h"
+#include "shell/MainView.h"
 #include "shell/SheetBinding.h"
-#include "shell/UnfinishedSheet.h"
 
 namespace {
 
@@ -22,18 +22,18 @@ EntryTileFace studioFace()
 
 } // namespace
 
-PublishStudioCard::PublishStudioCard(Desk &desk, QWidget *parent)
+PublishStudioCard::PublishStudioCard(MainView &view, PublishStudioFactory studio, QWidget *parent)
     : EntryTile(studioFace(), parent)
-    , m_desk(desk)
+    , m_desk(view.desk())
 {
     setObjectName(QStringLiteral("publish-studio-card"));
     setAccessibleName(QStringLiteral("发布台"));
     connect(this, &QAbstractButton::clicked, this, [this] { setShowing(true); });
-    // Until the studio is built its presentation is the unfinished sheet.
+    if (!studio)
+        return;
     auto *presentation = new SheetBinding(
         *this, [this] { return m_showing ? std::optional(QStringLiteral("shown")) : std::nullopt; },
-        [] { return unfinishedSheet(QStringLiteral("发布台"), QStringLiteral("sheet-publishStudio")); },
-        [this] { setShowing(false); });
+        [&view, studio = std::move(studio)] { return studio(view); }, [this] { setShowing(false); });
     presentation->follow(this, &PublishStudioCard::showingChanged);
 }
 

@@ -47,7 +47,7 @@ QualityControls::QualityControls(Desk &desk, QWidget *parent)
 
 RulePicker *QualityControls::qualityPicker(const QString &title, QualityMode QualityRules::*key)
 {
-    auto *picker = new RulePicker(title, this);
+    auto *picker = new RulePicker(title, TextStyle::body, this);
     connect(picker, &RulePicker::chosen, this, [this, key](const QVariant &value) {
         editRules(m_desk, [&](Rules &rules) {
             QualityRules technical = rules.quality();

@@ -1,16 +1,17 @@
 #include "pages/ReviewHeader.h"
 
 #include "model/GalleryStatus.h"
+#include "pages/NoteResultMenu.h"
 #include "pages/SymbolTile.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
+#include "shell/GiveWay.h"
 #include "shell/LinesLabel.h"
 #include "shell/MainView.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
 
 namespace {
 
@@ -21,11 +22,10 @@ LinesLabel *headerText(const QString &name, const QColor &color)
     return label;
 }
 
-QPushButton *headerButton(const QString &name)
+ActionButton *headerButton(const QString &name)
 {
-    auto *button = new QPushButton;
+    auto *button = new ActionButton(QString());
     button->setObjectName(name);
-    button->setFont(textFont(TextStyle::callout));
     return button;
 }
 
@@ -60,8 +60,8 @@ ReviewHeader::ReviewHeader(MainView &view, RevealItem reveal, QWidget *parent)
     , m_notice(headerText(QStringLiteral("header-notice"), Colors::gold()))
     , m_changes(headerButton(QStringLiteral("rescreen-changes")))
     , m_noteMenu(new QWidget)
-    , m_retry(new ActionButton(QString()))
-    , m_revealButton(new ActionButton(QString()))
+    , m_retry(headerButton(QStringLiteral("retry-export")))
+    , m_revealButton(headerButton(QStringLiteral("reveal-delivery")))
 {
     setObjectName(QStringLiteral("review-header"));
     const int symbolSide = textFont(TextStyle::callout).pixelSize() + 2;
@@ -80,9 +80,9 @@ ReviewHeader::ReviewHeader(MainView &view, RevealItem reveal, QWidget *parent)
     m_noteMenu->setObjectName(QStringLiteral("note-menu"));
     auto *noteMenu = new QHBoxLayout(m_noteMenu);
     noteMenu->setContentsMargins(0, 0, 0, 0);
-    m_retry->setObjectName(QStringLiteral("retry-export"));
+    noteMenu->addWidget(new NoteResultMenu(view));
     m_retry->setForeground(Colors::gold());
-    m_revealButton->setObjectName(QStringLiteral("reveal-delivery"));
+    m_retry->setCompactSymbol(QStringLiteral("arrow.clockwise"));
     m_revealButton->setForeground(Colors::mint());
 
     auto *row = new QHBoxLayout(this);
@@ -129,6 +129,27 @@ void ReviewHeader::refresh()
     showButton(m_revealButton, m_items.reveal ? std::optional(m_items.reveal->title) : std::nullopt);
     if (m_items.reveal)
         m_revealButton->setSymbol(m_items.reveal->symbol);
+    fitTexts();
+}
+
+void ReviewHeader::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitTexts();
+}
+
+// The counts and notices get their room first: where the line is short of it, the delivery's buttons
+// show their symbols alone, the folder's first, and only then do the texts elide.
+void ReviewHeader::fitTexts()
+{
+    const QList<const QWidget *> texts { m_analysed, m_dot, m_quantity, m_unreadable, m_notice };
+    giveWay(*static_cast<QBoxLayout *>(layout()), width(),
+        [&texts](QLayoutItem &item) -> std::optional<int> {
+            if (texts.contains(item.widget()))
+                return item.sizeHint().width();
+            return std::nullopt;
+        },
+        { m_revealButton, m_retry });
 }
 
 // The retry makes the workspace busy, which replaces this page: it starts once the click is done, and

@@ -1,5 +1,7 @@
 #include "pages/ReviewPage.h"
 
+#include "pages/CoverageBar.h"
+#include "pages/FacetNavigation.h"
 #include "pages/ReviewHeader.h"
 #include "pages/ReviewSidebar.h"
 #include "pages/TabOrder.h"
@@ -15,6 +17,7 @@ ReviewPage::ReviewPage(MainView &view, RevealItem reveal, const GalleryPaneFacto
     , m_view(view)
     , m_header(new ReviewHeader(view, reveal))
     , m_momentBar(new QWidget)
+    , m_coverageBar(new CoverageBar(view))
     , m_sidebar(new ReviewSidebar(view))
     , m_sidebarDivider(divider(Qt::Vertical))
     , m_gallery(gallery(view, reveal))
@@ -24,6 +27,7 @@ ReviewPage::ReviewPage(MainView &view, RevealItem reveal, const GalleryPaneFacto
     m_momentBar->setObjectName(QStringLiteral("moment-bar"));
     auto *momentBar = new QVBoxLayout(m_momentBar);
     momentBar->setContentsMargins(0, 0, 0, 0);
+    momentBar->addWidget(m_coverageBar);
     m_momentBar->hide();
 
     auto *rows = new QVBoxLayout(this);
@@ -42,10 +46,11 @@ ReviewPage::ReviewPage(MainView &view, RevealItem reveal, const GalleryPaneFacto
     Desk &desk = view.desk();
     const auto later = [this] { m_update.request(); };
     for (auto changed : { &Desk::jobChanged, &Desk::photosChanged, &Desk::galleryChanged,
-             &Desk::resultChanged, &Desk::lastAttemptChanged })
+             &Desk::resultChanged, &Desk::lastAttemptChanged, &Desk::coverageChanged })
         connect(&desk, changed, this, later);
     for (auto changed : { &MainView::showSidebarChanged, &MainView::markedChanged })
         connect(&view, changed, this, later);
+    connect(m_sidebar->facetNavigation(), &FacetNavigation::sectionToggled, this, later);
     refresh();
 }
 
@@ -60,6 +65,8 @@ void ReviewPage::refresh()
 {
     m_header->setVisible(m_view.desk().job().has_value());
     m_header->refresh();
+    m_coverageBar->refresh();
+    m_momentBar->setVisible(m_coverageBar->shown());
     m_sidebar->setVisible(m_view.showSidebar());
     m_sidebarDivider->setVisible(m_view.showSidebar());
     m_sidebar->refresh();

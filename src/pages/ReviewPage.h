@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class CoverageBar;
 class MainView;
 class ReviewHeader;
 class ReviewSidebar;
@@ -34,8 +35,10 @@ public:
 
     ReviewHeader *header() const { return m_header; }
     ReviewSidebar *sidebar() const { return m_sidebar; }
-    // Where the wedding moment coverage bar stands, between the header and the divider; hidden while empty.
+    // Where the wedding moment coverage bar stands, between the header and the divider; hidden while the
+    // bar is not shown.
     QWidget *momentBarPlace() const { return m_momentBar; }
+    CoverageBar *coverageBar() const { return m_coverageBar; }
     QWidget *galleryPane() const { return m_gallery; }
 
 protected:
@@ -47,6 +50,7 @@ private:
     MainView &m_view;
     ReviewHeader *m_header;
     QWidget *m_momentBar;
+    CoverageBar *m_coverageBar;
     ReviewSidebar *m_sidebar;
     QWidget *m_sidebarDivider;
     QWidget *m_gallery;

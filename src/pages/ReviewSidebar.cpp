@@ -1,5 +1,6 @@
 #include "pages/ReviewSidebar.h"
 
+#include "pages/FacetNavigation.h"
 #include "pages/StatusButton.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
@@ -18,6 +19,7 @@ ReviewSidebar::ReviewSidebar(MainView &view, QWidget *parent)
     : QWidget(parent)
     , m_view(view)
     , m_facets(new QVBoxLayout)
+    , m_facetNavigation(new FacetNavigation(view.desk()))
     , m_comparison(new QWidget)
     , m_compare(new ActionButton(QStringLiteral("锁定对比")))
 {
@@ -47,7 +49,8 @@ ReviewSidebar::ReviewSidebar(MainView &view, QWidget *parent)
     facets->setLayout(m_facets);
     m_facets->setContentsMargins(0, 0, 0, 0);
     m_facets->setSpacing(8);
-    m_facets->setAlignment(Qt::AlignTop);
+    m_facets->addWidget(m_facetNavigation);
+    m_facets->addStretch(1);
     rows->addWidget(verticalScroller(facets), 1);
 
     m_compare->setObjectName(QStringLiteral("lock-comparison"));
@@ -73,4 +76,5 @@ void ReviewSidebar::refresh()
     m_comparison->setVisible(
         desk.filter() == GalleryStatus::burst || desk.filter() == GalleryStatus::similar);
     m_compare->setEnabled(!m_view.marked().isEmpty());
+    m_facetNavigation->refresh();
 }

@@ -6,12 +6,13 @@
 #include <QWidget>
 
 class ActionButton;
+class FacetNavigation;
 class MainView;
 class QVBoxLayout;
 class StatusButton;
 
 // The column at the left of the review page, 201 wide on the panel colour: the title "筛选结果", one
-// status button per gallery status, a divider, a scrolling column for the facet lists and, while the
+// status button per gallery status, a divider, a scrolling column with the facet lists and, while the
 // gallery shows bursts or similar frames, the button that compares the selected photos ("锁定对比",
 // disabled while nothing is selected).
 //
@@ -24,9 +25,10 @@ public:
 
     explicit ReviewSidebar(MainView &view, QWidget *parent = nullptr);
 
-    // The scrolling column the facet lists stand in, top to bottom, 8 apart.
+    // The scrolling column the facet lists (`facetNavigation`) stand in, at its top.
     QVBoxLayout *facetColumn() const { return m_facets; }
     const QList<StatusButton *> &statusButtons() const { return m_statusButtons; }
+    FacetNavigation *facetNavigation() const { return m_facetNavigation; }
 
     void refresh();
 
@@ -34,6 +36,7 @@ private:
     MainView &m_view;
     QList<StatusButton *> m_statusButtons;
     QVBoxLayout *m_facets;
+    FacetNavigation *m_facetNavigation;
     QWidget *m_comparison; // divider and button
     ActionButton *m_compare;
 };

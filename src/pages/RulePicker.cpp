@@ -8,15 +8,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-RulePicker::RulePicker(const QString &title, QWidget *parent)
+RulePicker::RulePicker(const QString &title, TextStyle style, QWidget *parent)
     : QWidget(parent)
-    , m_title(ruleText(title, TextStyle::body, Colors::ink()))
+    , m_title(ruleText(title, style, Colors::ink()))
     , m_box(new QComboBox)
 {
     m_box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_box->setAccessibleName(title);
     QHBoxLayout *row = ruleRow(8, this);
-    row->addWidget(m_title, 1);
+    row->addWidget(m_title, 1, Qt::AlignVCenter);
     row->addWidget(m_box);
     connect(m_box, &QComboBox::activated, this, [this](int index) { emit chosen(m_box->itemData(index)); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/TextStyle.h"
+
 #include <QList>
 #include <QVariant>
 #include <QWidget>
@@ -9,15 +11,16 @@
 class QComboBox;
 class LinesLabel;
 
-// A titled drop-down of the rules form: the title (wrapping when the card is narrow) and the box sized to
-// its options. `chosen` reports only the photographer's choices; `showOptions` fills the box quietly.
+// A titled drop-down of the rules form (and of the sheets' option cards): the title in `style` (wrapping
+// when the card is narrow) and the box sized to its options. `chosen` reports only the photographer's
+// choices; `showOptions` fills the box quietly.
 //
 // Thread contract: main thread.
 class RulePicker : public QWidget {
     Q_OBJECT
 
 public:
-    explicit RulePicker(const QString &title, QWidget *parent = nullptr);
+    explicit RulePicker(const QString &title, TextStyle style = TextStyle::body, QWidget *parent = nullptr);
 
     void setTitle(const QString &title);
     QString title() const;

@@ -11,12 +11,12 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
-RuleToggle::RuleToggle(
-    const QString &text, std::function<bool()> read, std::function<void(bool)> write, QWidget *parent)
+RuleToggle::RuleToggle(const QString &text, std::function<bool()> read, std::function<void(bool)> write,
+    TextStyle style, QWidget *parent)
     : QWidget(parent)
     , m_read(std::move(read))
     , m_box(new QCheckBox)
-    , m_text(ruleText(text, TextStyle::body, Colors::ink()))
+    , m_text(ruleText(text, style, Colors::ink()))
 {
     QHBoxLayout *row = ruleRow(6, this);
     m_box->setAccessibleName(text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/TextStyle.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -7,8 +9,9 @@
 class QCheckBox;
 class LinesLabel;
 
-// An on/off switch of the rules form whose text wraps at the card's width instead of being cut. Clicking
-// the text flips it as the box does. Only the photographer's clicks write: `refresh` sets the box quietly.
+// An on/off switch of the rules form (and of the sheets' option cards) whose text, in `style`, wraps at the
+// card's width instead of being cut. Clicking the text flips it as the box does. Only the photographer's
+// clicks write: `refresh` sets the box quietly.
 //
 // Thread contract: main thread.
 class RuleToggle : public QWidget {
@@ -16,7 +19,7 @@ class RuleToggle : public QWidget {
 
 public:
     RuleToggle(const QString &text, std::function<bool()> read, std::function<void(bool)> write,
-        QWidget *parent = nullptr);
+        TextStyle style = TextStyle::body, QWidget *parent = nullptr);
 
     void refresh();
     QCheckBox *box() const { return m_box; }

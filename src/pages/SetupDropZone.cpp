@@ -86,12 +86,8 @@ void SetupDropZone::showJob()
 
 void SetupDropZone::paintEvent(QPaintEvent *)
 {
-    const bool dropping = m_view.dropping();
     QPainter painter(this);
-    QPen dashes(dropping ? Colors::gold() : Colors::edgeColor(), 1);
-    dashes.setDashPattern({ 6, 5 });
-    paintRoundedCard(
-        painter, rect(), radius, dropping ? withAlpha(Colors::gold(), 0.10) : Colors::panel(), dashes);
+    paintDropZone(painter, rect(), radius, m_view.dropping());
 }
 
 void SetupDropZone::dragEnterEvent(QDragEnterEvent *event)

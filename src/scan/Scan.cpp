@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <optional>
+#include <system_error>
 
 namespace Intake {
 
@@ -168,6 +170,18 @@ void finish(WeddingJob &job, ScanRun &run, const ScanSettings &settings, const S
     run.save();
 }
 
+// Runs `prepare` on a thread of its own; without a thread to spare, the reads load what they need.
+std::future<void> prepareInBackground(const std::function<void()> &prepare)
+{
+    if (!prepare)
+        return {};
+    try {
+        return std::async(std::launch::async, prepare);
+    } catch (const std::system_error &) {
+        return {};
+    }
+}
+
 } // namespace
 
 WeddingJob scan(WeddingJob job, const ScanEnvironment &environment, const ScanProgress &progress,
@@ -178,6 +192,10 @@ WeddingJob scan(WeddingJob job, const ScanEnvironment &environment, const ScanPr
     // 1. Source check: nothing is saved when the folder is gone.
     if (job.root.isEmpty() || !job.root.isLocalFile() || !QFileInfo(run.root()).isDir())
         throw CullError(sourceUnavailable);
+
+    // The models load meanwhile, so that the first photo waits only for what it still needs. The
+    // future's end waits for them on every way out.
+    const std::future<void> preparing = prepareInBackground(environment.prepare);
 
     // 2. The work list, listed once.
     if (job.inputs.isEmpty()) {

@@ -36,6 +36,10 @@ struct ScanEnvironment {
     std::function<bool(const QString &folder)> reachable;
     // Monotonic seconds, for the 15-second checkpoints; by default a steady clock.
     std::function<double()> clock;
+    // Gets ready what the reads will need (the vision models), once per process. The scan runs it on a
+    // thread of its own from its start, while it lists the folder and reads the first photo, and waits
+    // for it before it returns; empty: nothing to prepare. It must not throw.
+    std::function<void()> prepare;
 };
 
 // Scans the job and returns it: finished, or unfinished after a cancellation. A cancelled scan saves what

@@ -35,8 +35,9 @@ EngineState setUp(const WeddingJob &job)
     state.type = ::type(working);
     state.priorities = ::priorities(state.type);
 
+    state.pathTopicsByID = pathTopicsByID(state.type, working.photos);
     for (const Photo &photo : std::as_const(state.photosByID))
-        state.tagsByID.insert(photo.path, ::tags(working, photo));
+        state.tagsByID.insert(photo.path, ::tags(working, photo, state.pathTopicsByID.value(photo.path)));
     if (state.type == ShootingType::wedding) {
         for (auto it = state.tagsByID.cbegin(); it != state.tagsByID.cend(); ++it)
             state.momentsByID.insert(it.key(), WeddingMoments::confirmed(it.value()));

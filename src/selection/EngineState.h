@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Face.h"
+#include "model/PathTopics.h"
 #include "model/Photo.h"
 #include "model/Proposal.h"
 #include "model/Rules.h"
@@ -48,6 +49,9 @@ struct EngineState {
     ShootingType type = ShootingType::wedding; // a job without a type counts as a wedding
     std::set<Topic> priorities; // the type's main subject matter
     QHash<QString, Photo> photosByID; // the first record of each path
+    // What each photo's path names, worked out once per run; every phase that needs a photo's tags or
+    // its named moment reads them here (or from `tagsByID`) instead of searching the path again.
+    QHash<QString, PathTopics> pathTopicsByID;
     QHash<QString, QList<Topic>> tagsByID;
     QHash<QString, QList<WeddingMoment>> momentsByID; // weddings only
     QHash<QString, HighlightTreatment::Kind> highlightByID;

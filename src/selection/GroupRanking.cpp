@@ -261,7 +261,8 @@ QString distinctFrameReason(ShootingType type, const Photo &photo)
 void scoreAndRank(EngineState &state)
 {
     state.preferenceWeights = preferenceWeights(state.workingJob);
-    state.sceneAdjustments = SceneScores::adjustments(state.workingJob, state.photosByID);
+    state.sceneAdjustments
+        = SceneScores::adjustments(state.workingJob, state.photosByID, state.tagsByID, state.pathTopicsByID);
     state.proposals.clear();
     state.issuesByID.clear();
 

@@ -108,7 +108,7 @@ void excludeSameAngles(EngineState &state)
 {
     if (skipsSameAngles(state))
         return;
-    QList<QList<QString>> groups = AngleSelection::groups(state.workingJob, state.photosByID);
+    QList<QList<QString>> groups = AngleSelection::groups(state.workingJob, state.photosByID, state.tagsByID);
     if (!state.rules.sameAngleLimit)
         groups = withoutCreativeKeeps(state, groups);
     for (const QList<QString> &group : std::as_const(groups)) {

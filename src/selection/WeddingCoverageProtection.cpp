@@ -202,7 +202,7 @@ void protectWeddingCoverage(EngineState &state)
     if (state.type != ShootingType::wedding
         || (state.rules.weddingMinimum && *state.rules.weddingMinimum <= 0))
         return;
-    state.weddingSequences = ::weddingSequences(state.workingJob);
+    state.weddingSequences = ::weddingSequences(state.workingJob, state.tagsByID);
     state.lineUps = WeddingGroupCoverage::sequences(state.workingJob.photos);
     Coverage coverage { state, {}, 0 };
     for (const QuotaCandidate &candidate : state.leadCandidates + state.wantedAlternates)
@@ -225,7 +225,8 @@ void protectWeddingCoverage(EngineState &state)
         protectGroup(coverage, lineUp, lineUpBudget);
 
     protectMomentSequences(coverage);
-    const QList<CaptureScene> scenes = CaptureScenes::classify(state.workingJob);
+    const QList<CaptureScene> scenes
+        = CaptureScenes::classify(state.workingJob, state.tagsByID, state.pathTopicsByID);
     protectScenes(coverage, scenes);
     protectPassages(coverage);
 

@@ -8,6 +8,7 @@
 #include "selection/ShootingTimeline.h"
 
 #include <array>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -20,9 +21,9 @@ constexpr int leastVotes = 2;
 
 using Votes = std::array<int, std::size(EnumTable<WeddingMoment>::entries)>;
 
-void vote(const WeddingJob &job, const Photo &photo, Votes &votes)
+void vote(const QList<Topic> &tags, const Photo &photo, Votes &votes)
 {
-    const QList<WeddingMoment> confirmed = WeddingMoments::confirmed(tags(job, photo));
+    const QList<WeddingMoment> confirmed = WeddingMoments::confirmed(tags);
     // A confirmed ceremony alone is too broad to name a sequence: such a photo votes by its hints.
     if (!confirmed.isEmpty() && confirmed.front() != WeddingMoment::ceremony) {
         votes[std::size_t(confirmed.front())] += confirmedVotes;
@@ -47,7 +48,10 @@ std::optional<WeddingMoment> winner(const Votes &votes)
 
 } // namespace
 
-QList<WeddingSequenceCoverage> weddingSequences(const WeddingJob &job)
+namespace {
+
+QList<WeddingSequenceCoverage> sequencesOf(
+    const WeddingJob &job, const std::function<QList<Topic>(const Photo &)> &tagsOf)
 {
     if (job.shootingType && *job.shootingType != ShootingType::wedding)
         return {};
@@ -66,7 +70,7 @@ QList<WeddingSequenceCoverage> weddingSequences(const WeddingJob &job)
         Votes votes {};
         for (const QString &id : sequence) {
             if (const Photo *photo = byID.value(id))
-                vote(job, *photo, votes);
+                vote(tagsOf(*photo), *photo, votes);
         }
         result.append({ .id = sequence.front(),
             .photos = sequence,
@@ -74,4 +78,17 @@ QList<WeddingSequenceCoverage> weddingSequences(const WeddingJob &job)
             .started = first->captured });
     }
     return result;
+}
+
+} // namespace
+
+QList<WeddingSequenceCoverage> weddingSequences(const WeddingJob &job)
+{
+    return sequencesOf(job, [&job](const Photo &photo) { return tags(job, photo); });
+}
+
+QList<WeddingSequenceCoverage> weddingSequences(
+    const WeddingJob &job, const QHash<QString, QList<Topic>> &tagsByID)
+{
+    return sequencesOf(job, [&tagsByID](const Photo &photo) { return tagsByID.value(photo.path); });
 }

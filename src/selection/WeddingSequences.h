@@ -1,7 +1,9 @@
 #pragma once
 
+#include "model/Topic.h"
 #include "model/WeddingMoment.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -29,3 +31,7 @@ struct WeddingSequenceCoverage {
 // Thread contract: pure; any thread may call it on its own copy of a job. Each photo's tags are
 // computed once.
 QList<WeddingSequenceCoverage> weddingSequences(const WeddingJob &job);
+
+// The same from the tags of the job's photos already worked out (`tags`, keyed by path).
+QList<WeddingSequenceCoverage> weddingSequences(
+    const WeddingJob &job, const QHash<QString, QList<Topic>> &tagsByID);

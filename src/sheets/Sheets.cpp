@@ -1,5 +1,45 @@
 #include "sheets/Sheets.h"
 
-// Each sheet registers its content here as it is built; none has one yet, so every review sheet still
-// opens as an unfinished sheet.
-void installSheets(MainView &, RevealItem) { }
+#include "sheets/ChangesSheet.h"
+#include "sheets/DeliveryExportSheet.h"
+#include "sheets/LabelPresetSetting.h"
+#include "sheets/RescreenSheet.h"
+#include "sheets/SyncBrXMPSheet.h"
+#include "shell/MainView.h"
+#include "shell/Sheet.h"
+#include "shell/SheetCallbacks.h"
+#include "shell/UnfinishedSheet.h"
+#include "shell/WorkArea.h"
+
+#include <QDialog>
+
+namespace {
+
+// Until the comparison sheet registers its own opener, a change's comparison opens the comparison's
+// stand-in over the changes sheet.
+void openComparisonStandIn(QWidget &over, const PhotoComparison &)
+{
+    QDialog *standIn = unfinishedSheet(sheetTitle(Sheet::comparison), sheetName(Sheet::comparison));
+    standIn->setParent(&over, standIn->windowFlags() | Qt::Dialog);
+    standIn->setAttribute(Qt::WA_DeleteOnClose);
+    standIn->setWindowModality(Qt::WindowModal);
+    standIn->open();
+}
+
+} // namespace
+
+void installSheets(MainView &view, RevealItem)
+{
+    WorkArea &area = view.workArea();
+    area.setSheetFactory(Sheet::rescreen, [](MainView &view) { return new RescreenSheet(view.desk()); });
+    area.setSheetFactory(
+        Sheet::changes, [](MainView &view) { return new ChangesSheet(view.desk(), openComparisonStandIn); });
+    area.setSheetFactory(Sheet::delivery, [](MainView &view) {
+        return new DeliveryExportSheet(
+            view.desk(), view.exportRequest().value_or(DeliveryExportRequest {}),
+            preferredLabelPreset().preset, [&view] { SheetCallbacks::onSwitchToSyncXMP(view); },
+            [&view](const DeliveryChoices &choices) { SheetCallbacks::onExport(view, choices); },
+            openComparisonStandIn);
+    });
+    area.setSheetFactory(Sheet::syncXMP, [](MainView &view) { return new SyncBrXMPSheet(view.desk()); });
+}

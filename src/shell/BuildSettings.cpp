@@ -1,6 +1,6 @@
 #include "shell/BuildSettings.h"
 
-#include "shell/UserSettings.h"
+#include "model/UserSettings.h"
 
 #include <QSettings>
 

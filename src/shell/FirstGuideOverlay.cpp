@@ -117,9 +117,8 @@ FirstGuideOverlay::FirstGuideOverlay(
     auto *stack = new QVBoxLayout(card);
     stack->setContentsMargins(24, 24, 24, 24);
     stack->setSpacing(15);
-    QFont title = textFont(TextStyle::title2);
-    title.setWeight(QFont::Bold);
-    QLabel *heading = plainLabel(FirstGuide::title(page), title, Colors::ink());
+    QLabel *heading
+        = plainLabel(FirstGuide::title(page), textFont(TextStyle::title2, QFont::Bold), Colors::ink());
     heading->setObjectName(QStringLiteral("first-guide-title"));
     stack->addWidget(heading);
 

@@ -13,16 +13,22 @@ QFileDialog *DialogFolderPanel::dialog(QWidget *parent, const Request &request)
 {
     auto *dialog = new QFileDialog(parent);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setOption(QFileDialog::ShowDirsOnly);
-    dialog->setFileMode(QFileDialog::Directory);
+    if (request.mode == FolderPanel::Mode::files) {
+        dialog->setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        if (!request.nameFilters.isEmpty())
+            dialog->setNameFilters(request.nameFilters);
+    } else {
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        dialog->setFileMode(QFileDialog::Directory);
+    }
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setLabelText(QFileDialog::Accept, request.acceptLabel);
-    // Folders by name, as the desktop's chooser lists them; the detail columns remain a click away.
+    // Items by name, as the desktop's chooser lists them; the detail columns remain a click away.
     dialog->setViewMode(QFileDialog::List);
     if (!request.start.isEmpty())
         dialog->setDirectoryUrl(request.start);
-    // The dialog's views pick one folder; for several they take the usual extended selection.
-    if (request.multiple) {
+    // The folder dialog's views pick one folder; for several they take the usual extended selection.
+    if (request.multiple && request.mode == FolderPanel::Mode::folders) {
         for (QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>())
             view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -10,25 +11,32 @@ class Desk;
 class QFileDialog;
 class QWidget;
 
-// The platform's folder chooser, run modally over a window: the folder import (several folders at once,
-// with the one-project-per-subfolder box) and the delivery destination (one folder, new folders allowed)
-// go through it. Tests put a scripted panel in its place.
+// The platform's chooser of folders or files, run modally over a window: the folder import (several
+// folders at once, with the one-project-per-subfolder box), the delivery destination (one folder, new
+// folders allowed) and the publishing studio's choosers (folders, or picture files by name filter) go
+// through it. Tests put a scripted panel in its place.
 //
 // Thread contract: main thread; `choose` blocks in a local event loop until the panel closes.
 class FolderPanel {
 public:
+    enum class Mode { folders, files };
+
     struct Request {
-        bool multiple = false; // several folders may be chosen at once
+        bool multiple = false; // several folders (or files) may be chosen at once
         bool canCreateFolders = false;
         QString acceptLabel; // the text of the confirm button
         QString checkbox; // the title of an unchecked box under the panel; empty for none
         QUrl start; // the folder shown first; empty leaves the panel's own choice
+        Mode mode = Mode::folders; // what can be chosen: folders only, or files only
+        // Files mode: the filters offered, the first in force ("图片 (*.jpg *.png …)"; the dialog matches
+        // them in any case); empty shows every file.
+        QStringList nameFilters;
 
         bool operator==(const Request &) const = default;
     };
 
     struct Choice {
-        QList<QUrl> folders; // in the panel's order
+        QList<QUrl> folders; // in the panel's order; in files mode, the chosen files
         bool checked = false; // the box, when the request has one
 
         bool operator==(const Choice &) const = default;
@@ -40,7 +48,7 @@ public:
     virtual std::optional<Choice> choose(QWidget *parent, const Request &request) = 0;
 };
 
-// A non-native file dialog showing directories only.
+// A non-native file dialog: directories only, or files with the request's name filters.
 class DialogFolderPanel : public FolderPanel {
 public:
     std::optional<Choice> choose(QWidget *parent, const Request &request) override;

@@ -1,6 +1,6 @@
 #include "shell/MainView.h"
 
-#include "shell/UserSettings.h"
+#include "model/UserSettings.h"
 
 #include <QSettings>
 

@@ -3,6 +3,7 @@
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/FolderPanel.h"
+#include "shell/GiveWay.h"
 #include "shell/MainView.h"
 #include "shell/MastheadState.h"
 #include "shell/Menu.h"
@@ -235,39 +236,19 @@ void Masthead::resizeEvent(QResizeEvent *event)
     fitTitle();
 }
 
-// The room the title has with every label shown, and what each shown button gives back by its symbol
-// alone, decide how many give way.
+// The title, as wide as its longer line, is the row's one text to keep whole.
 void Masthead::fitTitle()
 {
-    const auto *row = static_cast<QBoxLayout *>(layout());
-    const QMargins margins = row->contentsMargins();
-    int room = width() - margins.left() - margins.right();
-    int items = 0;
-    for (int i = 0; i < row->count(); ++i) {
-        QLayoutItem *item = row->itemAt(i);
-        if (item->isEmpty())
-            continue;
-        ++items;
-        if (item->layout() && item->layout()->indexOf(m_title) >= 0)
-            continue; // the title block itself
-        const auto *button = qobject_cast<ActionButton *>(item->widget());
-        room -= button ? button->sizeHintFor(false).width() : item->sizeHint().width();
-    }
-    room -= row->spacing() * std::max(0, items - 1);
-
-    QList<ActionButton *> shown;
-    QList<int> savings;
-    for (ActionButton *button : givingWay()) {
-        if (button->isHidden())
-            continue;
-        shown.append(button);
-        savings.append(button->sizeHintFor(false).width() - button->sizeHintFor(true).width());
-    }
     const int titleWidth
         = std::max(m_title->fontMetrics().horizontalAdvance(m_title->text()),
               m_subtitle->isHidden() ? 0 : m_subtitle->fontMetrics().horizontalAdvance(m_subtitle->text()))
         + 2;
-    const int giving = MastheadState::symbolOnlyCount(room, titleWidth, savings);
-    for (ActionButton *button : givingWay())
-        button->setSymbolOnly(shown.indexOf(button) >= 0 && shown.indexOf(button) < giving);
+    giveWay(
+        *static_cast<QBoxLayout *>(layout()), width(),
+        [this, titleWidth](QLayoutItem &item) -> std::optional<int> {
+            if (item.layout() && item.layout()->indexOf(m_title) >= 0)
+                return titleWidth; // the title block itself
+            return std::nullopt;
+        },
+        givingWay());
 }

@@ -1,5 +1,7 @@
 #include "shell/RoundedCard.h"
 
+#include "shell/Colors.h"
+
 #include <QPainter>
 
 void paintRoundedCard(
@@ -19,6 +21,14 @@ void paintRoundedCard(
 void paintCapsule(QPainter &painter, const QRectF &rect, const QBrush &fill, const QPen &border)
 {
     paintRoundedCard(painter, rect, rect.height() / 2, fill, border);
+}
+
+void paintDropZone(QPainter &painter, const QRectF &rect, double cornerRadius, bool dropping)
+{
+    QPen dashes(dropping ? Colors::gold() : Colors::edgeColor(), 1);
+    dashes.setDashPattern({ 6, 5 });
+    paintRoundedCard(
+        painter, rect, cornerRadius, dropping ? withAlpha(Colors::gold(), 0.10) : Colors::panel(), dashes);
 }
 
 QColor withAlpha(QColor color, double alpha)

@@ -18,6 +18,10 @@ void paintRoundedCard(QPainter &painter, const QRectF &rect, double cornerRadius
 // A capsule: a card whose corners are half its height.
 void paintCapsule(QPainter &painter, const QRectF &rect, const QBrush &fill, const QPen &border = Qt::NoPen);
 
+// A drop zone: a card with a dashed border (6 on, 5 off, one pixel wide), in `panel` outlined by
+// `edgeColor`, or tinted `gold` (the fill at 0.1) while files are dragged over it.
+void paintDropZone(QPainter &painter, const QRectF &rect, double cornerRadius, bool dropping);
+
 // A colour at another opacity.
 QColor withAlpha(QColor color, double alpha);
 

@@ -144,6 +144,11 @@ QPainterPath chevronRight()
     return stroke(polyline({ { 7.5, 3.3 }, { 13.7, 10 }, { 7.5, 16.7 } }), 2);
 }
 
+QPainterPath chevronDown()
+{
+    return stroke(polyline({ { 3.3, 7.5 }, { 10, 13.7 }, { 16.7, 7.5 } }), 2);
+}
+
 QPainterPath house()
 {
     QPainterPath lines = polyline({ { 2.1, 10 }, { 10, 2.9 }, { 17.9, 10 } });
@@ -210,6 +215,26 @@ QPainterPath checkmarkSquare()
     lines.addRoundedRect(QRectF(2.5, 2.5, 15, 15), 2.9, 2.9);
     lines.addPath(polyline({ { 6.2, 10.4 }, { 9, 13.1 }, { 14, 7.1 } }));
     return stroke(lines, line);
+}
+
+// The check box of a chosen row: a filled square with the tick cut out.
+QPainterPath checkmarkSquareFill()
+{
+    QPainterPath box;
+    box.addRoundedRect(QRectF(1.8, 1.8, 16.4, 16.4), 3.4, 3.4);
+    QPainterPath check;
+    check.moveTo(5.9, 10.3);
+    check.lineTo(8.8, 13.1);
+    check.lineTo(14.2, 7.2);
+    return box.subtracted(stroke(check, 2.1));
+}
+
+// The empty check box.
+QPainterPath square()
+{
+    QPainterPath box;
+    box.addRoundedRect(QRectF(2.5, 2.5, 15, 15), 2.9, 2.9);
+    return stroke(box, line);
 }
 
 // A five-pointed star of outer radius `outer`.
@@ -468,13 +493,19 @@ QPainterPath personBust(QPointF head, double scale)
     return person.united(body);
 }
 
+// A person's head and shoulders inside an outlined rounded frame.
+QPainterPath personIn(const QRectF &frame, double radius, QPointF head, double scale)
+{
+    QPainterPath outline;
+    outline.addRoundedRect(frame, radius, radius);
+    QPainterPath inside;
+    inside.addRoundedRect(frame.adjusted(0.75, 0.75, -0.75, -0.75), radius - 0.6, radius - 0.6);
+    return stroke(outline, 1.5).united(personBust(head, scale).intersected(inside));
+}
+
 QPainterPath personInFrame()
 {
-    QPainterPath frame;
-    frame.addRoundedRect(QRectF(2, 3.5, 16, 13), 2.2, 2.2);
-    QPainterPath inside;
-    inside.addRoundedRect(QRectF(2.75, 4.25, 14.5, 11.5), 1.6, 1.6);
-    return stroke(frame, 1.5).united(personBust(QPointF(10, 8.2), 0.85).intersected(inside));
+    return personIn(QRectF(2, 3.5, 16, 13), 2.2, QPointF(10, 8.2), 0.85);
 }
 
 QPainterPath birdFill()
@@ -595,12 +626,88 @@ QPainterPath rectangleOnRectangle()
     return overlapping(QRectF(2.2, 3.6, 12.4, 8.6), QRectF(5.4, 7.8, 12.4, 8.6), 1.6);
 }
 
+// Two sheets of paper, one over the other.
+QPainterPath docOnDoc()
+{
+    return overlapping(QRectF(2.6, 1.6, 10.4, 13.2), QRectF(7, 5.2, 10.4, 13.2), 1.8);
+}
+
 QPainterPath rectangleSplit()
 {
     QPainterPath lines;
     lines.addRoundedRect(QRectF(1.8, 4, 16.4, 12), 2, 2);
     lines.addPath(polyline({ { 10, 4 }, { 10, 16 } }));
     return stroke(lines, line);
+}
+
+QPainterPath personInSquare()
+{
+    return personIn(QRectF(2.2, 2.2, 15.6, 15.6), 3, QPointF(10, 8.4), 0.95);
+}
+
+// A picture: a frame with a hill and a sun inside.
+QPainterPath photo()
+{
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(2, 3.6, 16, 12.8), 1.8, 1.8);
+    QPainterPath sun;
+    sun.addEllipse(QPointF(13.4, 7.8), 1.4, 1.4);
+    return stroke(frame, line)
+        .united(polygon({ { 4.2, 14.4 }, { 8.6, 9.2 }, { 11.4, 12.2 }, { 13.2, 10.4 }, { 15.8, 14.4 } }))
+        .united(sun);
+}
+
+QPainterPath xmark()
+{
+    QPainterPath cross;
+    cross.addPath(polyline({ { 4.5, 4.5 }, { 15.5, 15.5 } }));
+    cross.addPath(polyline({ { 15.5, 4.5 }, { 4.5, 15.5 } }));
+    return stroke(cross, 2.2);
+}
+
+// The rescreen sheet's note on refreshed analysis: the four corners of a camera's viewfinder.
+QPainterPath viewfinder()
+{
+    QPainterPath corners = polyline({ { 2.5, 7 }, { 2.5, 2.5 }, { 7, 2.5 } });
+    corners.addPath(polyline({ { 13, 2.5 }, { 17.5, 2.5 }, { 17.5, 7 } }));
+    corners.addPath(polyline({ { 17.5, 13 }, { 17.5, 17.5 }, { 13, 17.5 } }));
+    corners.addPath(polyline({ { 7, 17.5 }, { 2.5, 17.5 }, { 2.5, 13 } }));
+    return stroke(corners, line);
+}
+
+// The XMP sync's safety note: a shield outlined, its top-left and bottom-right quarters filled.
+QPainterPath shieldCheckered()
+{
+    QPainterPath shield;
+    shield.moveTo(10, 1.6);
+    shield.lineTo(17, 4.2);
+    shield.lineTo(17, 9.4);
+    shield.cubicTo(17, 13.6, 14, 16.6, 10, 18.4);
+    shield.cubicTo(6, 16.6, 3, 13.6, 3, 9.4);
+    shield.lineTo(3, 4.2);
+    shield.closeSubpath();
+    QPainterPath quarters;
+    quarters.addRect(QRectF(0, 0, 10, 9.6));
+    quarters.addRect(QRectF(10, 9.6, 10, 10.4));
+    return stroke(shield, line).united(shield.intersected(quarters));
+}
+
+// The delivery's count line: an outlined folder with a check inside.
+QPainterPath folderBadgeCheckmark()
+{
+    QPainterPath lines
+        = polygon({ { 2.1, 16.2 }, { 2.1, 4.6 }, { 7.5, 4.6 }, { 9.2, 6.7 }, { 17.5, 6.7 }, { 17.5, 16.2 } });
+    lines.addPath(polyline({ { 6.9, 11.6 }, { 9.1, 13.7 }, { 13.2, 9.4 } }));
+    return stroke(lines, line);
+}
+
+// A filter: three lines, each shorter than the one above, centred.
+QPainterPath decreasingLines()
+{
+    QPainterPath lines = polyline({ { 2.5, 5.5 }, { 17.5, 5.5 } });
+    lines.addPath(polyline({ { 5.5, 10 }, { 14.5, 10 } }));
+    lines.addPath(polyline({ { 8.2, 14.5 }, { 11.8, 14.5 } }));
+    return stroke(lines, 2);
 }
 
 // The gallery's symbols.
@@ -617,31 +724,6 @@ QPainterPath ellipsisCircle()
     return plainRing().united(dots);
 }
 
-QPainterPath chevronDown()
-{
-    return stroke(polyline({ { 4.5, 7.5 }, { 10, 13 }, { 15.5, 7.5 } }), 2);
-}
-
-// A framed landscape: the frame outlined, hills and a sun inside.
-QPainterPath photoFrame(const QRectF &frame)
-{
-    QPainterPath outline;
-    outline.addRoundedRect(frame, 2, 2);
-    const double x = frame.left();
-    const double bottom = frame.bottom() - 2.4;
-    QPainterPath sun;
-    sun.addEllipse(QPointF(frame.right() - 4.6, frame.top() + 4.4), 1.5, 1.5);
-    return stroke(outline, line)
-        .united(polygon({ { x + 2.6, bottom }, { x + 7.2, bottom - 6.4 }, { x + 10.4, bottom - 3 },
-            { x + 12.4, bottom - 5 }, { frame.right() - 2.6, bottom } }))
-        .united(sun);
-}
-
-QPainterPath photo()
-{
-    return photoFrame(QRectF(2, 3.5, 16, 13));
-}
-
 QPainterPath photoBadgeExclamation()
 {
     QPainterPath badge;
@@ -651,7 +733,7 @@ QPainterPath photoBadgeExclamation()
     mark.addEllipse(QPointF(15, 17.2), 0.95, 0.95);
     QPainterPath clearance;
     clearance.addEllipse(QPointF(15, 14.5), 6, 6);
-    return photoFrame(QRectF(1.5, 2.5, 15.5, 12.5)).subtracted(clearance).united(badge.subtracted(mark));
+    return photo().subtracted(clearance).united(badge.subtracted(mark));
 }
 
 const QHash<QString, std::function<QPainterPath()>> &shapes()
@@ -666,6 +748,7 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("play.fill"), play },
         { QStringLiteral("chevron.left"), chevronLeft },
         { QStringLiteral("chevron.right"), chevronRight },
+        { QStringLiteral("chevron.down"), chevronDown },
         { QStringLiteral("house"), house },
         { QStringLiteral("rectangle.stack"), rectangleStack },
         { QStringLiteral("arrow.clockwise"), arrowClockwise },
@@ -674,6 +757,8 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("questionmark.circle"), questionmarkCircle },
         { QStringLiteral("folder.badge.plus"), folderBadgePlus },
         { QStringLiteral("checkmark.square"), checkmarkSquare },
+        { QStringLiteral("checkmark.square.fill"), checkmarkSquareFill },
+        { QStringLiteral("square"), square },
         { QStringLiteral("star.fill"), star },
         { QStringLiteral("photo.on.rectangle.angled"), photoOnRectangleAngled },
         { QStringLiteral("square.stack.3d.up"), stackedSquares },
@@ -703,10 +788,16 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("square.on.square"), squareOnSquare },
         { QStringLiteral("rectangle.on.rectangle"), rectangleOnRectangle },
         { QStringLiteral("rectangle.split.2x1"), rectangleSplit },
+        { QStringLiteral("doc.on.doc"), docOnDoc },
+        { QStringLiteral("person.crop.square"), personInSquare },
+        { QStringLiteral("photo"), photo },
+        { QStringLiteral("xmark"), xmark },
+        { QStringLiteral("viewfinder"), viewfinder },
+        { QStringLiteral("shield.checkered"), shieldCheckered },
+        { QStringLiteral("folder.badge.checkmark"), folderBadgeCheckmark },
+        { QStringLiteral("line.3.horizontal.decrease"), decreasingLines },
         { QStringLiteral("circle"), plainRing },
         { QStringLiteral("ellipsis.circle"), ellipsisCircle },
-        { QStringLiteral("chevron.down"), chevronDown },
-        { QStringLiteral("photo"), photo },
         { QStringLiteral("photo.badge.exclamationmark"), photoBadgeExclamation },
     };
     return table;

@@ -42,3 +42,10 @@ QFont textFont(TextStyle style)
     }
     return systemFont(13);
 }
+
+QFont textFont(TextStyle style, QFont::Weight weight)
+{
+    QFont font = textFont(style);
+    font.setWeight(weight);
+    return font;
+}

@@ -15,6 +15,8 @@ inline const QString monospacedFamily = QStringLiteral("Noto Sans Mono CJK SC");
 
 // The application's font at the style's size and weight.
 QFont textFont(TextStyle style);
+// The style's size at another weight: a bold title, a bold callout.
+QFont textFont(TextStyle style, QFont::Weight weight);
 
 // The application's font at `pixels` logical pixels and `weight`: what a view that names a size and a
 // weight outside the named styles asks for.

@@ -22,9 +22,8 @@ QDialog *unfinishedSheet(const QString &title, const QString &objectName)
     auto *rows = new QVBoxLayout(sheet);
     rows->setContentsMargins(24, 24, 24, 24);
     rows->setSpacing(14);
-    QFont heading = textFont(TextStyle::title2);
-    heading.setWeight(QFont::Bold);
-    auto *titleLabel = new LinesLabel(heading, Colors::ink(), LinesLabel::allLines);
+    auto *titleLabel
+        = new LinesLabel(textFont(TextStyle::title2, QFont::Bold), Colors::ink(), LinesLabel::allLines);
     titleLabel->setText(title);
     rows->addWidget(titleLabel);
     rows->addWidget(plainLabel(QStringLiteral("此功能尚未完成"), textFont(TextStyle::body), Colors::muted()));

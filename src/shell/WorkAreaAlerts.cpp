@@ -4,15 +4,16 @@
 #include "shell/MainView.h"
 #include "workspace/Desk.h"
 #include "workspace/ProjectFolderName.h"
+#include "workspace/SyncNotice.h"
 
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace {
+namespace WorkAreaAlerts {
 
-QMessageBox *alert(const QString &name, const QString &title, const QString &message)
+QMessageBox *messageBox(const QString &name, const QString &title, const QString &message)
 {
     auto *box = new QMessageBox;
     box->setObjectName(name);
@@ -34,20 +35,16 @@ QMessageBox *alert(const QString &name, const QString &title, const QString &mes
     return box;
 }
 
-} // namespace
-
-namespace WorkAreaAlerts {
-
 QMessageBox *errorAlert(const QString &error)
 {
-    QMessageBox *box = alert(QStringLiteral("alert-error"), QStringLiteral("操作提示"), error);
+    QMessageBox *box = messageBox(QStringLiteral("alert-error"), QStringLiteral("操作提示"), error);
     box->setEscapeButton(box->addButton(QStringLiteral("知道了"), QMessageBox::RejectRole));
     return box;
 }
 
 QMessageBox *syncNoticeAlert(MainView &view, const QString &notice)
 {
-    QMessageBox *box = alert(QStringLiteral("alert-sync"), QStringLiteral("1 秒同步 Br / LR 完成"), notice);
+    QMessageBox *box = messageBox(QStringLiteral("alert-sync"), syncNoticeTitle(notice), notice);
     if (const std::optional<WeddingJob> &job = view.desk().job()) {
         QPushButton *open
             = box->addButton(QStringLiteral("在文件管理器中打开原目录"), QMessageBox::AcceptRole);
@@ -60,7 +57,7 @@ QMessageBox *syncNoticeAlert(MainView &view, const QString &notice)
 
 QMessageBox *removalAlert(MainView &view, const ProjectSummary &project)
 {
-    QMessageBox *box = alert(QStringLiteral("alert-remove"), removalTitle(project),
+    QMessageBox *box = messageBox(QStringLiteral("alert-remove"), removalTitle(project),
         QStringLiteral("仅移除 Sorvani 中的项目记录与本机预览缓存，不会删除原始底片文件夹或已导出的照片。"));
     QPushButton *confirm = box->addButton(QStringLiteral("确认移除"), QMessageBox::DestructiveRole);
     QPushButton *cancel = box->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);

@@ -16,10 +16,15 @@ class QMessageBox;
 // Thread contract: main thread.
 namespace WorkAreaAlerts {
 
+// A message box named `name` on the panel colour: `title` as its text and as the window's title, `message`
+// (when not empty) below it, both as plain text; the caller adds the buttons.
+QMessageBox *messageBox(const QString &name, const QString &title, const QString &message = {});
+
 // "操作提示" with the error text unchanged (an empty one too) and "知道了".
 QMessageBox *errorAlert(const QString &error);
 
-// "1 秒同步 Br / LR 完成" with the notice text; while a job is open first "在文件管理器中打开原目录",
+// "1 秒同步 Br / LR 完成" (or, for a sync that did not complete, "1 秒同步 Br / LR 未完成") with the
+// notice text; while a job is open first "在文件管理器中打开原目录",
 // which opens the job's folder; then "好的".
 QMessageBox *syncNoticeAlert(MainView &view, const QString &notice);
 

@@ -1,7 +1,7 @@
 #include "shell/Workbench.h"
 
+#include "model/UserSettings.h"
 #include "shell/MainView.h"
-#include "shell/UserSettings.h"
 
 #include <QCloseEvent>
 #include <QKeySequence>

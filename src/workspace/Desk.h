@@ -243,6 +243,9 @@ public:
     // Whether a rescreen under the draft rules and type should first bring the photos' analysis up to
     // date.
     bool canRefreshTechnical() const;
+    // The proposal function the controller was given, for a trial run of the selection (the rescreen
+    // preview); a copy may be called on any thread, on a job copy of its own.
+    const ScanServices::Propose &proposer() const { return m_services.propose; }
 
     // Pages and history. Failures go to `error` as their own description.
     void navigate(const DeskRoute &route);

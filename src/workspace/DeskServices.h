@@ -16,9 +16,9 @@
 // analysis for a rescreen. Tests replace them to count, hold or fail the calls.
 //
 // Thread contract: `save` runs on the save queue's worker thread (and under a flush, while the main thread
-// waits); `propose` runs on the main thread and after a rescreen's refresh; `intake`, `scan` (with
-// `scanEnvironment`), `deliver`, `syncXMP` and `refreshTechnical` run in background tasks, and so do the
-// people suggestions of `scanEnvironment` after a refresh. All throw their failures.
+// waits); `propose` runs on the main thread, and copies of it on the rescreen preview's worker threads;
+// `intake`, `scan` (with `scanEnvironment`), `deliver`, `syncXMP` and `refreshTechnical` run in background
+// tasks, and so do the people suggestions of `scanEnvironment` after a refresh. All throw their failures.
 struct DeskServices {
     using Scan = std::function<WeddingJob(const WeddingJob &job, const Intake::ScanEnvironment &environment,
         const Intake::ScanProgress &progress, const std::function<bool()> &cancelled,

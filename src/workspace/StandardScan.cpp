@@ -40,6 +40,7 @@ Intake::ScanEnvironment standardScanEnvironment()
         return PortraitGrouping::suggest(job, cancelled);
     };
     environment.services.propose = &Selection::propose;
+    environment.prepare = [] { FaceLandmarks::prepare(); };
 
     Intake::ReadVision readVision;
     readVision.inspect = inspectPicture;

@@ -56,11 +56,13 @@ TEST(InspectOnDevice, BodyFramingFromPixels)
         const char *fixture;
         std::optional<Topic> framing;
     } cases[] = {
-        { "faces/astronaut.jpg", Topic::halfPortrait },
-        { "vision/rocket.jpg", std::nullopt },
-        { "vision/coffee.jpg", std::nullopt },
-        { "vision/chelsea.jpg", std::nullopt },
-        { "faces/no-faces.jpg", std::nullopt }, // the rocket again, where a false whole body is found
+        { "faces/astronaut.jpg", Topic::halfPortrait }, { "vision/rocket.jpg", std::nullopt },
+        { "vision/coffee.jpg", std::nullopt }, { "vision/chelsea.jpg", std::nullopt },
+        { "faces/no-faces.jpg", std::nullopt }, // the rocket again
+        // Two players, one face found: no framing (the people detector used before saw one whole body,
+        // and the pose network made a full-length portrait of him).
+        { "vision/basketball.jpg", std::nullopt },
+        { "vision/cameraman.jpg", std::nullopt }, // one person in profile, legs cut off by the frame
     };
     for (const auto &c : cases) {
         const QImage image(QStringLiteral(SV_FIXTURES_DIR "/") + QLatin1String(c.fixture));
@@ -76,6 +78,35 @@ TEST(InspectOnDevice, BodyFramingFromPixels)
     EXPECT_TRUE(portrait.topics->contains(Topic::halfPortrait));
     EXPECT_FALSE(portrait.topics->contains(Topic::fullPortrait));
     EXPECT_FALSE(portrait.visionFailed);
+}
+
+TEST(InspectOnDevice, AFaceLessDecorFrameHoldsPeopleOnlyWhereAPersonIs)
+{
+    // The decor topic comes from the folder name; no face is found in these frames, so the people are
+    // looked for. The people detector used before missed the cameraman (in profile) and found a false
+    // body at 0.65 in the rocket frame enlarged to 1280 px.
+    const struct {
+        const char *fixture;
+        int longSide; // 0: as committed
+        bool people;
+    } cases[] = {
+        { "vision/cameraman.jpg", 0, true },
+        { "faces/no-faces.jpg", 1280, false },
+        { "vision/rocket.jpg", 0, false },
+        { "vision/building.jpg", 0, false },
+    };
+    for (const auto &c : cases) {
+        QImage image(QStringLiteral(SV_FIXTURES_DIR "/") + QLatin1String(c.fixture));
+        ASSERT_FALSE(image.isNull()) << c.fixture;
+        if (c.longSide > 0)
+            image = image.scaled(c.longSide, c.longSide, Qt::KeepAspectRatio);
+        Photo photo;
+        photo.path = QStringLiteral("婚礼布置/IMG_0004.jpg");
+        Intake::inspect(image, ShootingType::event, ImageProperties {}, photo, vision());
+        ASSERT_TRUE(photo.faces.isEmpty()) << c.fixture;
+        ASSERT_TRUE(photo.topics && photo.topics->contains(Topic::decor)) << c.fixture;
+        EXPECT_EQ(photo.decorHasPeople, std::optional<bool>(c.people)) << c.fixture;
+    }
 }
 
 TEST(InspectOnDevice, CatPhotoInAnAnimalJobGivesACat)
@@ -118,4 +149,42 @@ TEST(InspectOnDevice, ConcurrentInspectionsAgreeWithASingleOne)
     }
     for (size_t i = 0; i < runs.size(); ++i)
         EXPECT_EQ(runs[i].get(), i % 2 == 0 ? expectedCat : expectedPortrait) << i;
+}
+
+TEST(InspectOnDevice, DogPhotoInAnAnimalJobGivesADog)
+{
+    const Photo photo = inspectedFixture("vision/dog-grey.jpg", ShootingType::animal);
+    EXPECT_FALSE(photo.visionFailed);
+    ASSERT_TRUE(photo.animals.has_value());
+    ASSERT_EQ(photo.animals->size(), 1);
+    const AnimalSubject &dog = photo.animals->front();
+    EXPECT_EQ(dog.kind, "dog");
+    EXPECT_GE(dog.confidence, 0.45);
+    EXPECT_TRUE(dog.detail.has_value());
+    ASSERT_TRUE(photo.topics.has_value());
+    EXPECT_TRUE(photo.topics->contains(Topic::dog));
+    EXPECT_TRUE(photo.topics->contains(Topic::pet));
+}
+
+TEST(InspectOnDevice, ABuildingOrAPlainBackdropGivesNoRecognisedSubjectAndNoPerson)
+{
+    QImage backdrop(1280, 853, QImage::Format_RGB32);
+    backdrop.fill(QColor(238, 238, 236));
+    const QImage building(QStringLiteral(SV_FIXTURES_DIR "/vision/building.jpg"));
+    ASSERT_FALSE(building.isNull());
+    for (const QImage &image : { building, backdrop }) {
+        for (ShootingType type : { ShootingType::animal, ShootingType::wedding }) {
+            Photo photo;
+            photo.path = QStringLiteral("IMG_0003.jpg");
+            Intake::inspect(image, type, ImageProperties {}, photo, vision());
+            EXPECT_FALSE(photo.visionFailed);
+            // Salient stand-ins of the default kind may be there in an animal job; no recognised kind.
+            for (const AnimalSubject &a : photo.animals.value_or(QList<AnimalSubject> {}))
+                EXPECT_EQ(a.kind, "animal") << image.width();
+            const auto labels = vision().classify(image);
+            ASSERT_TRUE(labels.has_value());
+            for (const ClassificationObservation &label : *labels)
+                EXPECT_NE(label.identifier, "person") << label.confidence;
+        }
+    }
 }

@@ -1,10 +1,12 @@
 #include "GalleryFixture.h"
 
 #include "gallery/CardLook.h"
+#include "gallery/EmptyState.h"
 #include "gallery/GalleryGrid.h"
 #include "gallery/GalleryPane.h"
 #include "gallery/PhotoCard.h"
 #include "imaging/GalleryViewport.h"
+#include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/MainView.h"
 #include "workspace/Desk.h"
@@ -12,6 +14,7 @@
 #include <QAccessible>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +56,16 @@ TEST_F(GridGalleryTest, TheGridShowsTheGalleryFlatOrInSections)
         EXPECT_TRUE(section.header->identifier.startsWith(u"capture-scene-"));
     }
     EXPECT_TRUE(cardIDs(*shown).contains(Shoot::morningBurst[3]));
+    // The morning: its burst of four shown of the scene's seven frames, in the camera's clock.
+    const auto morning = std::find_if(shown->sections().cbegin(), shown->sections().cend(),
+        [](const GridSection &section) { return section.ids.contains(Shoot::morningBurst[0]); });
+    ASSERT_NE(morning, shown->sections().cend());
+    EXPECT_EQ(morning->ids, Shoot::morningBurst);
+    EXPECT_EQ(morning->header->texts[1].text, QStringLiteral("10:00–10:01"));
+    EXPECT_EQ(morning->header->texts[2].text, QStringLiteral("4 张连拍 · 场景共 7 张"));
+    EXPECT_TRUE(std::any_of(desk().shootingScenes.cbegin(), desk().shootingScenes.cend(),
+        [](const CaptureScene &scene) { return scene.photoIDs == Shoot::evening; }))
+        << "the evening is a scene of its own, an hour later";
     EXPECT_EQ(layout.columns, GridLayout::columns(shown->viewport()->width(), view().burstThumbnailWidth()));
 
     // A slider step lays the grid out anew.
@@ -60,6 +73,30 @@ TEST_F(GridGalleryTest, TheGridShowsTheGalleryFlatOrInSections)
     view().setBurstThumbnailWidth(335);
     settle();
     EXPECT_LT(shown->gridLayout().columns, columns);
+}
+
+// Filters that leave no photo show what is in force, and clearing them brings the grid back under the
+// same status.
+TEST_F(GridGalleryTest, FiltersThatLeaveNothingShowTheirConditionsAndClearThem)
+{
+    openJob(handJob(12));
+    desk().setFilter(GalleryStatus::keep);
+    desk().setColorFilter(FinderColor::red);
+    desk().setMinimumRating(3);
+    settle();
+    EmptyState *empty = pane()->emptyState();
+    ASSERT_TRUE(empty->isVisible());
+    EXPECT_FALSE(grid()->isVisible());
+    EXPECT_EQ(empty->texts().heading, QStringLiteral("没有照片符合当前筛选条件"));
+    EXPECT_EQ(empty->texts().conditions, QStringLiteral("当前条件：红色 · 3 星及以上"));
+
+    QTest::mouseClick(empty->clearButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(desk().filter(), GalleryStatus::keep);
+    EXPECT_FALSE(desk().colorFilter());
+    EXPECT_EQ(desk().minimumRating(), 0);
+    EXPECT_TRUE(grid()->isVisible());
+    EXPECT_EQ(grid()->gallery().ids.size(), 12);
 }
 
 TEST_F(GridGalleryTest, OnlyCardsNearTheViewAreCreatedAndTheirFramesGoToTheScheduler)
@@ -190,14 +227,17 @@ TEST_F(GridGalleryTest, ABurstOfChangesIsReadOnceAndMarksRepaintOnlyTheirCards)
     recorder.painted = QRegion();
     view().setMarked({ fifth });
     settle();
-    EXPECT_TRUE(recorder.painted.subtracted(shown->cardFrame(first)->toAlignedRect().adjusted(-1, -1, 1, 1)).isEmpty());
+    EXPECT_TRUE(recorder.painted.subtracted(shown->cardFrame(first)->toAlignedRect().adjusted(-1, -1, 1, 1))
+                    .isEmpty());
 }
 
 TEST_F(GridGalleryTest, CardsTellTheirStatusSelectionAndPicture)
 {
     const WeddingJob job = openDay();
-    const Photo &pair = *std::find_if(job.photos.cbegin(), job.photos.cend(), [](const Photo &p) { return p.path == Shoot::rawPair; });
-    const Photo &broken = *std::find_if(job.photos.cbegin(), job.photos.cend(), [](const Photo &p) { return p.path == Shoot::truncated; });
+    const Photo &pair = *std::find_if(
+        job.photos.cbegin(), job.photos.cend(), [](const Photo &p) { return p.path == Shoot::rawPair; });
+    const Photo &broken = *std::find_if(
+        job.photos.cbegin(), job.photos.cend(), [](const Photo &p) { return p.path == Shoot::truncated; });
     view().setMarked({ pair.path, broken.path });
     settle();
 
@@ -206,7 +246,8 @@ TEST_F(GridGalleryTest, CardsTellTheirStatusSelectionAndPicture)
     EXPECT_TRUE(look.selected);
     EXPECT_EQ(look.picture, PhotoCardLook::Picture::waiting);
     EXPECT_EQ(look.burstStatus, std::nullopt);
-    EXPECT_EQ(cardLook(view(), pair, true).burstStatus, look.status) << "in sections the badge tells the status";
+    EXPECT_EQ(cardLook(view(), pair, true).burstStatus, look.status)
+        << "in sections the badge tells the status";
 
     const PhotoCardLook unreadable = cardLook(view(), broken, false);
     EXPECT_EQ(unreadable.picture, PhotoCardLook::Picture::placeholder);

@@ -3,6 +3,7 @@
 
 #include "TestImages.h"
 
+#include <QColorSpace>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,18 @@ TEST(RawPhotosFormats, StandardTypeMatchesTheContentNotTheName)
     }
     EXPECT_EQ(ImageSource::fromData(TestImages::heic(picture)).type(), ImageType::heic);
     EXPECT_EQ(ImageSource::fromData(ftypBox("mif1", "mif1")).type(), ImageType::heif);
+}
+
+TEST(RawPhotosFormats, AHeicsColourProfileTagsItsBitmap)
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(QColor(40, 180, 60));
+    const QByteArray p3 = QColorSpace(QColorSpace::DisplayP3).iccProfile();
+    const std::optional<QImage> tagged = ImageSource::fromData(TestImages::heic(picture, p3)).thumbnail(32);
+    ASSERT_TRUE(tagged);
+    EXPECT_EQ(tagged->size(), QSize(32, 24));
+    EXPECT_EQ(tagged->colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+    EXPECT_FALSE(ImageSource::fromData(TestImages::heic(picture)).thumbnail(32)->colorSpace().isValid());
 }
 
 TEST(RawPhotosFormats, ImageSourceOpensOnlyReadableFiles)

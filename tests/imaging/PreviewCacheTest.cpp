@@ -145,11 +145,11 @@ TEST_F(PreviewCacheTest, ARunningRenderWhoseOnlyWaiterCancelsStillFillsTheMemory
     EXPECT_EQ(answer.count, 1);
 }
 
-TEST_F(PreviewCacheTest, TheDeliveryOfAReplacedRenderIsDropped)
+TEST_F(PreviewCacheTest, ARenderThatEndsWhileItsLastWaiterLeavesStillAnswersTheNextRead)
 {
-    // The first render ends while its only waiter's cancellation is on its way; that cancellation finds
-    // the render no longer running and ends the flight, and a new read starts another before the first
-    // delivery arrives.
+    // The render ends while its only waiter's cancellation is on its way, and a new read of the same
+    // picture comes before the delivery: the finished render answers it and fills the cache, with no
+    // second decode.
     m_decoder.hold();
     Ticket ticket;
     Answer cancelled, fresh;
@@ -164,10 +164,10 @@ TEST_F(PreviewCacheTest, TheDeliveryOfAReplacedRenderIsDropped)
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return fresh.count == 1; }));
     const QList<GatedDecoder::Call> calls = m_decoder.calls();
-    ASSERT_EQ(calls.size(), 2);
+    ASSERT_EQ(calls.size(), 1);
     ASSERT_TRUE(fresh.picture);
-    EXPECT_EQ(fresh.picture->cacheKey(), calls[1].picture) << "answered by the first render";
-    EXPECT_EQ(m_cache.cached(source("a.jpg", true), S::thumbnail)->cacheKey(), calls[1].picture);
+    EXPECT_EQ(fresh.picture->cacheKey(), calls[0].picture);
+    EXPECT_EQ(m_cache.cached(source("a.jpg", true), S::thumbnail)->cacheKey(), calls[0].picture);
     EXPECT_EQ(cancelled.count, 1);
     EXPECT_FALSE(cancelled.picture);
 }

@@ -119,7 +119,7 @@ heif_error appendTo(heif_context *, const void *data, size_t size, void *userdat
 
 } // namespace
 
-QByteArray heic(const QImage &picture)
+QByteArray heic(const QImage &picture, const QByteArray &iccProfile)
 {
     heif_init(nullptr);
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
@@ -135,6 +135,8 @@ QByteArray heic(const QImage &picture)
     uint8_t *plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
     for (int y = 0; y < rgb.height(); ++y)
         std::memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+    if (!iccProfile.isEmpty())
+        heif_image_set_raw_color_profile(image, "prof", iccProfile.constData(), size_t(iccProfile.size()));
     heif_context_encode_image(context, image, encoder, nullptr, nullptr);
     QByteArray bytes;
     heif_writer writer { 1, appendTo };

@@ -29,8 +29,8 @@ QByteArray jpeg(const QImage &image, int quality = 92);
 QByteArray encoded(const QImage &image, const char *format);
 // The JPEG with an Exif segment holding only the given orientation, inserted after its start marker.
 QByteArray withExifOrientation(const QByteArray &jpeg, int orientation);
-// The picture as HEIC (HEVC in a HEIF container) through libheif.
-QByteArray heic(const QImage &image);
+// The picture as HEIC (HEVC in a HEIF container) through libheif, with an ICC profile when one is given.
+QByteArray heic(const QImage &image, const QByteArray &iccProfile = {});
 
 void writeFile(const QString &path, const QByteArray &bytes);
 

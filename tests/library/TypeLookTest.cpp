@@ -1,6 +1,9 @@
 #include "LookVision.h"
 
 #include "library/TypeRecognitionInternal.h"
+#include "model/GenreRecognition.h"
+#include "platform/vision/ObjectDecoding.h"
+#include "platform/vision/ObjectLabels.h"
 #include "platform/vision/OnDeviceVision.h"
 
 #include <QFile>
@@ -230,6 +233,11 @@ TEST(TypeLook, RealPicturesThroughTheOnDeviceVision)
         { fixture("faces/astronaut.jpg"), { true, std::nullopt } },
         { fixture("vision/rocket.jpg"), { true, std::nullopt } },
         { fixture("vision/coffee.jpg"), { true, std::nullopt } },
+        { fixture("vision/building.jpg"), { true, std::nullopt } },
+        // The object detector scores the grey dog 0.70, above the animal cut of 0.68, and the ginger dog
+        // 0.61, below it: no vote, and no close portrait either.
+        { fixture("vision/dog-grey.jpg"), { true, T::animal } },
+        { fixture("vision/dog-ginger.jpg"), { true, std::nullopt } },
         { empty, { false, std::nullopt } },
         { folder.filePath(QStringLiteral("missing.jpg")), { false, std::nullopt } },
     };
@@ -237,4 +245,20 @@ TEST(TypeLook, RealPicturesThroughTheOnDeviceVision)
     for (const auto &c : cases)
         EXPECT_EQ(text(visualType(QUrl::fromLocalFile(c.path), vision)), text(c.expected))
             << c.path.toStdString();
+}
+
+TEST(TypeLook, ObjectClassesPassedThroughUnderTheirOwnNamesAreInNoLabelSet)
+{
+    // An object class keeps its own name only where the rules have no label for it; where they name
+    // the same thing (a potted plant is a decorative plant, a handbag a purse), the identifier is theirs.
+    const QList<const QSet<QString> *> sets = { &dogLabels(), &catLabels(), &petLabels(), &birdLabels(),
+        &animalLabels(), &flowerLabels(), &plantLabels(), &merchandiseLabels() };
+    const QSet<QString> deliberately = { "dog", "cat", "bird", "horse", "sheep", "cow", "elephant", "bear",
+        "zebra", "giraffe", "decorative_plant", "purse", "backpack", "bottle" };
+    for (int c = 0; c < ObjectDecoding::classCount; ++c) {
+        const QString id = ObjectLabels::identifier(c);
+        const bool inSomeSet
+            = std::any_of(sets.begin(), sets.end(), [&](const auto *set) { return set->contains(id); });
+        EXPECT_EQ(inSomeSet, deliberately.contains(id)) << id.toStdString();
+    }
 }

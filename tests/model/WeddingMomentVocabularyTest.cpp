@@ -51,11 +51,19 @@ TEST(WeddingMomentVocabulary, NamedTopicsPreferTheDeepestComponentThenTheIdentif
         { "Tea Ceremony/IMG_4.CR3", { T::tea } }, // lower-cased; tea comes before ceremony
         { "//First-Dance//IMG_5.jpg", { T::firstDance } },
         { "2024/IMG_6.jpg", {} },
+        { "2024/sendoff-7.jpg", { T::sendOff } }, // an ASCII file name with an ASCII keyword
+        { "ceremony/敬酒 8.jpg", { T::toast } },
+        { "仪式/敬酒/IMG_9.jpg", { T::toast } }, // the same folders as an earlier case
         { "", {} },
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.path);
-        EXPECT_EQ(WeddingMoments::namedTopics(QString::fromUtf8(c.path)), c.expected);
+    // The run form asks each folder once, so a second pass answers every folder from its memory.
+    QHash<QString, std::set<Topic>> folders;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.path);
+            EXPECT_EQ(WeddingMoments::namedTopics(QString::fromUtf8(c.path)), c.expected);
+            EXPECT_EQ(WeddingMoments::namedTopics(QString::fromUtf8(c.path), folders), c.expected);
+        }
     }
 }
 

@@ -510,8 +510,7 @@ TEST_F(HomeImportTest, ClickAndCtrlNRunThePanelOnceEachAndACancelDoesNothing)
     QApplication::setActiveWindow(view().window());
     QTest::keyClick(view().window(), Qt::Key_N, Qt::ControlModifier);
     // A shortcut clicks its button the way a press shows: a moment later.
-    QTest::qWaitFor([&] { return script.requests.size() == 2; }, 2000);
-    EXPECT_EQ(script.requests.size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.requests.size() == 2; }, 2000));
     EXPECT_FALSE(desk().busy());
     EXPECT_FALSE(desk().importPreview());
 }
@@ -559,18 +558,15 @@ TEST_F(HomeImportTest, TheBoxSplitsTheParentFolder)
     EXPECT_TRUE(desk().importPreview()->splitParent);
 }
 
-// Until the studio is built the card opens its unfinished sheet, never nothing; closing it clears
-// `showing`.
-TEST_F(HomePageTest, TheStudioCardOpensItsSheet)
+// The pages link nothing of the studio: without the factory the program hands in, a click on the card
+// opens nothing.
+TEST_F(HomePageTest, WithoutAStudioTheCardOpensNothing)
 {
     PublishStudioCard &card = *home().studioCard();
     QTest::mouseClick(&card, Qt::LeftButton);
     EXPECT_TRUE(card.showing());
-    QDialog *sheet = nullptr;
-    QTRY_VERIFY((sheet = view().window()->findChild<QDialog *>(QStringLiteral("sheet-publishStudio")))
-        && sheet->isVisible());
-    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("发布台"));
-    QTest::keyClick(sheet, Qt::Key_Escape);
-    EXPECT_FALSE(card.showing());
+    settle();
+    for (const QDialog *dialog : view().window()->findChildren<QDialog *>())
+        EXPECT_FALSE(dialog->isVisible()) << dialog->objectName().toStdString();
 }
 } // namespace

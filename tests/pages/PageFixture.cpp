@@ -29,7 +29,8 @@ MainView &PageTest::view()
         if (deliver)
             pageServices.deliver = deliver;
         m_view = std::make_unique<MainView>(m_folders, pageServices);
-        installPages(*m_view, [this](const QUrl &item) { revealed.append(item); });
+        installPages(
+            *m_view, [this](const QUrl &item) { revealed.append(item); }, makeGalleryPane, studio);
         m_view->resize(Workbench::defaultWidth, Workbench::defaultHeight);
         m_view->show();
         settle();

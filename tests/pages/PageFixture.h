@@ -2,6 +2,8 @@
 
 #include "QueueFixture.h"
 
+#include "pages/PublishStudioCard.h"
+
 #include "shell/FolderOpenDelegate.h"
 #include "workspace/DeskRoute.h"
 
@@ -38,6 +40,8 @@ protected:
     QList<QUrl> revealed; // what the pages asked the file manager to show, in order
     // Replaces the delivery when set before the view is made (to hold one open).
     DeskServices::Deliver deliver;
+    // The publishing studio the start page's card opens, when set before the view is made.
+    PublishStudioFactory studio;
 
 private:
     FolderOpenDelegate m_folders;

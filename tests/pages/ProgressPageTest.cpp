@@ -202,12 +202,15 @@ TEST(ScanPreviewGridTest, CellsLeavingTheViewCancelTheirReads)
         EXPECT_TRUE(last.contains(39));
         EXPECT_FALSE(last.contains(0)) << "the first cells left the view";
 
+        QList<int> landed;
+        QObject::connect(&grid.previews(), &QAbstractItemModel::dataChanged,
+            [&](const QModelIndex &from) { landed.append(from.row()); });
         release = true;
         cache.waitForRenders();
         EXPECT_TRUE(QTest::qWaitFor([&] { return grid.previews().reading().isEmpty(); }));
         EXPECT_TRUE(grid.previews().picture(39));
-        EXPECT_FALSE(grid.previews().picture(0))
-            << "a cancelled read leaves its cell dark until it is drawn again";
+        EXPECT_TRUE(landed.contains(39));
+        EXPECT_FALSE(landed.contains(0)) << "a cancelled read never lands on its cell";
     }
     release = true;
     cache.waitForRenders();

@@ -11,12 +11,12 @@
 #include "shell/LinesLabel.h"
 #include "shell/MainView.h"
 #include "shell/PhotoDrag.h"
+#include "shell/Workbench.h"
 #include "workspace/Desk.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QMimeData>
-#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -72,12 +72,12 @@ TEST_F(ReviewTest, TheFrameFollowsTheJobAndTheView)
     const auto *unreadable = page->findChild<LinesLabel *>(QStringLiteral("header-unreadable"));
     EXPECT_TRUE(unreadable->isVisible());
     EXPECT_EQ(unreadable->text(), QStringLiteral("1 张读取失败"));
-    EXPECT_TRUE(page->findChild<QPushButton *>(QStringLiteral("header-fill"))->isVisible());
-    EXPECT_EQ(page->findChild<QPushButton *>(QStringLiteral("rescreen-changes"))->text(),
+    EXPECT_TRUE(page->findChild<ActionButton *>(QStringLiteral("header-fill"))->isVisible());
+    EXPECT_EQ(page->findChild<ActionButton *>(QStringLiteral("rescreen-changes"))->text(),
         QStringLiteral("重筛变化 0"));
     EXPECT_TRUE(header->noteMenuPlace()->isVisible());
     EXPECT_FALSE(page->findChild<ActionButton *>(QStringLiteral("reveal-delivery"))->isVisible());
-    EXPECT_FALSE(page->momentBarPlace()->isVisible());
+    EXPECT_TRUE(page->momentBarPlace()->isVisible()) << "the shoot is a wedding";
 
     EXPECT_EQ(page->sidebar()->width(), ReviewSidebar::fixedWidth);
     ASSERT_EQ(page->sidebar()->statusButtons().size(), sidebarOrder.size());
@@ -261,7 +261,7 @@ TEST_F(ReviewTest, TheHeaderOpensTheFillAndChangesSheets)
             QStringLiteral("已排除"), std::nullopt, QStringLiteral("画面偏灰") } };
     });
     const int missing = 100 - desk().count(GalleryStatus::keep);
-    auto *fill = reviewPage()->findChild<QPushButton *>(QStringLiteral("header-fill"));
+    auto *fill = reviewPage()->findChild<ActionButton *>(QStringLiteral("header-fill"));
     ASSERT_TRUE(fill->isVisible());
     EXPECT_EQ(fill->text(), QStringLiteral("离目标差 %1 张 · 查看备选").arg(missing));
     EXPECT_FALSE(reviewPage()->findChild<LinesLabel *>(QStringLiteral("header-notice"))->isVisible());
@@ -276,7 +276,7 @@ TEST_F(ReviewTest, TheHeaderOpensTheFillAndChangesSheets)
     EXPECT_NE(view().fillRequest()->id, first) << "each request opens the sheet afresh";
     view().setFillRequest(std::nullopt);
 
-    auto *changes = reviewPage()->findChild<QPushButton *>(QStringLiteral("rescreen-changes"));
+    auto *changes = reviewPage()->findChild<ActionButton *>(QStringLiteral("rescreen-changes"));
     EXPECT_EQ(changes->text(), QStringLiteral("重筛变化 1"));
     QTest::mouseClick(changes, Qt::LeftButton);
     EXPECT_TRUE(view().showingChanges());
@@ -353,8 +353,23 @@ TEST_F(ReviewTest, ADeliveryWithAMissingOriginalAndItsRetry)
     EXPECT_EQ(reveal()->symbol(), QStringLiteral("exclamationmark.circle"));
     const QStringList faults = accessibilityFaults(reviewPage());
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(u'\n'));
-    // The whole header fits the smallest window: its texts give way, the window never widens.
+    // The whole header fits the smallest window, the window never widens: there the delivery's buttons
+    // show their symbols alone, so that the counts stay whole.
     EXPECT_LE(reviewPage()->minimumSizeHint().width(), MainView::minimumWidth);
+    EXPECT_FALSE(retry()->symbolOnly());
+    EXPECT_FALSE(reveal()->symbolOnly());
+    view().resize(MainView::minimumWidth, MainView::minimumHeight);
+    settle();
+    EXPECT_TRUE(retry()->symbolOnly());
+    EXPECT_TRUE(reveal()->symbolOnly());
+    EXPECT_EQ(reveal()->shownToolTip(), QStringLiteral("查看未完成交付"));
+    for (const char *name : { "header-analysed", "header-quantity", "header-unreadable" }) {
+        const auto *text = reviewPage()->findChild<LinesLabel *>(QString::fromUtf8(name));
+        EXPECT_EQ(text->lines(), QStringList({ text->text() })) << name;
+    }
+    view().resize(Workbench::defaultWidth, Workbench::defaultHeight);
+    settle();
+    EXPECT_FALSE(reveal()->symbolOnly());
     QTest::mouseClick(reveal(), Qt::LeftButton);
     EXPECT_EQ(revealed, QList<QUrl>({ *desk().result() }));
 

@@ -40,6 +40,7 @@ struct ScanHarness {
     std::function<void(int index)> duringRead; // runs inside each read, on its thread
     std::function<bool()> cancelWhen = [] { return false; };
     std::function<void(const WeddingJob &)> onSave;
+    std::function<void()> prepare;
     bool reachable = true;
     const Qt::HANDLE scanThread = QThread::currentThreadId();
     double seconds = 0;
@@ -115,6 +116,7 @@ struct ScanHarness {
         };
         environment.reachable = [this](const QString &) { return reachable; };
         environment.clock = [this] { return seconds; };
+        environment.prepare = prepare;
         return environment;
     }
 
@@ -223,6 +225,47 @@ TEST(Scan, SinglePictureIsReadInlineThenGroupedProposedFinishedAndSaved)
     EXPECT_EQ(scan.saves.front().inputs, scan.listing); // saved once listed
     EXPECT_EQ(scan.saves.back(), result);
     EXPECT_EQ(scan.previewBatches, QList<QList<QString>> { { QStringLiteral("only.jpg") } });
+}
+
+TEST(Scan, PreparesOnAThreadOfItsOwnWhileTheFirstPhotoIsReadAndReturnsOnlyAfterIt)
+{
+    struct {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool firstReadStarted = false;
+        bool sawFirstRead = false;
+        Qt::HANDLE thread = nullptr;
+        std::atomic<bool> done { false };
+    } shared;
+    const auto prepare = [&] {
+        std::unique_lock lock(shared.mutex);
+        shared.thread = QThread::currentThreadId();
+        shared.sawFirstRead = shared.changed.wait_for(
+            lock, std::chrono::seconds(10), [&] { return shared.firstReadStarted; });
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // still loading when reading ends
+        shared.done = true;
+    };
+    ScanHarness scan;
+    scan.listing = { InputPhoto { QStringLiteral("only.jpg"), 5, 0, std::nullopt } };
+    scan.prepare = prepare;
+    scan.duringRead = [&](int) {
+        const std::lock_guard lock(shared.mutex);
+        shared.firstReadStarted = true;
+        shared.changed.notify_all();
+    };
+    EXPECT_TRUE(scan.run().finished);
+    EXPECT_TRUE(shared.sawFirstRead) << "the first photo is read while the models load";
+    EXPECT_NE(shared.thread, QThread::currentThreadId());
+    EXPECT_TRUE(shared.done) << "no loading outlives the scan";
+
+    // A scan that fails before reading waits for it too.
+    ScanHarness empty;
+    shared.done = false;
+    shared.firstReadStarted = true;
+    empty.prepare = prepare;
+    EXPECT_EQ(empty.errorOf(), QStringLiteral("这个文件夹里没有可导入的照片。请确认文件类型和子目录设置。"));
+    EXPECT_TRUE(shared.done);
 }
 
 TEST(Scan, CommitsInInputOrderWhateverOrderReadsFinish)

@@ -2,10 +2,10 @@
 #include "LinkCatcher.h"
 #include "ShellFixture.h"
 
+#include "model/UserSettings.h"
 #include "shell/ActionButton.h"
 #include "shell/Feedback.h"
 #include "shell/FeedbackSheet.h"
-#include "shell/UserSettings.h"
 
 #include <QClipboard>
 #include <QDir>

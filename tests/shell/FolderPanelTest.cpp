@@ -125,6 +125,55 @@ TEST_F(FolderPanelTest, TheFileDialogChoosesTwoFolders)
     EXPECT_FALSE(panel.choose(nullptr, request));
 }
 
+// Files mode: the dialog lists the files its filter takes, whatever the case of their extensions, beside
+// the folders to open, and hands over the chosen files in order.
+TEST_F(FolderPanelTest, TheFileDialogChoosesFilesByTheirFilter)
+{
+    const QString folder = scratch(QStringLiteral("pictures"));
+    QDir().mkpath(folder + QStringLiteral("/day 1"));
+    for (const QString &name :
+        QStringList { QStringLiteral("A.JPG"), QStringLiteral("b.png"), QStringLiteral("notes.txt") }) {
+        QFile file(folder + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    FolderPanel::Request request { .multiple = true,
+        .canCreateFolders = false,
+        .acceptLabel = QStringLiteral("加入发布台"),
+        .checkbox = {},
+        .start = QUrl::fromLocalFile(folder),
+        .mode = FolderPanel::Mode::files,
+        .nameFilters = { QStringLiteral("图片 (*.jpg *.png)") } };
+
+    QStringList listed;
+    QString accept;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+        // The folder's listing arrives from the file system's own thread.
+        QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) >= 2);
+        QTest::qWait(100);
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+            listed.append(list->model()->index(row, 0, list->rootIndex()).data().toString());
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        accept = buttons->button(QDialogButtonBox::Open)->text();
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+            ->setText(QStringLiteral("\"b.png\" \"A.JPG\""));
+        buttons->button(QDialogButtonBox::Open)->click();
+    });
+    DialogFolderPanel panel;
+    const std::optional<FolderPanel::Choice> choice = panel.choose(nullptr, request);
+    ASSERT_TRUE(choice);
+    listed.sort();
+    EXPECT_EQ(
+        listed, QStringList({ QStringLiteral("A.JPG"), QStringLiteral("b.png"), QStringLiteral("day 1") }));
+    EXPECT_EQ(accept, QStringLiteral("加入发布台"));
+    EXPECT_EQ(choice->folders,
+        QList<QUrl>({ QUrl::fromLocalFile(folder + QStringLiteral("/b.png")),
+            QUrl::fromLocalFile(folder + QStringLiteral("/A.JPG")) }));
+}
+
 // Qt's own words in the folder panel are Chinese: labels, buttons and their tooltips, the type filter,
 // the column headers and the side bar's places. Folder names are the photographer's and are not counted.
 TEST_F(FolderPanelTest, TheFolderPanelSpeaksChinese)

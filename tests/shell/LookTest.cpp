@@ -93,6 +93,7 @@ TEST(ColorsTest, OutlinesAndTextsStandOutFromEveryGround)
         { "the rules summary on the panel", over(withAlpha(white, 0.04), Colors::panel()) },
         { "a plain button on the panel", over(withAlpha(white, 0.085), Colors::panel()) },
         { "a guide's summary on the panel", over(withAlpha(white, 0.04), Colors::panel()) },
+        { "a facet row in force on the panel", over(withAlpha(Colors::gold(), 0.10), Colors::panel()) },
     };
     const struct {
         const char *name;
@@ -101,7 +102,7 @@ TEST(ColorsTest, OutlinesAndTextsStandOutFromEveryGround)
     } marks[] = {
         { "controlEdge", Colors::controlEdge(), 3 },
         { "focusRing", Colors::focusRing(), 3 },
-        { "gold (a checked box)", Colors::gold(), 3 },
+        { "gold (a checked box; the text of a facet in force)", Colors::gold(), 4.5 },
         { "ink", Colors::ink(), 4.5 },
         { "muted", Colors::muted(), 4.5 },
         { "warning", Colors::warning(), 4.5 },

@@ -1,9 +1,9 @@
 #include "ShellFixture.h"
 
 #include "imaging/GalleryViewport.h"
+#include "model/UserSettings.h"
 #include "shell/FolderOpenDelegate.h"
 #include "shell/MainView.h"
-#include "shell/UserSettings.h"
 #include "workspace/Desk.h"
 
 #include <QSettings>

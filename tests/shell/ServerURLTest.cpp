@@ -1,8 +1,8 @@
 #include "ShellFixture.h"
 
+#include "model/UserSettings.h"
 #include "shell/BuildSettings.h"
 #include "shell/ServerURL.h"
-#include "shell/UserSettings.h"
 
 #include <QSettings>
 

@@ -2,6 +2,7 @@
 #include "ReviewJobs.h"
 #include "ShellFixture.h"
 
+#include "model/UserSettings.h"
 #include "shell/ActionButton.h"
 #include "shell/FeedbackSheet.h"
 #include "shell/FolderOpenDelegate.h"
@@ -9,7 +10,6 @@
 #include "shell/MainView.h"
 #include "shell/SheetBinding.h"
 #include "shell/SheetHost.h"
-#include "shell/UserSettings.h"
 #include "shell/WorkArea.h"
 #include "workspace/Desk.h"
 

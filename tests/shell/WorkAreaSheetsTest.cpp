@@ -8,6 +8,7 @@
 #include "shell/WorkAreaAlerts.h"
 #include "shell/Workbench.h"
 #include "workspace/Desk.h"
+#include "workspace/SyncNotice.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -129,6 +130,11 @@ TEST_F(WorkAreaSheetsTest, TheSyncNoticeOffersTheFolderOnlyWithAnOpenJob)
     EXPECT_EQ(informative(alert.get()), QStringLiteral("已写入 <b>3</b> 张"));
     EXPECT_EQ(buttonTexts(alert.get()), QStringList({ QStringLiteral("好的") }));
     EXPECT_EQ(alert->escapeButton(), button(alert.get(), QStringLiteral("好的")));
+    // A sync that wrote nothing while photos failed does not read as done.
+    const Delivery::InPlaceXMPResult failed { 0, 0, 0, 1, { QStringLiteral("a.CR3：无法写入") }, {} };
+    alert.reset(WorkAreaAlerts::syncNoticeAlert(view, syncNotice(failed, XMPLabelPreset::bridgeCN, 1)));
+    EXPECT_EQ(alert->text(), QStringLiteral("1 秒同步 Br / LR 未完成"));
+    EXPECT_EQ(alert->windowTitle(), QStringLiteral("1 秒同步 Br / LR 未完成"));
 
     view.desk().navigate(DeskRoute::projectPage(job.id));
     ASSERT_TRUE(view.desk().job());

@@ -79,7 +79,8 @@ void makeReviewShoot(const QString &root)
         dated(burst, root + Shoot::burst[i], "2024:05:01 12:00:00", int(i * 3));
     const QImage pair = picture(640, 480, 340);
     save(pair, root + Shoot::rawPair);
-    write(root + QStringLiteral("raw/IMG_0100.DNG"), TinyDng::make({ pair.scaled(64, 48), 1, {} }));
+    write(root + Shoot::eveningLook + QStringLiteral("/IMG_0100.DNG"),
+        TinyDng::make({ pair.scaled(64, 48), 1, {} }));
     QFile whole(root + Shoot::landscape);
     check(whole.open(QIODevice::ReadOnly), QStringLiteral("could not read the landscape frame"));
     const QByteArray bytes = whole.readAll();
@@ -119,7 +120,8 @@ std::unique_ptr<Made> scan(const std::function<void(const QString &root)> &make,
     draft.folderImport = true;
     draft.shootingType = ShootingType::wedding;
     WeddingJob &job = made->scanned.job;
-    job = Intake::scan(draft, standardScanEnvironment(), [](int, int, const QString &) {}, [] { return false; });
+    job = Intake::scan(
+        draft, standardScanEnvironment(), [](int, int, const QString &) {}, [] { return false; });
     check(job.finished && job.photos.size() == photos,
         QStringLiteral("the shoot scanned into %1 photos").arg(job.photos.size()));
     made->scanned.previewFolder = made->dir.filePath(QStringLiteral("data/") + uuidText(job.id));

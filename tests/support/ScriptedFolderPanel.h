@@ -6,8 +6,8 @@
 
 #include <optional>
 
-// A folder panel that answers from a script: each `choose` records its request and returns the next
-// scripted answer (none = cancelled), or none once the script is used up.
+// A folder panel that answers from a script: each `choose` records its request (folders or files) and
+// returns the next scripted answer (none = cancelled), or none once the script is used up.
 class ScriptedFolderPanel : public FolderPanel {
 public:
     explicit ScriptedFolderPanel(QList<std::optional<Choice>> answers = {})

@@ -120,8 +120,9 @@ TEST_F(DeskTest, SimilarFrameGroupsComeFromJobGroupsAndPairsAcrossCaptures)
         EXPECT_EQ(desk.visualMatchIDs, members);
         // A similar-frame group equal to a job group is that group.
         for (const PhotoGroup &group : desk.visualGroups) {
-            if (job.groups.contains(group))
+            if (job.groups.contains(group)) {
                 EXPECT_EQ(group.photos, job.groups[job.groups.indexOf(group)].photos);
+            }
         }
     }
 }

@@ -157,8 +157,9 @@ TEST_F(DeskDeliveryTest, OutcomesOfARun)
         EXPECT_EQ(desk->job()->lastDelivery, recorded) << row.name;
         ASSERT_TRUE(desk->flushPendingSave());
         EXPECT_EQ(ProjectLibrary::load(project).lastDelivery, recorded) << row.name;
-        if (row.meanwhile && row.recorded)
+        if (row.meanwhile && row.recorded) {
             EXPECT_EQ(desk->job()->ratings->at(id(5)), 4) << "the open job is the one updated";
+        }
     }
 }
 

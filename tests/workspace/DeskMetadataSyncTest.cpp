@@ -33,17 +33,35 @@ TEST(SyncNoticeTest, LinesOfTheNotice)
                 "• RAW 同名 .xmp 写入 / 更新：1 个（RAW 原片 100% 未改动）",
                 "• JPG 头部 XMP 无损写入：2 个（图像像素 100% 无损，Bridge 可直接显示）",
                 "• 按设置跳过 JPG：4 个", "• 失败：5 个（a；b；c）", lastLine.arg(0) } },
-        { "failures without warnings: empty brackets", { 0, 0, 0, 2, {}, {} }, XMPLabelPreset::bridgeEN, 1,
-            { "已完成 1 秒同步（标签格式：Adobe Bridge（英文默认））：",
+        // Nothing written and photos failed: the heading says the sync did not complete.
+        { "nothing written, failures without warnings: empty brackets", { 0, 0, 0, 2, {}, {} },
+            XMPLabelPreset::bridgeEN, 1,
+            { "1 秒同步未完成（标签格式：Adobe Bridge（英文默认））：",
                 "• RAW 同名 .xmp 写入 / 更新：0 个（RAW 原片 100% 未改动）", "• 失败：2 个（）",
                 lastLine.arg(1) } },
-        { "fewer than three warnings", { 0, 0, 0, 2, { "x：坏了", "y" }, {} }, XMPLabelPreset::bridgeCN, 1,
+        { "nothing written, fewer than three warnings, JPEGs skipped", { 0, 0, 3, 2, { "x：坏了", "y" }, {} },
+            XMPLabelPreset::bridgeCN, 1,
+            { "1 秒同步未完成（标签格式：Adobe Bridge（中文默认））：",
+                "• RAW 同名 .xmp 写入 / 更新：0 个（RAW 原片 100% 未改动）", "• 按设置跳过 JPG：3 个",
+                "• 失败：2 个（x：坏了；y）", lastLine.arg(1) } },
+        // One written file is enough for the sync to have completed.
+        { "one JPEG written beside failures", { 0, 1, 0, 4, { "a" }, {} }, XMPLabelPreset::bridgeCN, 1,
             { "已完成 1 秒同步（标签格式：Adobe Bridge（中文默认））：",
-                "• RAW 同名 .xmp 写入 / 更新：0 个（RAW 原片 100% 未改动）", "• 失败：2 个（x：坏了；y）",
+                "• RAW 同名 .xmp 写入 / 更新：0 个（RAW 原片 100% 未改动）",
+                "• JPG 头部 XMP 无损写入：1 个（图像像素 100% 无损，Bridge 可直接显示）", "• 失败：4 个（a）",
+                lastLine.arg(1) } },
+        { "nothing to write and nothing failed", { 0, 0, 5, 0, {}, {} }, XMPLabelPreset::bridgeCN, 1,
+            { "已完成 1 秒同步（标签格式：Adobe Bridge（中文默认））：",
+                "• RAW 同名 .xmp 写入 / 更新：0 个（RAW 原片 100% 未改动）", "• 按设置跳过 JPG：5 个",
                 lastLine.arg(1) } },
     };
-    for (const Row &row : rows)
-        EXPECT_EQ(syncNotice(row.result, row.preset, row.rating), row.lines.join('\n')) << row.name;
+    for (const Row &row : rows) {
+        const QString notice = syncNotice(row.result, row.preset, row.rating);
+        EXPECT_EQ(notice, row.lines.join('\n')) << row.name;
+        EXPECT_EQ(syncNoticeTitle(notice),
+            row.lines.first().startsWith("1 秒同步未完成") ? "1 秒同步 Br / LR 未完成" : "1 秒同步 Br / LR 完成")
+            << row.name;
+    }
 }
 
 class DeskMetadataSyncTest : public RunTest {

@@ -114,14 +114,14 @@ TEST_F(DeskTest, NamesAndPreviewsOfAPhoto)
     EXPECT_EQ(desk.nameStem(photo), QStringLiteral("Ceremony-01"));
 
     const QString folder = desk.projectPreviewDirectory->toLocalFile();
-    for (const QString name : { QStringLiteral("p.jpg"), QStringLiteral("a#1?.jpg") }) {
+    for (const QString &name : { QStringLiteral("p.jpg"), QStringLiteral("a#1?.jpg") }) {
         photo.preview = name;
         const std::optional<QUrl> url = desk.preview(photo);
         ASSERT_TRUE(url) << name.toStdString();
         EXPECT_EQ(url->toLocalFile(), folder + name);
     }
     // The name comes from the job file: anything but a plain file name gives no location.
-    for (const QString name : { QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("../x"),
+    for (const QString &name : { QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("../x"),
              QStringLiteral("a/b.jpg"), QStringLiteral("/etc/passwd") }) {
         photo.preview = name;
         EXPECT_FALSE(desk.preview(photo)) << name.toStdString();

@@ -39,8 +39,10 @@ WeddingJob rescreenJob()
 // technical problem, 4 is kept and 5 stays an alternate.
 RescreenPreview preview(const Desk &desk)
 {
-    return { desk.job()->id, desk.selectedType(), desk.rules(),
-        { { id(1), proposal(ProposalState::alternate, "与 3 相似", id(3)) },
+    return { .jobID = desk.job()->id,
+        .type = desk.selectedType(),
+        .rules = desk.rules(),
+        .plan = { { id(1), proposal(ProposalState::alternate, "与 3 相似", id(3)) },
             { id(3), proposal(ProposalState::technical, "失焦") },
             { id(4), proposal(ProposalState::keep, "补位") },
             { id(5), proposal(ProposalState::alternate) } } };

@@ -81,8 +81,9 @@ TEST_F(ReviewEditTest, EveryAcceptedEditEndsWithTheSameSteps)
 
         const bool undo = QByteArray(row.name) == "undo";
         EXPECT_EQ(desk.recentEdits.size(), stack + (row.snapshot ? 1 : undo ? -1 : 0));
-        if (row.snapshot)
+        if (row.snapshot) {
             EXPECT_EQ(desk.recentEdits.last(), reviewEditSnapshot(before));
+        }
         EXPECT_EQ(desk.job()->lastDelivery.has_value(), !row.clearsDelivery);
         EXPECT_EQ(proposals, row.reproposes ? 1 : 0);
         EXPECT_EQ(desk.saveGeneration, generation + 1);

@@ -86,15 +86,15 @@ def check(graph, model):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("package", help=f"the npm tarball of {tfjs_package.PACKAGE}@{tfjs_package.VERSION}")
+    parser.add_argument("package", help=f"the npm tarball of {tfjs_package.MOVENET}")
     parser.add_argument("output", help="the ONNX file to write")
     args = parser.parse_args()
 
-    nodes, weights = tfjs_package.load(args.package)
+    nodes, weights = tfjs_package.load(args.package, tfjs_package.MOVENET)
     graph = Graph(nodes, weights)
     shapes = {}
     graph.evaluate(np.zeros((1, 192, 192, 3), np.int32), list(onnx_network.OUTPUTS), shapes)
-    model = onnx_network.build(graph, shapes, producer=f"{tfjs_package.PACKAGE}@{tfjs_package.VERSION} converter")
+    model = onnx_network.build(graph, shapes, producer=f"{tfjs_package.MOVENET} converter")
     worst = check(graph, model)
     if worst:
         sys.exit(f"the converted network differs from the graph by {worst:.2e}; nothing written")

@@ -1,4 +1,4 @@
-"""A small numpy evaluation of the ONNX network the converter writes (NCHW, float64), written from
+"""A small numpy evaluation of the ONNX networks the converters write (NCHW, float64), written from
 ONNX's operator definitions and independent of the TensorFlow evaluation it is compared with."""
 import numpy as np
 from onnx import numpy_helper
@@ -58,8 +58,29 @@ def resize_linear_half_pixel(x, scales):
     return top * (1 - fy) + bottom * fy
 
 
+def max_pool(x, kernel, strides, pads):
+    top, left, bottom, right = pads
+    x = np.pad(x, ((0, 0), (0, 0), (top, bottom), (left, right)), constant_values=-np.inf)
+    oh = (x.shape[2] - kernel[0]) // strides[0] + 1
+    ow = (x.shape[3] - kernel[1]) // strides[1] + 1
+    out = np.full(x.shape[:2] + (oh, ow), -np.inf)
+    for i in range(kernel[0]):
+        for j in range(kernel[1]):
+            out = np.maximum(out, x[:, :, i : i + strides[0] * (oh - 1) + 1 : strides[0], j : j + strides[1] * (ow - 1) + 1 : strides[1]])
+    return out
+
+
 def attributes(node):
-    return {a.name: (list(a.ints) if a.ints else (a.i if a.type == a.INT else a.s.decode())) for a in node.attribute}
+    def value(a):
+        if a.ints:
+            return list(a.ints)
+        if a.type == a.INT:
+            return a.i
+        if a.type == a.FLOAT:
+            return a.f
+        return a.s.decode()
+
+    return {a.name: value(a) for a in node.attribute}
 
 
 def evaluate(model, image):
@@ -88,6 +109,20 @@ def evaluate(model, image):
             out = resize_linear_half_pixel(args[0], args[2])
         elif op == "Identity":
             out = args[0]
+        elif op == "LeakyRelu":
+            out = np.where(args[0] >= 0, args[0], a["alpha"] * args[0])
+        elif op == "MaxPool":
+            out = max_pool(args[0], a["kernel_shape"], a["strides"], a.get("pads", [0, 0, 0, 0]))
+        elif op == "Concat":
+            out = np.concatenate(args, axis=a["axis"])
+        elif op == "Transpose":
+            out = np.transpose(args[0], a["perm"])
+        elif op == "Reshape":
+            out = args[0].reshape([int(d) for d in args[1]])
+        elif op == "Split":
+            for name, part in zip(node.output, np.split(args[0], np.cumsum(a["split"])[:-1], axis=a["axis"])):
+                values[name] = part
+            continue
         else:
             raise ValueError(f"{node.name}: operation {op} is not handled")
         values[node.output[0]] = out

@@ -72,16 +72,23 @@ QList<ScreenState> galleryStates()
                 showDay(stage, job, GalleryStatus::burst);
                 mark(stage, job, { 4 });
             } },
-        // The similar-frame groups, one of them shown in part.
+        // The similar-frame groups, the third shown in part: the search keeps the frames up to IMG_0099.
         { QStringLiteral("gallery-similar"),
             [](ScreenStage &stage) {
-                const WeddingJob job = galleryDay(stage);
-                showDay(stage, job, GalleryStatus::similar);
-                stage.desk().setMinimumRating(0);
+                showDay(stage, galleryDay(stage), GalleryStatus::similar);
+                stage.desk().setQuery(QStringLiteral("IMG_00"));
+                waitForThumbnails(stage);
             } },
         // No photo in this view.
         { QStringLiteral("gallery-empty"),
             [](ScreenStage &stage) { showDay(stage, galleryDay(stage), GalleryStatus::starred); } },
+        // Filters that leave nothing: the conditions in force and the way to clear them.
+        { QStringLiteral("gallery-empty-filters"),
+            [](ScreenStage &stage) {
+                showDay(stage, galleryDay(stage), GalleryStatus::keep);
+                stage.desk().setColorFilter(FinderColor::red);
+                stage.desk().setMinimumRating(3);
+            } },
         // A project without a single burst, under the burst filter.
         { QStringLiteral("gallery-empty-bursts"),
             [](ScreenStage &stage) {

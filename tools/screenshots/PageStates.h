@@ -13,3 +13,6 @@ QList<ScreenState> importStates();
 QList<ScreenState> reviewStates();
 QList<ScreenState> galleryStates();
 QList<ScreenState> zoomCanvasStates();
+QList<ScreenState> rescreenStates();
+QList<ScreenState> deliveryStates();
+QList<ScreenState> publishStates();

@@ -4,6 +4,9 @@
 #include "model/UuidText.h"
 #include "model/Workspace.h"
 #include "pages/Pages.h"
+#include "publish/PublishEngine.h"
+#include "publish/PublishStudioModel.h"
+#include "publish/ui/PublishStudioSheet.h"
 #include "scan/Scan.h"
 #include "sheets/Sheets.h"
 #include "shell/FolderOpenDelegate.h"
@@ -165,6 +168,12 @@ DeskServices ScreenStage::services()
                   QThread::msleep(10);
               return Delivery::Attempt {};
           };
+    services.propose
+        = [held = holdRescreenPreview, ending = m_ending, propose = services.propose](const WeddingJob &job) {
+              while (held && QThread::currentThread() != QCoreApplication::instance()->thread() && !*ending)
+                  QThread::msleep(10);
+              return propose(job);
+          };
     return services;
 }
 
@@ -175,7 +184,21 @@ Workbench &ScreenStage::window()
         // Pages are shown without the first-run guide over them; the guide's own states call it up.
         m_window->mainView().setSawHomeGuide(true);
         m_window->mainView().setSawProjectGuide(true);
-        installPages(m_window->mainView(), [](const QUrl &) {});
+        installPages(
+            m_window->mainView(), [](const QUrl &) {}, makeGalleryPane,
+            [this](MainView &view) {
+                PublishPipeline::RunServices engine;
+                engine.render = [held = holdPublishRun, ending = m_ending](const QImage &picture,
+                                    const PublishSpec &spec, const PublishSettings &settings,
+                                    const QList<PublishFaceBox> &faces) {
+                    const bool preview = QThread::currentThread()->objectName()
+                        == QLatin1String(PublishStudioModel::previewPoolName);
+                    while (held && !preview && !*ending)
+                        QThread::msleep(10);
+                    return PublishEngine::render(picture, spec, settings, faces);
+                };
+                return new PublishStudioSheet(view, engine, [](const QUrl &) {});
+            });
         installSheets(m_window->mainView(), [](const QUrl &) {});
         m_window->resize(Workbench::defaultWidth, Workbench::defaultHeight);
         m_window->show();

@@ -62,6 +62,12 @@ public:
     HeldDelivery heldDelivery;
     // Set before the window is made: a delivery returns this record at once instead of being held.
     std::optional<Delivery::Attempt> finishedDelivery;
+    // Whether the proposals of the rescreen preview, which run off the main thread, wait until the stage
+    // ends, so that the sheet stays in its computing state.
+    bool holdRescreenPreview = false;
+    // Whether the renders of a publishing run (not of its preview) wait until the stage ends, so that the
+    // studio stays in its running state.
+    bool holdPublishRun = false;
 
     // The window, made on first use at the default size.
     Workbench &window();
@@ -87,6 +93,8 @@ struct ScreenState {
     // Instead of `enter`, for a part that pages embed at a fixed width: prepares the stage and makes the
     // part, which is shown alone at its own size and saved as "<name>-<width>w.png".
     std::function<QWidget *(ScreenStage &stage)> part = nullptr;
+    // After `enter`, once the window has each size: opens what stands over the window there (a menu).
+    std::function<void(ScreenStage &stage)> open = nullptr;
 };
 
 // Every state, in the order they are taken; each page adds its own.

@@ -15,5 +15,8 @@ QList<ScreenState> screenStates()
     states += reviewStates();
     states += galleryStates();
     states += zoomCanvasStates();
+    states += rescreenStates();
+    states += deliveryStates();
+    states += publishStates();
     return states;
 }

@@ -50,7 +50,7 @@ WeddingJob weddingDay(ScreenStage &stage, const WeddingDay &day)
         const int burst = i / 3;
         Photo photo;
         photo.path = QStringLiteral("%1/IMG_%2.CR3")
-                         .arg(burst % 2 ? QStringLiteral("B机") : QStringLiteral("A机"))
+                         .arg(burst % 2 ? day.secondCamera : day.firstCamera)
                          .arg(i + 1, 4, 10, QLatin1Char('0'));
         photo.preview = QStringLiteral("IMG_%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0'));
         photo.camera = burst % 2 ? QStringLiteral("Canon EOS R6 B") : QStringLiteral("Canon EOS R5 A");
@@ -105,6 +105,7 @@ void waitForThumbnails(ScreenStage &stage)
 {
     ScreenStage::waitUntil([&] {
         auto *grid = stage.view().findChild<GalleryGrid *>();
-        return !grid || (grid->thumbnails().loading().isEmpty() && stage.view().galleryViewport().waitingCount() == 0);
+        return !grid
+            || (grid->thumbnails().loading().isEmpty() && stage.view().galleryViewport().waitingCount() == 0);
     });
 }

@@ -15,6 +15,8 @@ struct WeddingDay {
     int kept = 588;
     int unreadable = 0;
     Rules rules;
+    QString firstCamera = QStringLiteral("A机"); // the folders of the two bodies
+    QString secondCamera = QStringLiteral("B机");
 };
 
 WeddingJob weddingDay(ScreenStage &stage, const WeddingDay &day);

@@ -85,7 +85,7 @@ QList<ScreenState> workAreaStates()
             [](ScreenStage &stage) {
                 openProject(stage, true);
                 stage.view().setSawProjectGuide(true);
-                stage.view().requestExport(std::nullopt);
+                stage.view().setShowingTimeline(true);
             } },
         { QStringLiteral("feedback"),
             [](ScreenStage &stage) {

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QIcon>
+#include <QMenu>
 #include <QPainter>
 #include <QThread>
 
@@ -28,11 +29,14 @@ void settle()
     }
 }
 
-// The window as the photographer sees it: with the sheet it shows over it, centred.
+// The window as the photographer sees it: with the sheet it shows over it, centred, and the menus open
+// over it where they stand.
 QPixmap windowPicture(QWidget &window)
 {
     QPixmap picture = window.grab();
     QPainter painter(&picture);
+    // A menu opened from a sheet moves with it from where the sheet stands to where it is drawn.
+    QPoint sheetShift;
     for (QDialog *sheet : window.findChildren<QDialog *>()) {
         if (!sheet->isVisible() || !sheet->isWindow())
             continue;
@@ -40,8 +44,24 @@ QPixmap windowPicture(QWidget &window)
         place.moveCenter(window.rect().center());
         painter.fillRect(window.rect(), QColor(0, 0, 0, 90));
         painter.drawPixmap(place.topLeft(), sheet->grab());
+        sheetShift = place.topLeft() - window.mapFromGlobal(sheet->pos());
+    }
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMenu *>(top) && top->isVisible()) {
+            const bool overSheet
+                = top->parentWidget() && qobject_cast<QDialog *>(top->parentWidget()->window());
+            painter.drawPixmap(
+                window.mapFromGlobal(top->pos()) + (overSheet ? sheetShift : QPoint()), top->grab());
+        }
     }
     return picture;
+}
+
+// Closes the menus a state opened.
+void closeMenus()
+{
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
 }
 
 } // namespace
@@ -86,8 +106,13 @@ int main(int argc, char **argv)
         state.enter(stage);
         for (const QSize size :
             { QSize(Workbench::defaultWidth, Workbench::defaultHeight), QSize(980, 690) }) {
+            closeMenus();
             stage.window().resize(size);
             settle();
+            if (state.open) {
+                state.open(stage);
+                settle();
+            }
             const QString file = out.filePath(
                 QStringLiteral("%1-%2x%3.png").arg(state.name).arg(size.width()).arg(size.height()));
             if (!windowPicture(stage.window()).save(file)) {

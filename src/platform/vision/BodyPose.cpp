@@ -3,6 +3,7 @@
 
 #include "platform/vision/BodyPoseFrame.h"
 #include "platform/vision/CvImage.h"
+#include "platform/vision/ModelFiles.h"
 #include "platform/vision/VisionModel.h"
 
 #include <QFileInfo>
@@ -96,10 +97,7 @@ namespace BodyPose {
 
 QString defaultModelPath()
 {
-    const QString installed = QStringLiteral(SV_MODELS_INSTALL_DIR "/movenet-lightning.onnx");
-    if (QFileInfo(installed).isFile())
-        return installed;
-    return QStringLiteral(SV_MODELS_SOURCE_DIR "/movenet-lightning.onnx");
+    return ModelFiles::path(QStringLiteral("movenet-lightning.onnx"));
 }
 
 std::optional<QString> checkModel(const QString &modelPath)

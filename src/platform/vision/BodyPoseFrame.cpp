@@ -1,6 +1,6 @@
 #include "platform/vision/BodyPoseFrame.h"
 
-#include "platform/vision/HumanRectangles.h"
+#include "platform/vision/ObjectLabels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +44,7 @@ std::vector<QRectF> people(
     std::vector<bool> claimed(size_t(faces.size()), false);
     std::vector<QRectF> found;
     for (const HumanObservation &human : humans) {
-        if (!(human.confidence >= HumanRectangles::personConfidence))
+        if (!(human.confidence >= ObjectLabels::personConfidence))
             continue;
         const VisionBox &b = human.boundingBox;
         QRectF person = pixelsOf(b.x, b.y, b.w, b.h, picture);

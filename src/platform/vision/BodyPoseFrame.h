@@ -18,8 +18,8 @@
 // normalised with a bottom-left origin). Pure; any thread.
 namespace BodyPoseFrame {
 
-// The people of the picture, one box each: every whole-body person the people detector is sure of
-// (confidence of at least 0.6), each widened by the body below the first face inside it, and one body
+// The people of the picture, one box each: every person the object detector is sure of
+// (ObjectLabels::personConfidence), each widened by the body below the first face inside it, and one body
 // below every other face. Boxes are clipped to the picture.
 std::vector<QRectF> people(
     const QList<FaceLandmarkObservation> &faces, const std::vector<HumanObservation> &humans, QSize picture);

@@ -10,7 +10,7 @@
 namespace FaceLandmarkCascade {
 
 std::optional<std::vector<cv::Rect2d>> find(const cv::Mat &grey, double scale, double minWidth,
-    double maxWidth, int minNeighbours, const QString &path)
+    double maxWidth, int minNeighbours, double step, const QString &path)
 {
     cv::CascadeClassifier *cascade = CascadeModel::forThisThread(path);
     if (!cascade)
@@ -26,7 +26,7 @@ std::optional<std::vector<cv::Rect2d>> find(const cv::Mat &grey, double scale, d
     std::vector<cv::Rect> found;
     try {
         cascade->detectMultiScale(
-            scaled, found, 1.15, minNeighbours, 0, cv::Size(minSide, minSide), cv::Size(maxSide, maxSide));
+            scaled, found, step, minNeighbours, 0, cv::Size(minSide, minSide), cv::Size(maxSide, maxSide));
     } catch (const cv::Exception &) {
         return std::nullopt;
     }
@@ -45,7 +45,7 @@ bool confirms(const cv::Mat &grey, const cv::Rect2d &box, const QString &path)
         return false;
     // The cascade's own window is 20 px; look at the face at about 60 px.
     const double scale = std::clamp(60.0 / box.width, 0.25, 2.0);
-    const auto found = find(grey(region), scale, 0.6 * box.width, 1.5 * box.width, 2, path);
+    const auto found = find(grey(region), scale, 0.6 * box.width, 1.5 * box.width, 2, fineStep, path);
     if (!found)
         return false;
     const cv::Point2d centre(box.x + box.width / 2 - region.x, box.y + box.height / 2 - region.y);

@@ -18,10 +18,14 @@ namespace FaceLandmarkCascade {
 
 inline constexpr char defaultPath[] = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt2.xml";
 
+// The ratio between the window sizes the cascade tries, for a thorough search.
+inline constexpr double fineStep = 1.15;
+
 // Faces about `minWidth` to `maxWidth` px wide in `grey` (8-bit, one channel), searched at
-// `scale` of the image's size. Absent when the cascade file cannot be loaded.
+// `scale` of the image's size with windows `step` times apart. Absent when the cascade file cannot be
+// loaded.
 std::optional<std::vector<cv::Rect2d>> find(const cv::Mat &grey, double scale, double minWidth,
-    double maxWidth, int minNeighbours, const QString &path = defaultPath);
+    double maxWidth, int minNeighbours, double step = fineStep, const QString &path = defaultPath);
 
 // Whether the cascade sees a face of about the size of `box` centred inside it.
 bool confirms(const cv::Mat &grey, const cv::Rect2d &box, const QString &path = defaultPath);

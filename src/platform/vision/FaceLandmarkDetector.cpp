@@ -1,6 +1,7 @@
 // The one translation unit that includes dlib.
 #include "platform/vision/FaceLandmarkDetector.h"
 
+#include "platform/vision/CascadeModel.h"
 #include "platform/vision/CvImage.h"
 #include "platform/vision/FaceLandmarkCascade.h"
 #include "platform/vision/FaceLandmarkPose.h"
@@ -18,14 +19,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 namespace {
 
 // The HOG detector's window is 80 px; a face of 48 to 80 px often still fires it weakly at full scale,
 // with a box of about 75 px. So one pass at full scale with a lowered threshold, and the Haar cascade on
 // a reduced copy for the small faces that do not fire it, find the places where small faces may be; only
-// those places are searched again at 5/3 of the scale, where faces from 48 px are found with a true
+// those places are searched again at 5/3 of the scale, where faces from 40 px are found with a true
 // box. On our group fixtures this keeps the recall of a fully upsampled pass at a fraction of its cost.
+//
+// The cascade only has to propose what the full-scale pass cannot: measured on the face fixtures, that
+// pass fires on every face from about 52 px, and misses faces of 42 to 51 px that the cascade finds. So
+// the cascade looks for faces up to the detector's own window and tries windows 1.25 times apart: a
+// third of the work of a search up to 110 px in steps of 1.15, on faceless, textured frames as on group
+// frames, with the same faces found on every fixture.
 constexpr double candidateThreshold = -0.9;
 constexpr double acceptThreshold = 0.0;
 constexpr double smallFaceWidth = 100; // full-scale boxes up to this wide are searched again enlarged
@@ -33,6 +41,8 @@ constexpr double candidateMargin = 0.3; // of the candidate's width, on every si
 constexpr double upsampling = 5.0 / 3.0; // the 80 px window then meets 48 px faces
 constexpr double minimumFaceWidth = 40; // a little below the 48 px the eye measures need
 constexpr double cascadeScale = 0.6; // the cascade's 20 px window then meets 33 px faces
+constexpr double cascadeLargestFace = 80; // the full-scale pass fires on faces from about 52 px
+constexpr double cascadeStep = 1.25;
 constexpr double confirmedScore
     = 0.3; // weaker detections (confidence below 0.7) need the cascade's agreement
 
@@ -67,13 +77,20 @@ dlib::frontal_face_detector copyOf(const dlib::frontal_face_detector &prototype)
     return prototype;
 }
 
+// dlib's built-in model, unpacked once per process (nothing to read, nothing to fail; about a quarter of
+// a second).
+const std::shared_ptr<const dlib::frontal_face_detector> &prototype()
+{
+    static const auto unpacked
+        = std::make_shared<const dlib::frontal_face_detector>(dlib::get_frontal_face_detector());
+    return unpacked;
+}
+
 dlib::frontal_face_detector &threadDetector()
 {
-    // The detector keeps scratch state while it runs, so each thread scans with its own copy of one
-    // prototype built once per process (dlib's built-in model: nothing to read, nothing to fail).
-    static const auto prototype
-        = std::make_shared<const dlib::frontal_face_detector>(dlib::get_frontal_face_detector());
-    return VisionModel::perThread(prototype, &copyOf);
+    // The detector keeps scratch state while it runs, so each thread scans with its own copy of the
+    // prototype.
+    return VisionModel::perThread(prototype(), &copyOf);
 }
 
 std::vector<Detection> scan(const cv::Mat &grey, double scale, double threshold, QPointF offset)
@@ -130,7 +147,7 @@ std::optional<std::vector<Detection>> detectBoxes(const cv::Mat &grey, const QSt
     }
     // Small faces that do not fire the full-scale detector at all are proposed by the cascade.
     const auto proposed = FaceLandmarkCascade::find(
-        grey, cascadeScale, minimumFaceWidth, smallFaceWidth + 10, 1, cascadePath);
+        grey, cascadeScale, minimumFaceWidth, cascadeLargestFace, 1, cascadeStep, cascadePath);
     if (!proposed)
         return std::nullopt;
     for (const cv::Rect2d &r : *proposed) {
@@ -224,9 +241,6 @@ public:
     {
         if (image.isNull() || image.width() <= 0 || image.height() <= 0)
             return std::nullopt;
-        const Model model = loadModel(m_modelPath);
-        if (!model.model)
-            return std::nullopt;
         try {
             const cv::Mat mat = greyMat(image);
             const QSizeF size(mat.cols, mat.rows);
@@ -234,6 +248,11 @@ public:
             QList<FaceLandmarkObservation> faces;
             const auto boxes = detectBoxes(mat, FaceLandmarkCascade::defaultPath);
             if (!boxes)
+                return std::nullopt;
+            // Only the landmarks need the model: one still loading in the background (`prepare`) holds
+            // up only them, not the search above.
+            const Model model = loadModel(m_modelPath);
+            if (!model.model)
                 return std::nullopt;
             for (const Detection &d : *boxes) {
                 const QList<QPointF> points = landmarks(*model.model, mat, d.box);
@@ -285,6 +304,15 @@ const FaceLandmarkDetector &standardDetector()
 {
     static const DlibFaceLandmarkDetector standard { QString::fromLatin1(defaultModelPath) };
     return standard;
+}
+
+void prepare(const QString &modelPath)
+{
+    // The landmark model takes longest to read; the cascade and dlib's detector are made meanwhile.
+    auto landmarks = std::async(std::launch::async, [&modelPath] { loadModel(modelPath); });
+    CascadeModel::load(QString::fromLatin1(FaceLandmarkCascade::defaultPath));
+    prototype();
+    landmarks.wait();
 }
 
 std::optional<QString> checkModel(const QString &modelPath)

@@ -41,6 +41,13 @@ std::shared_ptr<const FaceLandmarkDetector> makeDetector(const QString &modelPat
 // The standard detector on the default model, one per process.
 const FaceLandmarkDetector &standardDetector();
 
+// Makes what the standard detector's first request needs and does not have yet: reads the landmark model
+// at `modelPath`, the cascade and dlib's detector, at the same time on two threads, and returns when all
+// three are there (at once when they are; a model that fails to load stays failed, as on first use).
+// Run on a thread of its own ahead of the first request, it lets that request wait only for what it
+// has not yet got: the search for faces needs the cascade and the detector, the landmarks the model.
+void prepare(const QString &modelPath = defaultModelPath);
+
 // For program start: loads the model at `modelPath` (once per process, shared with the detectors)
 // and returns a finished message naming the file when it is missing or unreadable.
 std::optional<QString> checkModel(const QString &modelPath = defaultModelPath);

@@ -1,8 +1,7 @@
 #include "platform/vision/OnDeviceVision.h"
 
 #include "platform/vision/BodyPoseFrame.h"
-#include "platform/vision/CatFaces.h"
-#include "platform/vision/HumanRectangles.h"
+#include "platform/vision/ObjectLabels.h"
 #include "platform/vision/RememberedFaceLandmarks.h"
 #include "platform/vision/SalientObjects.h"
 
@@ -21,11 +20,11 @@ template <class Request> auto failingOnThrow(Request request) -> decltype(reques
 
 } // namespace
 
-OnDeviceVision::OnDeviceVision(std::shared_ptr<const FaceLandmarkDetector> faces,
-    std::shared_ptr<const SceneClassifier> classifier, QString poseModelPath)
+OnDeviceVision::OnDeviceVision(
+    std::shared_ptr<const FaceLandmarkDetector> faces, QString poseModelPath, QString objectModelPath)
     : faces_(faces ? std::make_shared<RememberedFaceLandmarks>(std::move(faces)) : nullptr)
-    , classifier_(std::move(classifier))
     , poseModelPath_(std::move(poseModelPath))
+    , objectModelPath_(std::move(objectModelPath))
 {
 }
 
@@ -53,19 +52,32 @@ VisionResult<BodyPoseObservation> OnDeviceVision::bodyPose(const QImage &image) 
 
 VisionResult<ClassificationObservation> OnDeviceVision::classify(const QImage &image) const
 {
-    if (!classifier_)
-        return std::vector<ClassificationObservation> {};
-    return failingOnThrow([&] { return classifier_->classify(image); });
+    return failingOnThrow([&]() -> VisionResult<ClassificationObservation> {
+        const auto objects = Objects::detect(image, objectModelPath_);
+        if (!objects)
+            return std::nullopt;
+        return ObjectLabels::classification(*objects);
+    });
 }
 
 VisionResult<HumanObservation> OnDeviceVision::humanRectangles(const QImage &image) const
 {
-    return failingOnThrow([&] { return HumanRectangles::detect(image); });
+    return failingOnThrow([&]() -> VisionResult<HumanObservation> {
+        const auto objects = Objects::detect(image, objectModelPath_);
+        if (!objects)
+            return std::nullopt;
+        return ObjectLabels::humans(*objects);
+    });
 }
 
 VisionResult<AnimalObservation> OnDeviceVision::animals(const QImage &image) const
 {
-    return failingOnThrow([&] { return CatFaces::detect(image); });
+    return failingOnThrow([&]() -> VisionResult<AnimalObservation> {
+        const auto objects = Objects::detect(image, objectModelPath_);
+        if (!objects)
+            return std::nullopt;
+        return ObjectLabels::animals(*objects);
+    });
 }
 
 VisionResult<SaliencyObservation> OnDeviceVision::objectnessSaliency(const QImage &image) const

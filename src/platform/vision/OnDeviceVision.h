@@ -2,7 +2,7 @@
 
 #include "platform/vision/BodyPose.h"
 #include "platform/vision/FaceLandmarkDetector.h"
-#include "platform/vision/SceneClassifier.h"
+#include "platform/vision/Objects.h"
 #include "platform/vision/VisionProvider.h"
 
 #include <memory>
@@ -11,10 +11,12 @@
 // - face landmarks: the given FaceLandmarkDetector (by default the standard dlib one), its last answer
 //   remembered on each thread (RememberedFaceLandmarks);
 // - body pose: the people are counted with the face landmarks and human rectangles, and the MoveNet
-//   network at `poseModelPath` (BodyPose) is run for exactly one person;
-// - classification: the given SceneClassifier (by default UnlabelledSceneClassifier);
-// - human rectangles: HumanRectangles (HOG people detector);
-// - animals: CatFaces (cats only);
+//   network at `poseModelPath` (BodyPose) is run for exactly one person (without either network the
+//   request fails);
+// - classification: the objects the detector at `objectModelPath` finds (Objects), as labels
+//   (ObjectLabels): no scene, occasion or moment labels;
+// - human rectangles: the persons among the same detections;
+// - animals: the animals among them (one detection per picture serves all three requests);
 // - saliency: SalientObjects.
 // Models are loaded lazily, once per process, by the modules themselves.
 //
@@ -22,8 +24,8 @@
 class OnDeviceVision final : public VisionProvider {
 public:
     explicit OnDeviceVision(std::shared_ptr<const FaceLandmarkDetector> faces = FaceLandmarks::makeDetector(),
-        std::shared_ptr<const SceneClassifier> classifier = std::make_shared<UnlabelledSceneClassifier>(),
-        QString poseModelPath = BodyPose::defaultModelPath());
+        QString poseModelPath = BodyPose::defaultModelPath(),
+        QString objectModelPath = Objects::defaultModelPath());
 
     std::optional<QList<FaceLandmarkObservation>> faceLandmarks(const QImage &image) const override;
 
@@ -36,6 +38,6 @@ public:
 
 private:
     std::shared_ptr<const FaceLandmarkDetector> faces_;
-    std::shared_ptr<const SceneClassifier> classifier_;
     QString poseModelPath_;
+    QString objectModelPath_;
 };

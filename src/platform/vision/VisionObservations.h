@@ -37,6 +37,16 @@ struct AnimalObservation {
     bool operator==(const AnimalObservation &) const = default;
 };
 
+// One object found by the object detector: its class (an index into the detector's classes, see
+// ObjectLabels), its score and its box.
+struct ObjectDetection {
+    int classIndex = 0;
+    VisionBox boundingBox;
+    float confidence = 0;
+
+    bool operator==(const ObjectDetection &) const = default;
+};
+
 // One saliency map's salient objects, strongest first.
 struct SaliencyObservation {
     std::vector<VisionBox> salientObjects;

@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
-#include <QFile>
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <future>
 
@@ -18,12 +14,6 @@ const OnDeviceVision &vision()
 {
     static const OnDeviceVision instance;
     return instance;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The converter's check pattern (tools/models/convert_movenet.py), RGB values 0..255.
@@ -43,13 +33,9 @@ QImage checkPattern()
 
 TEST(BodyPose, CommittedModelMatchesItsReadme)
 {
-    const QString readme = QString::fromUtf8(contents(QStringLiteral(SV_SOURCE_DIR "/models/README.md")));
-    const auto match
-        = QRegularExpression(QStringLiteral("\\| SHA-256 \\| `([0-9a-f]{64})` \\|")).match(readme);
-    ASSERT_TRUE(match.hasMatch());
-    const QByteArray model = contents(QStringLiteral(SV_SOURCE_DIR "/models/movenet-lightning.onnx"));
-    EXPECT_EQ(
-        QCryptographicHash::hash(model, QCryptographicHash::Sha256).toHex(), match.captured(1).toLatin1());
+    const QString model = QStringLiteral("movenet-lightning.onnx");
+    ASSERT_EQ(readmeSha256(model).size(), 64);
+    EXPECT_EQ(modelSha256(model), readmeSha256(model));
     EXPECT_EQ(BodyPose::checkModel(), std::nullopt);
 }
 
@@ -114,18 +100,39 @@ TEST(BodyPose, ThePortraitIsOnePersonWithHipsAtTheBottomAndNoLegs)
     }
 }
 
-TEST(BodyPose, PeopleFreePhotographsAndGroupsGiveNoSkeleton)
+TEST(BodyPose, CountsThePeopleAndRunsTheNetworkOnlyForOne)
 {
-    for (const char *name : { "vision/rocket.jpg", "vision/coffee.jpg", "vision/chelsea.jpg" }) {
-        const auto poses = vision().bodyPose(fixtureImage(QString::fromLatin1(name)));
-        ASSERT_TRUE(poses) << name;
-        EXPECT_TRUE(poses->empty()) << name;
+    // The people each photograph holds, counted by eye. The people detector the count used before found a
+    // false body in the enlarged rocket frame (so the network ran on the sky), a seventh person in the
+    // group of six, and only one of the two basketball players (so the network ran on him).
+    const struct {
+        const char *fixture;
+        size_t people;
+    } cases[] = {
+        { "vision/rocket.jpg", 0 },
+        { "vision/coffee.jpg", 0 },
+        { "vision/chelsea.jpg", 0 },
+        { "faces/no-faces.jpg", 0 },
+        { "vision/cameraman.jpg", 1 },
+        { "vision/basketball.jpg", 2 },
+        { "faces/group-six-off-centre.jpg", 6 },
+        { "faces/group-small-faces-1.jpg", 23 },
+    };
+    for (const auto &c : cases) {
+        const QImage image = fixtureImage(QString::fromLatin1(c.fixture));
+        ASSERT_FALSE(image.isNull()) << c.fixture;
+        for (const QImage &preview : { image, image.scaled(1280, 1280, Qt::KeepAspectRatio) }) {
+            const auto poses = vision().bodyPose(preview);
+            ASSERT_TRUE(poses) << c.fixture;
+            EXPECT_EQ(poses->size(), c.people) << c.fixture << " at " << preview.width() << " px";
+            // One observation per person, none with joints, without running the network.
+            if (poses->size() > 1) {
+                EXPECT_TRUE(std::all_of(poses->begin(), poses->end(), [](const auto &p) {
+                    return p.joints.empty();
+                })) << c.fixture;
+            }
+        }
     }
-    // One observation per person, none with joints, without running the network.
-    const auto group = vision().bodyPose(fixtureImage("faces/group-small-faces-1.jpg"));
-    ASSERT_TRUE(group);
-    EXPECT_GT(group->size(), 1u);
-    EXPECT_TRUE(std::all_of(group->begin(), group->end(), [](const auto &p) { return p.joints.empty(); }));
 }
 
 TEST(BodyPose, AMissingOrUnreadableModelFailsTheRequestAndIsNamedAtStart)
@@ -133,8 +140,7 @@ TEST(BodyPose, AMissingOrUnreadableModelFailsTheRequestAndIsNamedAtStart)
     const UnusableModelFiles unusable;
     const QImage portrait = fixtureImage("faces/astronaut.jpg");
     for (const QString &path : unusable.paths()) {
-        const OnDeviceVision withoutModel(
-            FaceLandmarks::makeDetector(), std::make_shared<UnlabelledSceneClassifier>(), path);
+        const OnDeviceVision withoutModel(FaceLandmarks::makeDetector(), path);
         EXPECT_FALSE(withoutModel.bodyPose(portrait)) << path.toStdString();
         EXPECT_FALSE(BodyPose::skeleton(checkPattern(), path)) << path.toStdString();
         const auto problem = BodyPose::checkModel(path);

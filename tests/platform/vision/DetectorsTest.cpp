@@ -1,5 +1,4 @@
-#include "platform/vision/CatFaces.h"
-#include "platform/vision/HumanRectangles.h"
+#include "platform/vision/ObjectLabels.h"
 #include "platform/vision/OnDeviceVision.h"
 #include "platform/vision/SalientObjects.h"
 #include "platform/vision/VisionBox.h"
@@ -10,9 +9,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <future>
-#include <limits>
 
 namespace {
 
@@ -36,62 +35,41 @@ TEST(VisionBox, PixelRectanglesBecomeNormalisedWithLowerLeftOrigin)
     EXPECT_EQ(visionBoxFromPixels(1, 1, 1, 1, 0, 100), VisionBox {});
 }
 
-TEST(HumanRectangles, MarginMapsOntoTheCalibratedConfidence)
+TEST(HumanRectangles, PersonsAtTheCutOnRealPhotographs)
 {
-    EXPECT_NEAR(HumanRectangles::confidenceFromWeight(0.75), 0.6, 0.005);
-    EXPECT_LT(HumanRectangles::confidenceFromWeight(0.70), 0.6f); // strongest false window seen
-    EXPECT_GT(HumanRectangles::confidenceFromWeight(0.79), 0.6f); // weakest whole person seen
-    EXPECT_GT(HumanRectangles::confidenceFromWeight(4.0), 0.99f);
-    EXPECT_EQ(HumanRectangles::confidenceFromWeight(std::numeric_limits<double>::quiet_NaN()), 0.0f);
-}
-
-TEST(HumanRectangles, NoConfidentPersonInPeopleFreePhotographs)
-{
-    for (const char *name : { "vision/rocket.jpg", "vision/chelsea.jpg", "vision/coffee.jpg" }) {
-        const QImage image = fixtureImage(QString::fromLatin1(name));
-        ASSERT_FALSE(image.isNull()) << name;
-        const auto people = HumanRectangles::detect(image.scaled(1280, 1280, Qt::KeepAspectRatio));
-        ASSERT_TRUE(people.has_value()) << name;
-        for (const HumanObservation &p : *people) {
-            EXPECT_LT(p.confidence, 0.6f) << name;
-            EXPECT_TRUE(inside(p.boundingBox)) << name;
+    // The people each photograph holds, counted by eye, against the persons the request is sure of.
+    // The people detector this replaced found a false body at 0.65 in the rocket frame enlarged to 1280 px,
+    // only one of the two basketball players, and neither the astronaut nor the cameraman.
+    const struct {
+        const char *fixture;
+        size_t people;
+    } cases[] = {
+        { "faces/no-faces.jpg", 0 },
+        { "vision/rocket.jpg", 0 },
+        { "vision/coffee.jpg", 0 },
+        { "vision/chelsea.jpg", 0 },
+        { "vision/building.jpg", 0 },
+        { "vision/dog-grey.jpg", 0 },
+        { "vision/dog-ginger.jpg", 0 },
+        { "faces/astronaut.jpg", 1 },
+        { "vision/cameraman.jpg", 1 },
+        { "vision/basketball.jpg", 2 },
+    };
+    const OnDeviceVision vision;
+    for (const auto &c : cases) {
+        const QImage image = fixtureImage(QString::fromLatin1(c.fixture));
+        ASSERT_FALSE(image.isNull()) << c.fixture;
+        for (const QImage &preview : { image, image.scaled(1280, 1280, Qt::KeepAspectRatio) }) {
+            const auto people = vision.humanRectangles(preview);
+            ASSERT_TRUE(people.has_value()) << c.fixture;
+            const auto sure = std::count_if(people->begin(), people->end(),
+                [](const HumanObservation &p) { return p.confidence >= ObjectLabels::personConfidence; });
+            EXPECT_EQ(size_t(sure), c.people) << c.fixture << " at " << preview.width() << " px";
+            for (const HumanObservation &p : *people)
+                EXPECT_TRUE(inside(p.boundingBox)) << c.fixture;
         }
     }
-    EXPECT_FALSE(HumanRectangles::detect(QImage()).has_value());
-}
-
-TEST(CatFaces, FindsTheFrameFillingCatAndNothingElsewhere)
-{
-    const QImage cat = fixtureImage("vision/chelsea.jpg");
-    ASSERT_FALSE(cat.isNull());
-    const auto cats = CatFaces::detect(cat);
-    ASSERT_TRUE(cats.has_value());
-    ASSERT_EQ(cats->size(), 1u);
-    const AnimalObservation &found = cats->front();
-    EXPECT_EQ(found.labels, std::vector<QString> { QStringLiteral("Cat") });
-    EXPECT_GE(found.confidence, 0.45f);
-    EXPECT_TRUE(inside(found.boundingBox));
-    // The face covers the centre right of the picture, nose included (about x 0.58, y 0.2).
-    EXPECT_GT(area(found.boundingBox), 0.25);
-    EXPECT_LT(found.boundingBox.x, 0.58);
-    EXPECT_GT(found.boundingBox.x + found.boundingBox.w, 0.58);
-
-    for (const char *name : { "vision/rocket.jpg", "vision/coffee.jpg" }) {
-        const auto none = CatFaces::detect(fixtureImage(QString::fromLatin1(name)));
-        ASSERT_TRUE(none.has_value()) << name;
-        EXPECT_TRUE(none->empty()) << name;
-    }
-}
-
-TEST(CatFaces, ConcurrentCallersGetTheSameAnswer)
-{
-    const QImage cat = fixtureImage("vision/chelsea.jpg");
-    const auto expected = CatFaces::detect(cat);
-    std::vector<std::future<VisionResult<AnimalObservation>>> runs;
-    for (int i = 0; i < 4; ++i)
-        runs.push_back(std::async(std::launch::async, [&cat] { return CatFaces::detect(cat); }));
-    for (auto &run : runs)
-        EXPECT_EQ(run.get(), expected);
+    EXPECT_FALSE(vision.humanRectangles(QImage()).has_value());
 }
 
 TEST(SalientObjects, BoxTheOneObjectOnAPlainBackgroundInUpwardCoordinates)
@@ -130,15 +108,6 @@ TEST(SalientObjects, RealPhotographGivesBoxesInsideTheFrame)
     EXPECT_FALSE(SalientObjects::attention(QImage()).has_value());
 }
 
-TEST(OnDeviceVision, RequestsWithoutAModelSucceedEmpty)
-{
-    const OnDeviceVision vision;
-    const QImage image = fixtureImage("vision/rocket.jpg");
-    const auto labels = vision.classify(image);
-    ASSERT_TRUE(labels.has_value());
-    EXPECT_TRUE(labels->empty());
-}
-
 TEST(OnDeviceVision, TinyAndOddPicturesNeverBreakARequest)
 {
     const OnDeviceVision vision;
@@ -149,8 +118,11 @@ TEST(OnDeviceVision, TinyAndOddPicturesNeverBreakARequest)
         if (const auto people = vision.humanRectangles(image)) {
             EXPECT_TRUE(people->empty());
         }
-        if (const auto cats = vision.animals(image)) {
-            EXPECT_TRUE(cats->empty());
+        if (const auto animals = vision.animals(image)) {
+            EXPECT_TRUE(animals->empty());
+        }
+        if (const auto labels = vision.classify(image)) {
+            EXPECT_TRUE(labels->empty());
         }
         if (const auto poses = vision.bodyPose(image)) {
             EXPECT_TRUE(poses->empty());

@@ -89,26 +89,34 @@ TEST(FaceLandmarkDetector, AFrameWithoutFacesGivesAnEmptyList)
     EXPECT_FALSE(detector().detect(QImage()));
 }
 
-TEST(FaceLandmarkDetector, FindsSmallFacesOfAGroupAndNothingElse)
+TEST(FaceLandmarkDetector, FindsSmallFacesOfAGroupAndACrowdAndNothingElse)
 {
-    QFile truthFile(QStringLiteral(SV_FIXTURES_DIR "/faces/group-small-faces.json"));
-    ASSERT_TRUE(truthFile.open(QIODevice::ReadOnly));
-    const QJsonObject truth = QJsonDocument::fromJson(truthFile.readAll()).object();
-    ASSERT_FALSE(truth.isEmpty());
-    for (const QString &name : truth.keys()) {
-        const QImage image = fixture(name);
-        const auto faces = detector().detect(image);
-        ASSERT_TRUE(faces);
-        int found = 0;
-        for (const QJsonValue &value : truth.value(name).toArray()) {
-            const QJsonArray b = value.toArray();
-            const QRectF expected(b[0].toDouble(), b[1].toDouble(), b[2].toDouble(), b[3].toDouble());
-            found += std::any_of(faces->begin(), faces->end(),
-                [&](const auto &f) { return iou(pixels(f, image.size()), expected) >= 0.4; });
+    // The group frames hold one person's faces of 48 to 80 px, the crowd frames several people's faces of
+    // 40 to 70 px on busy backgrounds; the least a frame must find, of all its faces.
+    const struct {
+        const char *truth;
+        int missedAtMost;
+    } sets[] = { { "group-small-faces.json", 1 }, { "crowd-small-faces.json", 0 } };
+    for (const auto &set : sets) {
+        QFile truthFile(QStringLiteral(SV_FIXTURES_DIR "/faces/") + QLatin1String(set.truth));
+        ASSERT_TRUE(truthFile.open(QIODevice::ReadOnly)) << set.truth;
+        const QJsonObject truth = QJsonDocument::fromJson(truthFile.readAll()).object();
+        ASSERT_FALSE(truth.isEmpty()) << set.truth;
+        for (const QString &name : truth.keys()) {
+            const QImage image = fixture(name);
+            const auto faces = detector().detect(image);
+            ASSERT_TRUE(faces);
+            int found = 0;
+            for (const QJsonValue &value : truth.value(name).toArray()) {
+                const QJsonArray b = value.toArray();
+                const QRectF expected(b[0].toDouble(), b[1].toDouble(), b[2].toDouble(), b[3].toDouble());
+                found += std::any_of(faces->begin(), faces->end(),
+                    [&](const auto &f) { return iou(pixels(f, image.size()), expected) >= 0.4; });
+            }
+            const auto expected = truth.value(name).toArray().size();
+            EXPECT_GE(found, expected - set.missedAtMost) << name.toStdString();
+            EXPECT_LE(faces->size(), expected) << name.toStdString();
         }
-        const auto expected = truth.value(name).toArray().size();
-        EXPECT_GE(found, expected - 1) << name.toStdString() << ": faces of 48 to 80 px";
-        EXPECT_LE(faces->size(), expected) << name.toStdString();
     }
 }
 

@@ -1,0 +1,227 @@
+// Times the review grid on a large project: a scanned job document (as `make-bench-job --shoot` writes
+// one) is stored in a temporary data root with a 640-pixel scan preview drawn for every photo, opened, and
+// its gallery pane shown alone at 1200 × 820:
+//
+//     gallery JOB.json
+//
+// prints one line per figure, "<name>\t<ms> ms": "open" (the pane made on the open project, laid out and
+// painted), "scroll landing" and "scroll fling" (median, p95 and max of 120-pixel steps, each from
+// setting the scroll bar to its painted end: slowly, 10 steps a second, while thumbnails are read and land,
+// then back to back over the whole grid, as a fling that pauses loading), "sections <filter>" (switching
+// to the review, burst and similar filters until painted), "relayout" (a step of the width slider until
+// painted; median), and "memory" lines (VmRSS once opened and once scrolled, VmHWM, in MiB).
+// Runs offscreen unless QT_QPA_PLATFORM names a platform; run it on one core (`taskset -c N`).
+
+#include "JobBench.h"
+#include "StepTiming.h"
+
+#include "gallery/GalleryGrid.h"
+#include "gallery/GalleryPane.h"
+#include "imaging/GalleryViewport.h"
+#include "imaging/PreviewCache.h"
+#include "library/ProjectLibrary.h"
+#include "model/UuidText.h"
+#include "model/Workspace.h"
+#include "shell/FolderOpenDelegate.h"
+#include "shell/MainView.h"
+#include "shell/WindowLook.h"
+#include "workspace/Desk.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int step = 120;
+constexpr int landingSteps = 300;
+constexpr int landingPauseMs = 100;
+
+// 40 pictures of a day, encoded once: every photo's preview is one of them.
+QList<QByteArray> previewFiles()
+{
+    QList<QByteArray> files;
+    for (int i = 0; i < 40; ++i) {
+        QImage image(640, 427, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient sky(0, 0, 0, 427);
+        sky.setColorAt(0, QColor::fromHsv(i * 37 % 360, 80, 230));
+        sky.setColorAt(1, QColor::fromHsv((i * 37 + 90) % 360, 140, 90));
+        painter.fillRect(image.rect(), sky);
+        painter.setBrush(QColor::fromHsv(i * 53 % 360, 150, 200));
+        painter.drawEllipse(QPointF(120 + i * 11, 200), 60, 90);
+        painter.end();
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG", 85);
+        files.append(buffer.data());
+    }
+    return files;
+}
+
+void drawPreviews(const WeddingJob &job)
+{
+    const QDir folder(QDir(Workspace::root().toLocalFile()).filePath(uuidText(job.id)));
+    QDir().mkpath(folder.path());
+    const QList<QByteArray> files = previewFiles();
+    for (qsizetype i = 0; i < job.photos.size(); ++i) {
+        QFile file(folder.filePath(job.photos[i].preview));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(files[i % files.size()]);
+    }
+}
+
+// Lets every posted event, queued call and repaint run once.
+void paint()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// Runs the event loop for `ms` milliseconds.
+void idle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+}
+
+void reportSpread(const QString &name, std::vector<double> times)
+{
+    if (times.empty())
+        return;
+    std::sort(times.begin(), times.end());
+    report(qPrintable(name + QStringLiteral(" median")), percentile(times, 0.5));
+    report(qPrintable(name + QStringLiteral(" p95")), percentile(times, 0.95));
+    report(qPrintable(name + QStringLiteral(" max")), times.back());
+}
+
+// VmRSS and VmHWM of this process, in MiB.
+std::pair<double, double> memory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    double rss = 0, peak = 0;
+    if (!status.open(QIODevice::ReadOnly))
+        return { rss, peak };
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 2 && fields[0] == "VmRSS:")
+            rss = fields[1].toDouble() / 1024;
+        if (fields.size() >= 2 && fields[0] == "VmHWM:")
+            peak = fields[1].toDouble() / 1024;
+    }
+    return { rss, peak };
+}
+
+void reportMemory(const char *when)
+{
+    const auto [rss, peak] = memory();
+    std::printf("memory %s\tVmRSS %.1f MiB\tVmHWM %.1f MiB\n", when, rss, peak);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    applyWindowLook(application);
+    const std::optional<QString> path = benchJobArgument(QStringLiteral("gallery"));
+    if (!path)
+        return CommandLine::usageStatus;
+    std::optional<WeddingJob> job = readBenchJob(*path);
+    if (!job)
+        return 1;
+    job->finished = true;
+
+    QTemporaryDir data;
+    qputenv("LUMARETH_WORKSPACE", data.filePath(QStringLiteral("data")).toUtf8());
+    drawPreviews(*job);
+    ProjectLibrary::importProjects({ *job });
+
+    FolderOpenDelegate folders;
+    MainView view(folders);
+    Desk &desk = view.desk();
+    desk.navigate(DeskRoute::projectPage(job->id));
+    paint();
+    if (!desk.job()) {
+        std::fputs("gallery: the job did not open\n", stderr);
+        return 1;
+    }
+
+    std::unique_ptr<QWidget> pane;
+    report("open", onceMs([&] {
+        pane.reset(makeGalleryPane(view, [](const QUrl &) {}));
+        pane->resize(1200, 820);
+        pane->show();
+        paint();
+    }));
+    auto *grid = pane->findChild<GalleryGrid *>();
+    QScrollBar *bar = grid->verticalScrollBar();
+    reportMemory("opened");
+
+    // Slowly, loads landing: the caches fill from the scan previews as the grid goes.
+    std::vector<double> landing;
+    for (int i = 0; i < landingSteps && bar->value() < bar->maximum(); ++i) {
+        landing.push_back(onceMs([&] {
+            bar->setValue(bar->value() + step);
+            paint();
+        }));
+        idle(landingPauseMs);
+    }
+    reportSpread(QStringLiteral("scroll landing"), landing);
+    std::printf("thumbnails kept\t%lld\n", (long long)grid->thumbnails().count());
+
+    // A fling over the whole grid and back: steps back to back, loading paused.
+    std::vector<double> fling;
+    for (const int direction : { 1, -1 }) {
+        while (direction > 0 ? bar->value() < bar->maximum() : bar->value() > 0) {
+            fling.push_back(onceMs([&] {
+                bar->setValue(bar->value() + direction * step);
+                paint();
+            }));
+        }
+    }
+    reportSpread(QStringLiteral("scroll fling"), fling);
+    idle(300);
+    reportMemory("scrolled");
+
+    for (const GalleryStatus filter :
+        { GalleryStatus::review, GalleryStatus::burst, GalleryStatus::similar }) {
+        report(qPrintable(QStringLiteral("sections ") + rawValue(filter)), onceMs([&] {
+            desk.setFilter(filter);
+            paint();
+        }));
+        std::printf("  %lld sections, %lld photos\n", (long long)grid->sections().size(),
+            (long long)grid->gallery().ids.size());
+    }
+    desk.setFilter(GalleryStatus::keep);
+    paint();
+
+    std::vector<double> relayout;
+    for (int i = 0; i < 21; ++i) {
+        relayout.push_back(onceMs([&] {
+            view.setThumbnailWidth(200 + 5 * (i % 28));
+            paint();
+        }));
+    }
+    std::sort(relayout.begin(), relayout.end());
+    report("relayout", percentile(relayout, 0.5));
+    reportMemory("end");
+    // Renders still running write into the temporary data root: let them end before it is removed.
+    pane.reset();
+    PreviewCache::shared().waitForRenders();
+    return 0;
+}

@@ -1,0 +1,61 @@
+#include "model/FileMoves.h"
+
+#include "model/FilePath.h"
+#include "model/FileSystemError.h"
+#include "model/UuidText.h"
+
+#include <QFile>
+#include <QUuid>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void fail(const QString &path, int error)
+{
+    throw FileSystemError(FilePath::lastComponent(path), error);
+}
+
+} // namespace
+
+QString temporaryPath(const QString &target)
+{
+    const QString folder = FilePath::folder(target);
+    const QString name = QStringLiteral("sv-tmp-") + uuidText(QUuid::createUuid());
+    return folder.isEmpty() ? name : folder + u'/' + name;
+}
+
+void moveWithoutReplacing(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        fail(to, errno);
+    // A file system without the no-replace rename: a second link fails on a taken name, as the rename
+    // would. Folders can't be linked; for them the name is checked just before a plain rename.
+    if (::link(source.constData(), target.constData()) == 0) {
+        ::unlink(source.constData());
+        return;
+    }
+    struct stat status;
+    if (errno != EPERM || ::lstat(source.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        fail(to, errno);
+    if (::lstat(target.constData(), &status) == 0)
+        fail(to, EEXIST);
+    if (::rename(source.constData(), target.constData()) != 0)
+        fail(to, errno);
+}
+
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "model/CullError.h"
+
+#include <QString>
+
+// The Publish Studio's error. Its message is shown to the photographer unchanged:
+//   unreadable    "读不出这张图：" + the file name
+//   renderFailed  "渲染失败：" + the reason
+//   writeFailed   "写入失败：" + the file name
+//   noTargets     "没有选择平台"
+class PublishError : public CullError {
+public:
+    enum class Kind {
+        unreadable,
+        renderFailed,
+        writeFailed,
+        noTargets,
+    };
+
+    PublishError(Kind kind, const QString &payload = {});
+
+    Kind kind() const noexcept { return m_kind; }
+    const QString &payload() const noexcept { return m_payload; }
+
+    // The message of a case with its payload.
+    static QString description(Kind kind, const QString &payload = {});
+
+private:
+    Kind m_kind;
+    QString m_payload;
+};

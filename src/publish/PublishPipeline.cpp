@@ -1,0 +1,215 @@
+#include "publish/PublishPipeline.h"
+
+#include "model/FilePath.h"
+#include "publish/PublishEngine.h"
+#include "publish/PublishError.h"
+#include "publish/PublishOutput.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <utility>
+
+#include <sys/stat.h>
+
+namespace PublishPipeline {
+
+namespace {
+
+bool pathExists(const QString &path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+// What the workers of one run share, behind its one mutex.
+struct RunState {
+    std::mutex mutex;
+    int done = 0;
+    QSet<QString> reserved; // paths handed out in this run
+    QList<std::pair<int, PublishResult>> results; // with their keys
+    QList<std::pair<int, QString>> failures;
+
+    // The first free path for `name` in `folder`: the name itself, else "-2", "-3" … before ".jpg";
+    // free means nothing on disk and not handed out before in this run.
+    QString reserve(const QString &folder, const QString &name)
+    {
+        const std::lock_guard lock(mutex);
+        const QString stem = name.chopped(4); // ".jpg"
+        QString candidate = folder + u'/' + name;
+        for (int n = 2; reserved.contains(candidate) || pathExists(candidate); ++n)
+            candidate = folder + u'/' + stem + u'-' + QString::number(n) + QStringLiteral(".jpg");
+        reserved.insert(candidate);
+        return candidate;
+    }
+
+    int succeed(int key, PublishResult result)
+    {
+        const std::lock_guard lock(mutex);
+        results.append({ key, std::move(result) });
+        return ++done;
+    }
+
+    int fail(int key, const QString &line, int outputs)
+    {
+        const std::lock_guard lock(mutex);
+        failures.append({ key, line });
+        return done += outputs;
+    }
+};
+
+// Everything one run hands its workers, fixed before the first source.
+struct Run {
+    const PublishSettings &settings;
+    const QString &projectName;
+    const RunServices &services;
+    const std::function<void(int, int)> &progress;
+    QList<PublishTarget> targets;
+    QString projectFolder;
+    QDate date;
+    int total = 0;
+    int decodeSize = 0;
+    RunState state;
+};
+
+qint64 fileSize(const QString &path)
+{
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? qint64(status.st_size) : 0;
+}
+
+void report(Run &run, int done)
+{
+    if (run.progress)
+        run.progress(done, run.total);
+}
+
+// One source onto every chosen target; `position` counts from 0.
+void work(Run &run, const PublishSource &source, int position)
+{
+    const int targets = int(run.targets.size());
+    const QString sourceName = FilePath::lastComponent(source.path);
+    QImage picture;
+    try {
+        picture = run.services.load(source.path, run.decodeSize);
+    } catch (const CullError &error) {
+        report(run,
+            run.state.fail(position * targets, sourceName + QStringLiteral("：") + error.message(), targets));
+        return;
+    } catch (const std::exception &) {
+        // Out of memory, say: the source is unreadable here, and the batch goes on.
+        const QString reason = PublishError::description(PublishError::Kind::unreadable, sourceName);
+        report(run, run.state.fail(position * targets, sourceName + QStringLiteral("：") + reason, targets));
+        return;
+    }
+    for (int j = 0; j < targets; ++j) {
+        const PublishTarget target = run.targets.at(j);
+        const int key = position * targets + j;
+        try {
+            const QImage output
+                = run.services.render(picture, PublishTargets::spec(target), run.settings, source.faces);
+            const QString name
+                = fileName(run.settings.naming, run.projectName, target, position + 1, source, run.date);
+            const QString folder = run.projectFolder + u'/' + PublishTargets::folder(target);
+            if (run.projectFolder.isEmpty())
+                throw PublishError(PublishError::Kind::writeFailed, name);
+            const QString written
+                = PublishOutput::writeNew(PublishOutput::encodeJpeg(output, run.settings.quality),
+                    [&] { return run.state.reserve(folder, name); });
+            report(run,
+                run.state.succeed(key,
+                    PublishResult { QUuid::createUuid(), sourceName, target, QUrl::fromLocalFile(written),
+                        fileSize(written) }));
+        } catch (const std::exception &error) {
+            const auto *known = dynamic_cast<const CullError *>(&error);
+            const QString reason = known
+                ? known->message()
+                : PublishError::description(PublishError::Kind::renderFailed, QStringLiteral("无法生成图像"));
+            report(run,
+                run.state.fail(key,
+                    sourceName + QStringLiteral(" → ") + PublishTargets::title(target) + QStringLiteral("：")
+                        + reason,
+                    1));
+        }
+    }
+}
+
+template <class T> QList<T> inKeyOrder(QList<std::pair<int, T>> keyed)
+{
+    std::stable_sort(
+        keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<T> values;
+    values.reserve(keyed.size());
+    for (auto &[key, value] : keyed)
+        values.append(std::move(value));
+    return values;
+}
+
+} // namespace
+
+PublishSummary run(const QList<PublishSource> &sources, const PublishSettings &settings,
+    const QString &projectName, const QUrl &outputRoot, const std::function<void(int, int)> &progress,
+    const RunServices &services)
+{
+    QList<PublishTarget> targets;
+    for (const PublishTarget target : allCases<PublishTarget>()) {
+        if (settings.targets.count(target))
+            targets.append(target);
+    }
+    if (targets.isEmpty())
+        return PublishSummary { {}, { PublishError::description(PublishError::Kind::noTargets) } };
+
+    RunServices engine = services;
+    if (!engine.load)
+        engine.load = &PublishEngine::load;
+    if (!engine.render)
+        engine.render = &PublishEngine::render;
+    if (!engine.now)
+        engine.now = &QDateTime::currentDateTime;
+
+    Run run { settings, projectName, engine, progress };
+    run.targets = targets;
+    // No output folder (not a local one, or none at all): every write fails rather than land elsewhere.
+    const QString root = outputRoot.isLocalFile() ? outputRoot.toLocalFile() : QString();
+    if (!root.isEmpty())
+        run.projectFolder = QDir::cleanPath(root + u'/' + sanitize(projectName));
+    run.date = engine.now().toLocalTime().date();
+    run.total = int(sources.size() * targets.size());
+    run.decodeSize = decodeSize(settings.targets);
+    for (const PublishTarget target : run.projectFolder.isEmpty() ? QList<PublishTarget>() : targets) {
+        // A folder that can't be made shows as a write failure of each output into it.
+        std::error_code ignored;
+        std::filesystem::create_directories(
+            QFile::encodeName(run.projectFolder + u'/' + PublishTargets::folder(target)).toStdString(),
+            ignored);
+    }
+
+    // The calling thread hands out the next source as soon as one of the (at most four) in work ends.
+    const int workers = std::max(1, int(std::min<qsizetype>(sources.size(), maximumWorkers)));
+    QSemaphore free(workers);
+    QThreadPool pool;
+    pool.setObjectName(QString::fromLatin1(poolName));
+    pool.setMaxThreadCount(workers);
+    for (int position = 0; position < sources.size(); ++position) {
+        free.acquire();
+        if (engine.stopRequested && engine.stopRequested()) {
+            free.release();
+            break;
+        }
+        pool.start([&run, &free, &source = sources.at(position), position] {
+            work(run, source, position);
+            free.release();
+        });
+    }
+    pool.waitForDone();
+    return PublishSummary { inKeyOrder(std::move(run.state.results)),
+        inKeyOrder(std::move(run.state.failures)) };
+}
+
+} // namespace PublishPipeline

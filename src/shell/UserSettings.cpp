@@ -1,9 +1,0 @@
-#include "shell/UserSettings.h"
-
-#include <QStandardPaths>
-
-QString userSettingsFile()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/sorvani/sorvani.conf");
-}
