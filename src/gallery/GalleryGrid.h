@@ -1,11 +1,12 @@
 #pragma once
 
+#include "gallery/CardBody.h"
 #include "gallery/CardGeometry.h"
 #include "gallery/CardThumbnails.h"
 #include "gallery/GridLayout.h"
 #include "gallery/GridSections.h"
-#include "gallery/PhotoCard.h"
 #include "gallery/MenuEntry.h"
+#include "gallery/PhotoCard.h"
 #include "shell/TurnUpdate.h"
 #include "workspace/GallerySections.h"
 
@@ -86,6 +87,11 @@ public:
     // Where a content rectangle lies on the screen.
     QRect globalRect(const QRectF &content) const;
 
+    // The painted controls of the created cards, with their photo ids, in grid order.
+    QList<std::pair<QString, CardHit>> cardControlsShown() const;
+    // Runs a painted control of a card as a click on it does; false when the card shows no such control.
+    bool clickControl(const QString &photoID, CardControl control, int star = 0);
+
 signals:
     // The workspace was read again (after `gallery()` changed, or may have).
     void refreshed();
@@ -117,6 +123,18 @@ private:
     std::optional<int> itemAt(const QPointF &viewportPoint) const;
     // A click that did not drag, at a point of the viewport.
     void tap(const QPointF &viewportPoint);
+    CardShape shapeOf(const GridSection &section, const Photo *photo) const;
+    // The interactive card's control under a point of the viewport, with its card.
+    struct ControlHit {
+        const Photo *photo = nullptr;
+        CardBodyLook look;
+        CardHit hit;
+    };
+    std::optional<ControlHit> controlAt(const QPointF &viewportPoint) const;
+    // Runs a control, or opens its menu under it.
+    void runControl(const ControlHit &control);
+    // Starts the drag of a card's photo.
+    void dragPhoto(const QString &photoID);
 
     MainView &m_view;
     GridCanvas *m_canvas;
@@ -141,4 +159,7 @@ private:
     // The left press being followed (content coordinates) and whether it became a drag.
     std::optional<QPointF> m_pressAt;
     bool m_dragging = false;
+    // The card control held down (photo id and control), and the photo whose picture a press began on.
+    std::optional<std::pair<QString, CardHit>> m_held;
+    std::optional<QString> m_pressedPicture;
 };
