@@ -568,7 +568,17 @@ QList<GalleryGrid::AccessibleItem> GalleryGrid::accessibleItems() const
         if (!photo)
             continue;
         const PhotoCardLook look = cardLook(m_view, *photo, section.inBurst);
-        items.append({ AccessibleItem::Kind::card, i, look.name, {}, look.selected, item.frame });
+        items.append(
+            { AccessibleItem::Kind::card, i, look.name, {}, look.selected, item.frame, photo->path });
+        const QList<CardHit> controls
+            = cardControls(partsOf(item, look), cardBodyLook(m_view, *photo, section.inBurst));
+        for (int c = 0; c < controls.size(); ++c) {
+            const CardHit &hit = controls[c];
+            items.append({ AccessibleItem::Kind::control, i * 32 + c, hit.accessibleName, {},
+                hit.control == CardControl::star
+                    && hit.star == cardBodyLook(m_view, *photo, section.inBurst).rating,
+                hit.rect, photo->path, hit.control, hit.star, hit.toolTip });
+        }
     }
     return items;
 }
@@ -668,4 +678,20 @@ bool GalleryGrid::clickControl(const QString &photoID, CardControl control, int 
         }
     }
     return false;
+}
+
+void GalleryGrid::selectCard(const QString &photoID)
+{
+    const Photo *photo = nullptr;
+    if (const auto found = m_view.desk().photos().constFind(photoID); found != m_view.desk().photos().cend())
+        photo = &*found;
+    if (photo && m_view.desk().job() && !photo->error)
+        GallerySelect::select(m_view, photoID, m_gallery.ids, {});
+}
+
+void GalleryGrid::previewCard(const QString &photoID)
+{
+    const auto found = m_view.desk().photos().constFind(photoID);
+    if (found != m_view.desk().photos().cend() && m_view.desk().job() && !found->error)
+        m_view.setZoomPhoto(*found);
 }

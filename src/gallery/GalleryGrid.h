@@ -75,15 +75,24 @@ public:
 
     // Assistive technology: the created headers, their menu buttons and the created cards.
     struct AccessibleItem {
-        enum class Kind { header, menu, card };
+        enum class Kind { header, menu, card, control };
         Kind kind = Kind::card;
-        int item = -1; // into `gridLayout().items`
+        int item
+            = -1; // into `gridLayout().items`; for a card's control, the item × 32 + its place on the card
         QString name;
         QString identifier; // "capture-scene-3", "burst-group-2"; empty for others
         bool selected = false;
         QRectF frame; // content coordinates
+        QString photoID; // cards and their controls
+        CardControl control = CardControl::openLarge; // controls only
+        int star = 0;
+        QString description; // a control's tooltip
     };
     QList<AccessibleItem> accessibleItems() const;
+    // What assistive technology's actions do: a card's default action selects it as a plain click, its
+    // "大图预览" opens the large preview; a control runs as a click on it.
+    void selectCard(const QString &photoID);
+    void previewCard(const QString &photoID);
     // Where a content rectangle lies on the screen.
     QRect globalRect(const QRectF &content) const;
 

@@ -8,6 +8,7 @@
 #include "shell/Menu.h"
 #include "workspace/Desk.h"
 
+#include <QAccessible>
 #include <QAction>
 
 #include <gtest/gtest.h>
@@ -161,6 +162,51 @@ TEST_F(CardBodyTest, PaintedControlsActOnTheSelectionOrThePhotoAlone)
 
     // An unreadable card has no controls.
     EXPECT_FALSE(grid()->clickControl(id(8), CardControl::openLarge));
+}
+
+QAccessibleInterface *named(QAccessibleInterface *parent, const QString &name)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        if (parent->child(i)->text(QAccessible::Name) == name)
+            return parent->child(i);
+    }
+    return nullptr;
+}
+
+TEST_F(CardBodyTest, AssistiveTechnologyNamesCardsAndTheirControlsAndActsOnThem)
+{
+    openShoot();
+    desk().setFilter(GalleryStatus::all);
+    settle();
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(this->grid());
+    ASSERT_NE(grid, nullptr);
+
+    QAccessibleInterface *card = named(grid, QStringLiteral("IMG_0002.JPG"));
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card->actionInterface(), nullptr);
+    EXPECT_EQ(card->actionInterface()->actionNames(),
+        (QStringList { QAccessibleActionInterface::pressAction(), QStringLiteral("大图预览") }));
+    card->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(view().marked(), QSet<QString>({ id(2) }));
+    EXPECT_TRUE(card->state().selected);
+    settle();
+    named(grid, QStringLiteral("IMG_0002.JPG"))->actionInterface()->doAction(QStringLiteral("大图预览"));
+    ASSERT_TRUE(view().zoomPhoto());
+    EXPECT_EQ(view().zoomPhoto()->path, id(2));
+    view().setZoomPhoto(std::nullopt);
+
+    // The painted controls, each named as it says, pressable.
+    for (const char *name : { "打开大图 IMG_0001.JPG", "1 星", "不要", "100% 验片", "颜色标记：无",
+             "编辑照片主题", "更多照片操作", "替代入选 · 查看 2 张原参考" })
+        EXPECT_NE(named(grid, QString::fromUtf8(name)), nullptr) << name;
+    QAccessibleInterface *open = named(grid, QStringLiteral("打开大图 IMG_0001.JPG"));
+    EXPECT_EQ(open->text(QAccessible::Description), QStringLiteral("打开大图"));
+    open->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(view().zoomPhoto());
+    EXPECT_EQ(view().zoomPhoto()->path, id(1));
+    view().setZoomPhoto(std::nullopt);
+    settle();
+    EXPECT_EQ(named(grid, QStringLiteral("打开大图 IMG_0008.JPG")), nullptr) << "an unreadable card has none";
 }
 
 } // namespace
