@@ -1,6 +1,6 @@
 #include "pages/CollapsibleSection.h"
 
-#include "pages/PlainButton.h"
+#include "shell/PlainButton.h"
 #include "shell/Symbols.h"
 
 #include <QFontInfo>

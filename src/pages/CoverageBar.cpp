@@ -1,7 +1,7 @@
 #include "pages/CoverageBar.h"
 
 #include "model/EffectiveRules.h"
-#include "pages/PlainButton.h"
+#include "shell/PlainButton.h"
 #include "shell/ActionText.h"
 #include "shell/Colors.h"
 #include "shell/LinesLabel.h"

@@ -3,7 +3,7 @@
 #include "pages/CollapsibleSection.h"
 #include "pages/FacetList.h"
 #include "pages/FacetRow.h"
-#include "pages/PlainButton.h"
+#include "shell/PlainButton.h"
 #include "shell/Colors.h"
 #include "shell/Divider.h"
 #include "shell/PlainLabel.h"

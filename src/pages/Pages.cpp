@@ -1,5 +1,7 @@
 #include "pages/Pages.h"
 
+#include "gallery/RenameSheet.h"
+#include "gallery/TagEditor.h"
 #include "imaging/PreviewCache.h"
 #include "pages/HomePage.h"
 #include "pages/ImportReview.h"
@@ -7,6 +9,7 @@
 #include "pages/ProgressPage.h"
 #include "pages/SetupPage.h"
 #include "shell/MainView.h"
+#include "shell/SheetHost.h"
 #include "shell/WorkArea.h"
 
 void installPages(MainView &view, RevealItem reveal, GalleryPaneFactory gallery, PublishStudioFactory studio)
@@ -22,4 +25,10 @@ void installPages(MainView &view, RevealItem reveal, GalleryPaneFactory gallery,
     view.workArea().setPageFactory(PageKind::review,
         [reveal, gallery](MainView &view) { return new ReviewPage(view, reveal, gallery); });
     view.workArea().setSheetFactory(Sheet::importReview, importSheet);
+    view.workArea().setSheetFactory(
+        Sheet::rename, [](MainView &view) { return new RenameSheet(*view.renamingPhoto(), view.desk()); });
+    view.workArea().sheetHost().setTopicEditorFactory(
+        [](MainView &, const TagSession &session, TagEditor::Apply apply) {
+            return new TagEditor(session, std::move(apply));
+        });
 }

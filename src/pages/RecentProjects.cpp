@@ -1,6 +1,6 @@
 #include "pages/RecentProjects.h"
 
-#include "pages/PlainButton.h"
+#include "shell/PlainButton.h"
 #include "shell/PlainLabel.h"
 #include "pages/ProjectRows.h"
 #include "shell/Colors.h"

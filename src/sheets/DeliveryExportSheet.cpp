@@ -6,7 +6,7 @@
 #include "sheets/ExportScopeControls.h"
 #include "sheets/LabelPresetSetting.h"
 #include "sheets/MomentSummary.h"
-#include "sheets/SheetHeight.h"
+#include "shell/SheetHeight.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/LinesLabel.h"

@@ -6,7 +6,7 @@
 #include "pages/RulePicker.h"
 #include "pages/RuleToggle.h"
 #include "sheets/LabelPresetSetting.h"
-#include "sheets/SheetHeight.h"
+#include "shell/SheetHeight.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/LinesLabel.h"

@@ -12,6 +12,7 @@ QList<ScreenState> setupStates();
 QList<ScreenState> importStates();
 QList<ScreenState> reviewStates();
 QList<ScreenState> galleryStates();
+QList<ScreenState> gallerySheetStates();
 QList<ScreenState> zoomCanvasStates();
 QList<ScreenState> rescreenStates();
 QList<ScreenState> deliveryStates();

@@ -14,6 +14,7 @@ QList<ScreenState> screenStates()
     states += importStates();
     states += reviewStates();
     states += galleryStates();
+    states += gallerySheetStates();
     states += zoomCanvasStates();
     states += rescreenStates();
     states += deliveryStates();

@@ -1,7 +1,7 @@
 #include "publish/ui/PublishSourcePanel.h"
 
 #include "pages/FileDrop.h"
-#include "pages/PlainButton.h"
+#include "shell/PlainButton.h"
 #include "publish/ProjectSources.h"
 #include "publish/PublishStudioModel.h"
 #include "publish/ui/PublishChoosers.h"

@@ -1,4 +1,4 @@
-#include "pages/PlainButton.h"
+#include "shell/PlainButton.h"
 
 #include <QToolButton>
 

@@ -1,4 +1,4 @@
-#include "sheets/SheetHeight.h"
+#include "shell/SheetHeight.h"
 
 #include <QEvent>
 #include <QLayout>
