@@ -9,7 +9,11 @@
 // setting the scroll bar to its painted end: slowly, 10 steps a second, while thumbnails are read and land,
 // then back to back over the whole grid, as a fling that pauses loading), "sections <filter>" (switching
 // to the review, burst and similar filters until painted), "relayout" (a step of the width slider until
-// painted; median), and "memory" lines (VmRSS once opened and once scrolled, VmHWM, in MiB).
+// painted; median), the selection over every photo under the "all" filter, each until painted (median,
+// p95, max): "select all" (Ctrl+A), "range" (a Shift-click on the last card with the first as anchor),
+// "band move" and "band" (a band over the visible grid: each step of the drag, then the release that marks
+// what it meets) and "step" (a right arrow and the scroll that centres its photo), and "memory" lines
+// (VmRSS once opened and once scrolled, VmHWM, in MiB).
 // Runs offscreen unless QT_QPA_PLATFORM names a platform; run it on one core (`taskset -c N`).
 
 #include "JobBench.h"
@@ -33,9 +37,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -219,6 +226,94 @@ int main(int argc, char **argv)
     }
     std::sort(relayout.begin(), relayout.end());
     report("relayout", percentile(relayout, 0.5));
+
+    // Selection over the whole list, each until painted (medians): Ctrl+A and Ctrl+D on the window, a
+    // Shift-click across every photo, a band over the visible grid, an arrow step and its scroll.
+    desk.setFilter(GalleryStatus::all);
+    paint();
+    QWindow *window = pane->windowHandle();
+    const QList<QString> ids = grid->gallery().ids;
+    std::printf("selection over\t%lld photos\n", (long long)ids.size());
+    const auto key = [&](Qt::Key code, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers);
+        QCoreApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers);
+        QCoreApplication::sendEvent(window, &release);
+    };
+    const auto mouse = [&](QEvent::Type type, const QPointF &content, Qt::KeyboardModifiers modifiers) {
+        const QPointF local = content - QPointF(0, bar->value());
+        const QPointF at = grid->viewport()->mapTo(pane.get(), local);
+        QMouseEvent event(type, at, at, pane->mapToGlobal(at), Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    std::vector<double> selectAll;
+    qsizetype allMarks = 0;
+    for (int i = 0; i < 11; ++i) {
+        selectAll.push_back(onceMs([&] {
+            key(Qt::Key_A, Qt::ControlModifier);
+            paint();
+        }));
+        allMarks = view.marked().size();
+        key(Qt::Key_D, Qt::ControlModifier);
+        paint();
+    }
+    std::printf("select all marks\t%lld\n", (long long)allMarks);
+    reportSpread(QStringLiteral("select all"), selectAll);
+
+    bar->setValue(bar->maximum());
+    paint();
+    const QPointF last = grid->cardFrame(ids.last())->topLeft() + QPointF(20, 20);
+    std::vector<double> range;
+    for (int i = 0; i < 11; ++i) {
+        view.setMarked({ ids.first() });
+        view.setSelectionAnchor(ids.first());
+        paint();
+        range.push_back(onceMs([&] {
+            mouse(QEvent::MouseButtonPress, last, Qt::ShiftModifier);
+            mouse(QEvent::MouseButtonRelease, last, Qt::ShiftModifier);
+            paint();
+        }));
+    }
+    std::printf("range marks\t%lld\n", (long long)view.marked().size());
+    reportSpread(QStringLiteral("range"), range);
+
+    bar->setValue(bar->maximum() / 2);
+    paint();
+    const QRectF visible = grid->visibleArea();
+    const QPointF from(4, visible.top() + 4);
+    std::vector<double> bandMoves, bandEnds;
+    for (int i = 0; i < 11; ++i) {
+        view.clearSelection();
+        paint();
+        mouse(QEvent::MouseButtonPress, from, {});
+        for (int s = 1; s <= 20; ++s) {
+            const QPointF to = from + (visible.bottomRight() - QPointF(8, 8) - from) * (s / 20.0);
+            bandMoves.push_back(onceMs([&] {
+                mouse(QEvent::MouseMove, to, {});
+                paint();
+            }));
+        }
+        bandEnds.push_back(onceMs([&] {
+            mouse(QEvent::MouseButtonRelease, visible.bottomRight() - QPointF(8, 8), {});
+            paint();
+        }));
+    }
+    std::printf("band marks\t%lld\n", (long long)view.marked().size());
+    reportSpread(QStringLiteral("band move"), bandMoves);
+    reportSpread(QStringLiteral("band"), bandEnds);
+
+    view.clearSelection();
+    view.setSelectionCursor(ids[ids.size() / 2]);
+    paint();
+    std::vector<double> steps;
+    for (int i = 0; i < 60; ++i) {
+        steps.push_back(onceMs([&] {
+            key(Qt::Key_Right, {});
+            paint();
+        }));
+    }
+    reportSpread(QStringLiteral("step"), steps);
     reportMemory("end");
     // Renders still running write into the temporary data root: let them end before it is removed.
     pane.reset();

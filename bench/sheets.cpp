@@ -7,15 +7,22 @@
 // same for the job without a stored plan: two runs), the medians of N runs (default 3); then "rescreen
 // keystroke", the main thread's time for one edit of the draft while the sheet's trial run of the previous
 // edit computes (the controller, the rules form, the sheet and its layout), the median of 20 edits, and
-// its 95th percentile as "rescreen keystroke p95". The job is stored in a temporary data root.
+// its 95th percentile as "rescreen keystroke p95"; then "fill open" (the fill sheet for the delivery as a
+// whole, made and shown: its alternates over the stored plan), "fill unscored" (the same for the job whose
+// plan carries no fill score: one fresh proposal run) and "timeline open" (the moment timeline made and
+// shown: the starts of every scene and camera), medians of N runs. The job is stored in a temporary data
+// root.
 // Runs offscreen unless QT_QPA_PLATFORM names a platform.
 
 #include "CommandLine.h"
 #include "JobBench.h"
 #include "StepTiming.h"
 #include "WindowBench.h"
+#include "imaging/PreviewCache.h"
 #include "library/ProjectLibrary.h"
 #include "selection/Propose.h"
+#include "sheets/FillSheet.h"
+#include "sheets/MomentTimeline.h"
 #include "sheets/RescreenSheet.h"
 #include "workspace/Desk.h"
 
@@ -83,6 +90,21 @@ void keystrokes(const WeddingJob &job)
     QThreadPool::globalInstance()->waitForDone();
 }
 
+// The median time to make and show a sheet over the job, opened in a controller of its own.
+template <class Make> double sheetOpen(const WeddingJob &job, int runs, Make make)
+{
+    Desk desk;
+    desk.navigate(DeskRoute::projectPage(job.id));
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        times.push_back(onceMs([&] {
+            const std::unique_ptr<QDialog> sheet(make(desk));
+            sheet->show();
+        }));
+    }
+    return median(times);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -136,5 +158,18 @@ int main(int argc, char **argv)
     planned.finished = true;
     ProjectLibrary::importProjects({ planned });
     keystrokes(planned);
+
+    FillRequest request;
+    request.count = 50;
+    const auto fill = [&request](Desk &desk) { return new FillSheet(desk, request, PreviewCache::shared()); };
+    report("fill open", sheetOpen(planned, *runCount, fill));
+    WeddingJob unscored = planned;
+    unscored.id = QUuid::createUuid();
+    for (auto &[id, proposal] : *unscored.plan)
+        proposal.fillScore.reset();
+    ProjectLibrary::importProjects({ unscored });
+    report("fill unscored", sheetOpen(unscored, *runCount, fill));
+    report(
+        "timeline open", sheetOpen(planned, *runCount, [](Desk &desk) { return new MomentTimeline(desk); }));
     return sink < 0 ? 1 : 0;
 }

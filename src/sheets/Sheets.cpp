@@ -1,8 +1,12 @@
 #include "sheets/Sheets.h"
 
+#include "imaging/PreviewCache.h"
 #include "sheets/ChangesSheet.h"
 #include "sheets/DeliveryExportSheet.h"
+#include "sheets/FillSheet.h"
 #include "sheets/LabelPresetSetting.h"
+#include "sheets/MomentTimeline.h"
+#include "sheets/QuickFocusInspectorSheet.h"
 #include "sheets/RescreenSheet.h"
 #include "sheets/SyncBrXMPSheet.h"
 #include "shell/MainView.h"
@@ -42,4 +46,17 @@ void installSheets(MainView &view, RevealItem)
             openComparisonStandIn);
     });
     area.setSheetFactory(Sheet::syncXMP, [](MainView &view) { return new SyncBrXMPSheet(view.desk()); });
+    area.setSheetFactory(Sheet::inspector, [](MainView &view) {
+        return new QuickFocusInspectorSheet(
+            view.desk(), view.quickInspectPhoto().value_or(Photo {}),
+            [&view](const Photo &photo, ManualChoice choice) {
+                SheetCallbacks::onInspectorDecision(view, photo, choice);
+            },
+            PreviewCache::shared());
+    });
+    area.setSheetFactory(Sheet::timeline, [](MainView &view) { return new MomentTimeline(view.desk()); });
+    area.setSheetFactory(Sheet::fill, [](MainView &view) {
+        return new FillSheet(
+            view.desk(), view.fillRequest().value_or(FillRequest {}), PreviewCache::shared());
+    });
 }

@@ -27,6 +27,8 @@ QFont textFont(TextStyle style)
     switch (style) {
     case TextStyle::title2:
         return systemFont(17);
+    case TextStyle::title3:
+        return systemFont(15);
     case TextStyle::headline:
         return systemFont(13, QFont::Bold);
     case TextStyle::body:

@@ -5,7 +5,7 @@
 
 // The named text styles of the interface. Sizes are points of the design, drawn as the same number of
 // logical pixels, so a label keeps its size whatever the screen's dots per inch.
-enum class TextStyle { title2, headline, body, callout, subheadline, caption, caption2 };
+enum class TextStyle { title2, title3, headline, body, callout, subheadline, caption, caption2 };
 
 // The interface is Chinese: its text is drawn in the simplified-Chinese face of Noto Sans CJK, named
 // outright because fontconfig's choice for Han text follows the locale (the Japanese face under LANG=C).

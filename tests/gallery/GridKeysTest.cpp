@@ -48,6 +48,8 @@ protected:
         ids = grid()->gallery().ids;
         first = ids[0];
         view().windowHandle()->installEventFilter(&passed);
+        // A key the grid leaves goes to the widget with focus: the grid itself, not a button it would press.
+        grid()->setFocus();
     }
 
     // Presses and releases `key` with `modifiers` held (text: what the press types); true when the grid

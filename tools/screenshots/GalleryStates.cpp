@@ -1,8 +1,15 @@
 #include "PageStates.h"
 #include "WeddingDay.h"
 
+#include "gallery/GalleryGrid.h"
+#include "gallery/GallerySelect.h"
+#include "gallery/MarqueeGesture.h"
+#include "imaging/GalleryViewport.h"
 #include "shell/MainView.h"
 #include "workspace/Desk.h"
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 
 namespace {
 
@@ -41,6 +48,38 @@ void mark(ScreenStage &stage, const WeddingJob &job, std::initializer_list<int> 
     for (int n : numbers)
         marked.insert(job.photos[n - 1].path);
     stage.view().setMarked(marked);
+}
+
+GalleryGrid *grid(ScreenStage &stage)
+{
+    return stage.view().findChild<GalleryGrid *>();
+}
+
+// The first row marked by a Shift-click across it, and a band being drawn from the left margin into the
+// second row's third card.
+void drawBand(ScreenStage &stage)
+{
+    GalleryGrid *shown = grid(stage);
+    const QList<QString> &ids = shown->gallery().ids;
+    const int columns = shown->gridLayout().columns;
+    GallerySelect::select(stage.view(), ids[0], ids, Qt::NoModifier);
+    GallerySelect::select(stage.view(), ids[columns - 1], ids, Qt::ShiftModifier);
+    const QRectF row = *shown->cardFrame(ids[columns]);
+    const QRectF target = *shown->cardFrame(ids[columns + 2]);
+    MarqueeGesture::changed(
+        stage.view().galleryViewport(), QPointF(8, row.top() + 24), target.center() + QPointF(0, 30));
+}
+
+// A secondary click in the gap between the first two cards.
+void openGridMenu(ScreenStage &stage)
+{
+    GalleryGrid *shown = grid(stage);
+    const QList<QString> &ids = shown->gallery().ids;
+    const QRectF first = *shown->cardFrame(ids[0]);
+    const QRectF second = *shown->cardFrame(ids[1]);
+    const QPoint at(int((first.right() + second.left()) / 2), int(first.top() + 80));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, shown->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(shown->viewport(), &event);
 }
 
 } // namespace
@@ -115,5 +154,22 @@ QList<ScreenState> galleryStates()
                     job.photos[i].captured = 748'000'000 + 60.0 * double(i);
                 showDay(stage, job, GalleryStatus::burst);
             } },
+        // The kept photos with the first row marked and a band being drawn over the next.
+        { .name = QStringLiteral("gallery-band"),
+            .enter = [](ScreenStage &stage) { showDay(stage, galleryDay(stage), GalleryStatus::keep); },
+            .open = drawBand },
+        // The grid's own menu, nothing marked.
+        { .name = QStringLiteral("gallery-menu"),
+            .enter = [](ScreenStage &stage) { showDay(stage, galleryDay(stage), GalleryStatus::keep); },
+            .open = openGridMenu },
+        // The grid's own menu over a selection.
+        { .name = QStringLiteral("gallery-menu-marked"),
+            .enter =
+                [](ScreenStage &stage) {
+                    const WeddingJob job = galleryDay(stage);
+                    showDay(stage, job, GalleryStatus::keep);
+                    mark(stage, job, { 2, 3 });
+                },
+            .open = openGridMenu },
     };
 }

@@ -2,11 +2,11 @@
 #include "WeddingDay.h"
 
 #include "model/WeddingMomentVocabulary.h"
+#include "pages/CollapsibleSection.h"
 #include "pages/CoverageBar.h"
+#include "pages/FacetNavigation.h"
 #include "pages/ReviewHeader.h"
 #include "pages/ReviewPage.h"
-#include "pages/CollapsibleSection.h"
-#include "pages/FacetNavigation.h"
 #include "pages/ReviewSidebar.h"
 #include "shell/Colors.h"
 #include "shell/MainView.h"

@@ -16,6 +16,9 @@ QList<ScreenState> screenStates()
     states += galleryStates();
     states += gallerySheetStates();
     states += zoomCanvasStates();
+    states += inspectorStates();
+    states += fillStates();
+    states += timelineStates();
     states += rescreenStates();
     states += deliveryStates();
     states += publishStates();
