@@ -6,8 +6,9 @@
 // Where each part of a photo card lies, for painting, hit tests, tooltips and accessibility alike. A card
 // is its picture half (the preview, `previewRatio` × the width setting high, across the card's whole
 // width) over its body: in a plain grid the title row (file name, then the status label at its natural
-// width), in burst and similar-frame sections the compact footer (the file name; "读取异常" under it for
-// an unreadable photo).
+// width) and the rows below it (topics, origin, the reason, stars and actions), in burst and similar-frame
+// sections the compact footer (the file name; "读取异常" under it for
+// an unreadable photo, else the keep-or-replace control's row).
 //
 // Coordinates are the grid's ("照片网格"), logical pixels; the text heights come measured in
 // `CardMetrics`, so everything here is arithmetic.
@@ -24,13 +25,22 @@ constexpr double markInset = 7; // the badge's and the check mark's distance fro
 constexpr double checkTrailing = 42; // the check mark's distance from the trailing edge
 constexpr double checkSymbol = 16;
 constexpr double checkPadding = 7;
+constexpr double bodySpacing = 7; // between the rows of a full body
+constexpr double openLargeSide = 27; // the open-large button, 7 in from the preview's top-trailing corner
+constexpr double openLargeInset = 7;
+constexpr double actionSpacing = 9; // between the card actions
+constexpr double actionSymbol = 16;
 
 } // namespace CardGeometry
 
 // The measured sizes a card's shape depends on, taken once from its fonts.
 struct CardMetrics {
     double fileNameLine = 0; // one line of the file name
-    double captionLine = 0; // one line of caption text (status label, "读取异常")
+    double captionLine = 0; // one line of caption text (status label, "读取异常", topics, the reason)
+    double caption2Line = 0; // the origin line
+    double deferredButton = 0; // the "restore a deferred review" button's height
+    double actionLine = 0; // the card actions' row
+    double footerButton = 0; // a burst footer's button
 
     bool operator==(const CardMetrics &) const = default;
 };
@@ -41,6 +51,8 @@ struct CardShape {
     bool inBurst = false; // a burst or similar-frame section: the compact footer
     bool unreadable = false; // the photo has a read error
     bool empty = false; // no photo record: an empty cell
+    bool originRow = false; // full body: a project is open, so where the verdict comes from is shown
+    bool deferredRow = false; // full body: a deferred review can be restored
 
     bool operator==(const CardShape &) const = default;
 };
@@ -55,6 +67,15 @@ struct CardParts {
     QRectF fileName;
     QRectF statusLabel; // plain grid only
     QRectF readError; // burst footer of an unreadable photo only
+    QRectF openLarge; // the preview's open-large button (shown on interactive cards only)
+    // The full body's rows below the title, top to bottom; empty where the shape has none.
+    QRectF topics;
+    QRectF origin;
+    QRectF deferred;
+    QRectF reason; // two lines, always reserved
+    QRectF stars; // the rating's row, at its natural size
+    QRectF actions; // the card actions' row, the body's inner width
+    QRectF footerControl; // the burst footer's control row (readable photos)
 
     bool operator==(const CardParts &) const = default;
 };
@@ -64,8 +85,8 @@ double cardHeight(const CardMetrics &metrics, const CardShape &shape);
 
 // The parts of a card at `frame` (its cell's width, its own height); `badge` is the badge's measured size
 // and `statusWidth` the status label's natural width. An empty cell has no parts but its frame.
-CardParts cardParts(const QRectF &frame, const CardMetrics &metrics, const CardShape &shape, const QSizeF &badge,
-    double statusWidth);
+CardParts cardParts(const QRectF &frame, const CardMetrics &metrics, const CardShape &shape,
+    const QSizeF &badge, double statusWidth);
 
 // Where a picture of `size` stands in the preview: as large as fits whole, centred (letter-boxed).
 QRectF fittedPicture(const QRectF &preview, const QSizeF &size);

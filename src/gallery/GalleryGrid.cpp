@@ -1,5 +1,6 @@
 #include "gallery/GalleryGrid.h"
 
+#include "gallery/CardActions.h"
 #include "gallery/CardLook.h"
 #include "gallery/GallerySelect.h"
 #include "gallery/GridAccessibility.h"
@@ -11,9 +12,12 @@
 #include "imaging/GalleryViewport.h"
 #include "shell/MainView.h"
 #include "shell/Menu.h"
+#include "shell/PhotoDrag.h"
 #include "workspace/Desk.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -60,7 +64,8 @@ GalleryGrid::GalleryGrid(MainView &view, QWidget *parent)
         m_contentChanged = true;
         m_update.request();
     };
-    for (auto changed : { &Desk::jobChanged, &Desk::photosChanged, &Desk::proposalsChanged, &Desk::galleryChanged })
+    for (auto changed :
+        { &Desk::jobChanged, &Desk::photosChanged, &Desk::proposalsChanged, &Desk::galleryChanged })
         connect(&desk, changed, this, content);
     for (auto changed : { &MainView::thumbnailWidthChanged, &MainView::burstThumbnailWidthChanged })
         connect(&view, changed, this, content);
@@ -140,14 +145,10 @@ void GalleryGrid::relayout()
         if (section.header)
             spec.headerHeight = headerHeight(*section.header);
         spec.cardHeights.reserve(section.ids.size());
-        const double width = previewWidth(section);
         for (const QString &id : section.ids) {
             const auto photo = photos.constFind(id);
-            const CardShape shape { .previewWidth = width,
-                .inBurst = section.inBurst,
-                .unreadable = photo != photos.cend() && photo->error.has_value(),
-                .empty = photo == photos.cend() };
-            spec.cardHeights.append(cardHeight(m_metrics, shape));
+            spec.cardHeights.append(
+                cardHeight(m_metrics, shapeOf(section, photo != photos.cend() ? &*photo : nullptr)));
         }
         specs.append(std::move(spec));
     }
@@ -253,7 +254,8 @@ PhotoCardLook GalleryGrid::lookOf(const GridItem &item, const Photo &photo)
 {
     PhotoCardLook look = cardLook(m_view, photo, m_sections[item.section].inBurst);
     if (look.picture == PhotoCardLook::Picture::waiting) {
-        const QSizeF preview(item.frame.width(), CardGeometry::previewRatio * previewWidth(m_sections[item.section]));
+        const QSizeF preview(
+            item.frame.width(), CardGeometry::previewRatio * previewWidth(m_sections[item.section]));
         if (std::optional<QPixmap> bitmap = m_thumbnails.picture(photo.path, preview, devicePixelRatioF())) {
             look.picture = PhotoCardLook::Picture::shown;
             look.bitmap = *bitmap;
@@ -264,12 +266,9 @@ PhotoCardLook GalleryGrid::lookOf(const GridItem &item, const Photo &photo)
 
 CardParts GalleryGrid::partsOf(const GridItem &item, const PhotoCardLook &look) const
 {
-    const Photo *photo = photoAt(item);
-    const CardShape shape { .previewWidth = previewWidth(m_sections[item.section]),
-        .inBurst = m_sections[item.section].inBurst,
-        .unreadable = photo && photo->error,
-        .empty = !photo };
-    return cardParts(item.frame, m_metrics, shape, PhotoCard::badgeSize(look), m_statusWidths[size_t(look.status)]);
+    const CardShape shape = shapeOf(m_sections[item.section], photoAt(item));
+    return cardParts(
+        item.frame, m_metrics, shape, PhotoCard::badgeSize(look), m_statusWidths[size_t(look.status)]);
 }
 
 void GalleryGrid::paintEvent(QPaintEvent *event)
@@ -293,7 +292,12 @@ void GalleryGrid::paintEvent(QPaintEvent *event)
         if (!photo)
             continue;
         const PhotoCardLook look = lookOf(item, *photo);
-        PhotoCard::paint(painter, partsOf(item, look), look);
+        const CardParts parts = partsOf(item, look);
+        PhotoCard::paint(painter, parts, look);
+        std::optional<CardHit> held;
+        if (m_held && m_held->first == photo->path)
+            held = m_held->second;
+        paintCardBody(painter, parts, cardBodyLook(m_view, *photo, section.inBurst), held);
     }
 }
 
@@ -352,9 +356,10 @@ QMenu *GalleryGrid::openHeaderMenu(int section)
     if (section < 0 || section >= m_sections.size() || !m_sections[section].header
         || m_sections[section].header->menuTitle.isEmpty())
         return nullptr;
-    const auto item = std::find_if(m_layout.items.cbegin(), m_layout.items.cend(), [section](const GridItem &item) {
-        return item.kind == GridItem::Kind::header && item.section == section;
-    });
+    const auto item
+        = std::find_if(m_layout.items.cbegin(), m_layout.items.cend(), [section](const GridItem &item) {
+              return item.kind == GridItem::Kind::header && item.section == section;
+          });
     if (item == m_layout.items.cend())
         return nullptr;
     if (m_openMenu)
@@ -382,14 +387,30 @@ void GalleryGrid::mousePressEvent(QMouseEvent *event)
             const GridItem &item = m_layout.items[*index];
             const GridSection &section = m_sections[item.section];
             if (item.kind == GridItem::Kind::header && section.header
-                && headerParts(item.frame, *section.header).menu.contains(event->position() + QPointF(0, offset()))) {
+                && headerParts(item.frame, *section.header)
+                       .menu.contains(event->position() + QPointF(0, offset()))) {
                 openHeaderMenu(item.section);
                 event->accept();
                 return;
             }
         }
+        if (const auto control = controlAt(event->position())) {
+            m_held = std::pair(control->photo->path, control->hit);
+            viewport()->update(
+                control->hit.rect.translated(0, -offset()).toAlignedRect().adjusted(-2, -2, 2, 2));
+            event->accept();
+            return;
+        }
         m_pressAt = event->position() + QPointF(0, offset());
         m_dragging = false;
+        m_pressedPicture.reset();
+        if (const auto index = itemAt(event->position())) {
+            const GridItem &item = m_layout.items[*index];
+            if (const Photo *photo = photoAt(item); photo && m_view.desk().job() && !photo->error
+                && partsOf(item, cardLook(m_view, *photo, m_sections[item.section].inBurst))
+                       .preview.contains(*m_pressAt))
+                m_pressedPicture = photo->path;
+        }
         event->accept();
         return;
     }
@@ -403,6 +424,13 @@ void GalleryGrid::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     const QPointF now = event->position() + QPointF(0, offset());
+    if (m_pressedPicture && (now - *m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
+        const QString id = *std::exchange(m_pressedPicture, std::nullopt);
+        m_pressAt.reset();
+        dragPhoto(id);
+        event->accept();
+        return;
+    }
     m_dragging = m_dragging || MarqueeGesture::reached(*m_pressAt, now);
     if (m_dragging)
         MarqueeGesture::changed(m_view.galleryViewport(), *m_pressAt, now);
@@ -411,6 +439,16 @@ void GalleryGrid::mouseMoveEvent(QMouseEvent *event)
 
 void GalleryGrid::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton && m_held) {
+        const auto held = *std::exchange(m_held, std::nullopt);
+        viewport()->update(held.second.rect.translated(0, -offset()).toAlignedRect().adjusted(-2, -2, 2, 2));
+        const auto control = controlAt(event->position());
+        if (control && control->photo->path == held.first && control->hit == held.second)
+            runControl(*control);
+        event->accept();
+        return;
+    }
+    m_pressedPicture.reset();
     if (event->button() != Qt::LeftButton || !m_pressAt) {
         QAbstractScrollArea::mouseReleaseEvent(event);
         return;
@@ -441,10 +479,17 @@ void GalleryGrid::tap(const QPointF &viewportPoint)
     // Only the picture of a readable photo in an open project answers; the card's body comes with its
     // controls.
     const PhotoCardLook look = cardLook(m_view, *photo, m_sections[item->section].inBurst);
-    if (!m_view.desk().job() || photo->error
-        || !partsOf(*item, look).preview.contains(viewportPoint + QPointF(0, offset())))
+    if (!m_view.desk().job() || photo->error)
         return;
     GalleryViewport &gallery = m_view.galleryViewport();
+    const CardParts parts = partsOf(*item, look);
+    const QPointF point = viewportPoint + QPointF(0, offset());
+    if (!parts.preview.contains(point)) {
+        // The full body selects and never zooms; a burst footer has no tap of its own.
+        if (!m_sections[item->section].inBurst && parts.body.contains(point))
+            GallerySelect::select(m_view, photo->path, m_gallery.ids, gallery.clickModifiers());
+        return;
+    }
     if (gallery.isSecondClick(photo->path))
         m_view.setZoomPhoto(*photo);
     else
@@ -472,6 +517,13 @@ bool GalleryGrid::viewportEvent(QEvent *event)
         if (const auto index = itemAt(help->pos())) {
             const GridItem &item = m_layout.items[*index];
             if (const Photo *photo = photoAt(item)) {
+                if (const auto control = controlAt(help->pos())) {
+                    if (!control->hit.toolTip.isEmpty()) {
+                        QToolTip::showText(help->globalPos(), control->hit.toolTip, viewport(),
+                            control->hit.rect.translated(0, -offset()).toAlignedRect());
+                        return true;
+                    }
+                }
                 const PhotoCardLook look = cardLook(m_view, *photo, m_sections[item.section].inBurst);
                 const CardParts parts = partsOf(item, look);
                 if (parts.fileName.contains(point)) {
@@ -516,7 +568,17 @@ QList<GalleryGrid::AccessibleItem> GalleryGrid::accessibleItems() const
         if (!photo)
             continue;
         const PhotoCardLook look = cardLook(m_view, *photo, section.inBurst);
-        items.append({ AccessibleItem::Kind::card, i, look.name, {}, look.selected, item.frame });
+        items.append(
+            { AccessibleItem::Kind::card, i, look.name, {}, look.selected, item.frame, photo->path });
+        const QList<CardHit> controls
+            = cardControls(partsOf(item, look), cardBodyLook(m_view, *photo, section.inBurst));
+        for (int c = 0; c < controls.size(); ++c) {
+            const CardHit &hit = controls[c];
+            items.append({ AccessibleItem::Kind::control, i * 32 + c, hit.accessibleName, {},
+                hit.control == CardControl::star
+                    && hit.star == cardBodyLook(m_view, *photo, section.inBurst).rating,
+                hit.rect, photo->path, hit.control, hit.star, hit.toolTip });
+        }
     }
     return items;
 }
@@ -525,4 +587,111 @@ QRect GalleryGrid::globalRect(const QRectF &content) const
 {
     const QRect local = content.translated(0, -offset()).toAlignedRect();
     return QRect(viewport()->mapToGlobal(local.topLeft()), local.size());
+}
+
+CardShape GalleryGrid::shapeOf(const GridSection &section, const Photo *photo) const
+{
+    return CardShape { .previewWidth = previewWidth(section),
+        .inBurst = section.inBurst,
+        .unreadable = photo && photo->error,
+        .empty = !photo,
+        .originRow = showsOrigin(m_view),
+        .deferredRow = photo && showsDeferred(m_view, photo->path) };
+}
+
+std::optional<GalleryGrid::ControlHit> GalleryGrid::controlAt(const QPointF &viewportPoint) const
+{
+    const auto index = itemAt(viewportPoint);
+    if (!index)
+        return std::nullopt;
+    const GridItem &item = m_layout.items[*index];
+    const Photo *photo = photoAt(item);
+    if (!photo || item.kind != GridItem::Kind::card)
+        return std::nullopt;
+    const bool inBurst = m_sections[item.section].inBurst;
+    const CardParts parts = partsOf(item, cardLook(m_view, *photo, inBurst));
+    CardBodyLook look = cardBodyLook(m_view, *photo, inBurst);
+    const QPointF point = viewportPoint + QPointF(0, offset());
+    for (const CardHit &hit : cardControls(parts, look)) {
+        if (hit.rect.contains(point))
+            return ControlHit { photo, std::move(look), hit };
+    }
+    return std::nullopt;
+}
+
+void GalleryGrid::runControl(const ControlHit &control)
+{
+    if (CardActions::run(m_view, *control.photo, m_gallery.ids, control.look, control.hit))
+        return;
+    if (m_openMenu)
+        m_openMenu->close();
+    auto *menu = new Menu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (!CardActions::fillMenu(*menu, m_view, *control.photo, control.look, control.hit)) {
+        delete menu;
+        return;
+    }
+    m_openMenu = menu;
+    m_menuSection = -1;
+    const QRectF rect = control.hit.rect.translated(0, -offset());
+    menu->popup(viewport()->mapToGlobal(rect.bottomLeft().toPoint()));
+}
+
+void GalleryGrid::dragPhoto(const QString &photoID)
+{
+    const std::optional<WeddingJob> &job = m_view.desk().job();
+    if (!job)
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(PhotoDrag::payload(job->id, { photoID }));
+    drag->exec(Qt::CopyAction | Qt::MoveAction);
+}
+
+QList<std::pair<QString, CardHit>> GalleryGrid::cardControlsShown() const
+{
+    QList<std::pair<QString, CardHit>> shown;
+    for (const QString &id : m_created) {
+        const auto index = m_itemOfID.constFind(id);
+        if (index == m_itemOfID.cend())
+            continue;
+        const GridItem &item = m_layout.items[*index];
+        const Photo *photo = photoAt(item);
+        if (!photo)
+            continue;
+        const bool inBurst = m_sections[item.section].inBurst;
+        const CardParts parts = partsOf(item, cardLook(m_view, *photo, inBurst));
+        for (const CardHit &hit : cardControls(parts, cardBodyLook(m_view, *photo, inBurst)))
+            shown.append({ id, hit });
+    }
+    return shown;
+}
+
+bool GalleryGrid::clickControl(const QString &photoID, CardControl control, int star)
+{
+    for (const auto &[id, hit] : cardControlsShown()) {
+        if (id != photoID || hit.control != control || hit.star != star)
+            continue;
+        const QPointF at = hit.rect.center() - QPointF(0, offset());
+        if (const auto found = controlAt(at)) {
+            runControl(*found);
+            return true;
+        }
+    }
+    return false;
+}
+
+void GalleryGrid::selectCard(const QString &photoID)
+{
+    const Photo *photo = nullptr;
+    if (const auto found = m_view.desk().photos().constFind(photoID); found != m_view.desk().photos().cend())
+        photo = &*found;
+    if (photo && m_view.desk().job() && !photo->error)
+        GallerySelect::select(m_view, photoID, m_gallery.ids, {});
+}
+
+void GalleryGrid::previewCard(const QString &photoID)
+{
+    const auto found = m_view.desk().photos().constFind(photoID);
+    if (found != m_view.desk().photos().cend() && m_view.desk().job() && !found->error)
+        m_view.setZoomPhoto(*found);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "gallery/CardBody.h"
 #include "gallery/CardGeometry.h"
 #include "gallery/CardThumbnails.h"
 #include "gallery/GridLayout.h"
 #include "gallery/GridSections.h"
-#include "gallery/PhotoCard.h"
 #include "gallery/MenuEntry.h"
+#include "gallery/PhotoCard.h"
 #include "shell/TurnUpdate.h"
 #include "workspace/GallerySections.h"
 
@@ -74,17 +75,31 @@ public:
 
     // Assistive technology: the created headers, their menu buttons and the created cards.
     struct AccessibleItem {
-        enum class Kind { header, menu, card };
+        enum class Kind { header, menu, card, control };
         Kind kind = Kind::card;
-        int item = -1; // into `gridLayout().items`
+        int item
+            = -1; // into `gridLayout().items`; for a card's control, the item × 32 + its place on the card
         QString name;
         QString identifier; // "capture-scene-3", "burst-group-2"; empty for others
         bool selected = false;
         QRectF frame; // content coordinates
+        QString photoID; // cards and their controls
+        CardControl control = CardControl::openLarge; // controls only
+        int star = 0;
+        QString description; // a control's tooltip
     };
     QList<AccessibleItem> accessibleItems() const;
+    // What assistive technology's actions do: a card's default action selects it as a plain click, its
+    // "大图预览" opens the large preview; a control runs as a click on it.
+    void selectCard(const QString &photoID);
+    void previewCard(const QString &photoID);
     // Where a content rectangle lies on the screen.
     QRect globalRect(const QRectF &content) const;
+
+    // The painted controls of the created cards, with their photo ids, in grid order.
+    QList<std::pair<QString, CardHit>> cardControlsShown() const;
+    // Runs a painted control of a card as a click on it does; false when the card shows no such control.
+    bool clickControl(const QString &photoID, CardControl control, int star = 0);
 
 signals:
     // The workspace was read again (after `gallery()` changed, or may have).
@@ -117,6 +132,18 @@ private:
     std::optional<int> itemAt(const QPointF &viewportPoint) const;
     // A click that did not drag, at a point of the viewport.
     void tap(const QPointF &viewportPoint);
+    CardShape shapeOf(const GridSection &section, const Photo *photo) const;
+    // The interactive card's control under a point of the viewport, with its card.
+    struct ControlHit {
+        const Photo *photo = nullptr;
+        CardBodyLook look;
+        CardHit hit;
+    };
+    std::optional<ControlHit> controlAt(const QPointF &viewportPoint) const;
+    // Runs a control, or opens its menu under it.
+    void runControl(const ControlHit &control);
+    // Starts the drag of a card's photo.
+    void dragPhoto(const QString &photoID);
 
     MainView &m_view;
     GridCanvas *m_canvas;
@@ -141,4 +168,7 @@ private:
     // The left press being followed (content coordinates) and whether it became a drag.
     std::optional<QPointF> m_pressAt;
     bool m_dragging = false;
+    // The card control held down (photo id and control), and the photo whose picture a press began on.
+    std::optional<std::pair<QString, CardHit>> m_held;
+    std::optional<QString> m_pressedPicture;
 };

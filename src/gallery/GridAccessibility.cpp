@@ -9,7 +9,7 @@ namespace {
 
 // One painted part of the grid, found again by its kind and item each time it is asked about: the grid
 // may have laid itself out anew since.
-class GridItemAccessible : public QAccessibleInterface {
+class GridItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     GridItemAccessible(GalleryGrid *grid, GalleryGrid::AccessibleItem::Kind kind, int item)
         : m_grid(grid)
@@ -23,7 +23,10 @@ public:
     QWindow *window() const override { return m_grid ? m_grid->window()->windowHandle() : nullptr; }
     QAccessibleInterface *focusChild() const override { return nullptr; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_grid.data()); }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_grid.data());
+    }
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
@@ -37,6 +40,8 @@ public:
             return item->name;
         if (kind == QAccessible::UserText)
             return item->identifier;
+        if (kind == QAccessible::Description)
+            return item->description;
         return {};
     }
     void setText(QAccessible::Text, const QString &) override { }
@@ -56,6 +61,8 @@ public:
             return QAccessible::ButtonMenu;
         case GalleryGrid::AccessibleItem::Kind::card:
             return QAccessible::ListItem;
+        case GalleryGrid::AccessibleItem::Kind::control:
+            return QAccessible::Button;
         }
         return QAccessible::NoRole;
     }
@@ -74,8 +81,44 @@ public:
         }
         if (m_kind == GalleryGrid::AccessibleItem::Kind::menu)
             state.hasPopup = true;
+        if (m_kind == GalleryGrid::AccessibleItem::Kind::control && item->control == CardControl::star) {
+            state.selectable = true;
+            state.selected = item->selected;
+        }
         return state;
     }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        const bool acts = m_kind == GalleryGrid::AccessibleItem::Kind::card
+            || m_kind == GalleryGrid::AccessibleItem::Kind::control;
+        return acts && type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this)
+                                                            : nullptr;
+    }
+
+    // A card: its default action selects it as a plain click; "大图预览" opens the large preview. A control:
+    // a press runs it.
+    QStringList actionNames() const override
+    {
+        if (m_kind == GalleryGrid::AccessibleItem::Kind::card)
+            return { pressAction(), previewAction() };
+        return { pressAction() };
+    }
+    void doAction(const QString &name) override
+    {
+        const auto item = current();
+        if (!item || !m_grid)
+            return;
+        if (m_kind == GalleryGrid::AccessibleItem::Kind::control && name == pressAction())
+            m_grid->clickControl(item->photoID, item->control, item->star);
+        else if (name == pressAction())
+            m_grid->selectCard(item->photoID);
+        else if (name == previewAction())
+            m_grid->previewCard(item->photoID);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+    static QString previewAction() { return QStringLiteral("大图预览"); }
 
 private:
     std::optional<GalleryGrid::AccessibleItem> current() const

@@ -1,6 +1,7 @@
 #include "gallery/PhotoCard.h"
 
 #include "gallery/BurstStatusBadge.h"
+#include "gallery/CardBody.h"
 #include "shell/Colors.h"
 #include "shell/RoundedCard.h"
 #include "shell/Symbols.h"
@@ -104,7 +105,12 @@ QPen border(const PhotoCardLook &look)
 
 CardMetrics PhotoCard::metrics()
 {
-    return { QFontMetricsF(fileNameFont()).height(), QFontMetricsF(statusFont()).height() };
+    return { .fileNameLine = QFontMetricsF(fileNameFont()).height(),
+        .captionLine = QFontMetricsF(statusFont()).height(),
+        .caption2Line = caption2Line(),
+        .deferredButton = deferredButtonHeight(),
+        .actionLine = actionLineHeight(),
+        .footerButton = footerButtonHeight() };
 }
 
 QSizeF PhotoCard::badgeSize(const PhotoCardLook &look)

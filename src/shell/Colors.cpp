@@ -53,3 +53,17 @@ QColor Colors::focusRing()
 {
     return gold();
 }
+
+QColor Colors::finderLabel(FinderColor color)
+{
+    static constexpr QRgb table[] = {
+        qRgb(255, 69, 58), // red
+        qRgb(255, 159, 10), // orange
+        qRgb(255, 214, 10), // yellow
+        qRgb(48, 209, 88), // green
+        qRgb(10, 132, 255), // blue
+        qRgb(191, 90, 242), // purple
+        qRgb(152, 152, 157), // gray
+    };
+    return QColor(table[static_cast<int>(color)]);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/FinderColor.h"
+
 #include <QColor>
 
 // The colours the whole window is drawn with: the eight of the shared look, then the roles the window
@@ -28,5 +30,9 @@ QColor warning(); // orange: a value the photographer must correct, such as rule
 // contrast asks. `edgeColor` hairlines are decoration and stay faint.
 QColor controlEdge();
 QColor focusRing();
+
+// The system colour of a file-manager colour label (the dark appearance's red, orange, yellow, green,
+// blue, purple and gray), from one table.
+QColor finderLabel(FinderColor color);
 
 } // namespace Colors

@@ -81,6 +81,9 @@ public:
     void openComparison(const std::optional<QString> &context = std::nullopt);
     // The photo the large preview opens on, none when the selection offers none.
     std::optional<QString> previewSelection() const;
+    // Opens the topic editor (`topicEdit`) on a new session for the photos: one photo's topics switched
+    // on, none for several; the project type's topics offered.
+    void editTags(const QSet<QString> &ids);
 
     static constexpr std::chrono::milliseconds batchNoticeDelay { 2400 };
     // What runs `fire` once `delay` has passed on the main thread: a single-shot timer of the view unless

@@ -37,3 +37,15 @@ std::optional<QString> MainView::previewSelection() const
 {
     return ReviewActions::previewPhoto(m_desk->galleryIDs(), m_marked, m_selectionAnchor, m_desk->photos());
 }
+
+void MainView::editTags(const QSet<QString> &ids)
+{
+    TagSession session;
+    session.ids = ids;
+    if (ids.size() == 1) {
+        for (const Topic topic : m_desk->tagsByID.value(*ids.begin()))
+            session.initial.insert(topic);
+    }
+    session.available = m_desk->themes();
+    setTopicEdit(session);
+}

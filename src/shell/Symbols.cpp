@@ -724,6 +724,56 @@ QPainterPath ellipsisCircle()
     return plainRing().united(dots);
 }
 
+// The card's colour label: a filled disc, and the half-filled one of "no colour".
+QPainterPath circleFill()
+{
+    return circle();
+}
+
+QPainterPath circleLeftHalfFilled()
+{
+    QPainterPath left;
+    left.addRect(QRectF(0, 0, 10, 20));
+    return plainRing().united(circle().intersected(left));
+}
+
+// The keep-or-replace control: two arrows, one over the other, pointing apart.
+QPainterPath arrowLeftArrowRight()
+{
+    QPainterPath arrows = polyline({ { 3, 6.5 }, { 16.5, 6.5 } });
+    arrows.addPath(polyline({ { 13, 3 }, { 16.5, 6.5 }, { 13, 10 } }));
+    arrows.addPath(polyline({ { 17, 13.5 }, { 3.5, 13.5 } }));
+    arrows.addPath(polyline({ { 7, 10 }, { 3.5, 13.5 }, { 7, 17 } }));
+    return stroke(arrows, 1.9);
+}
+
+// The open-large button: two arrows pointing out to opposite corners.
+QPainterPath arrowsOutward()
+{
+    QPainterPath arrows = polyline({ { 3.5, 3.5 }, { 8.5, 8.5 } });
+    arrows.addPath(polyline({ { 3.5, 9 }, { 3.5, 3.5 }, { 9, 3.5 } }));
+    arrows.addPath(polyline({ { 16.5, 16.5 }, { 11.5, 11.5 } }));
+    arrows.addPath(polyline({ { 16.5, 11 }, { 16.5, 16.5 }, { 11, 16.5 } }));
+    return stroke(arrows, 1.9);
+}
+
+// The inspector button: the viewfinder's corners around a ring.
+QPainterPath viewfinderCircle()
+{
+    QPainterPath dot;
+    dot.addEllipse(QPointF(10, 10), 3.6, 3.6);
+    return plainRing().united(stroke(dot, 1.6));
+}
+
+// The topic button: a price tag with its hole.
+QPainterPath tag()
+{
+    const QPainterPath shape = polygon({ { 2.5, 3.5 }, { 9.5, 2.5 }, { 17.5, 10.5 }, { 10.5, 17.5 }, { 2.5, 9.5 } });
+    QPainterPath hole;
+    hole.addEllipse(QPointF(6.6, 6.6), 1.4, 1.4);
+    return stroke(shape, line).united(hole);
+}
+
 QPainterPath photoBadgeExclamation()
 {
     QPainterPath badge;
@@ -799,6 +849,12 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("circle"), plainRing },
         { QStringLiteral("ellipsis.circle"), ellipsisCircle },
         { QStringLiteral("photo.badge.exclamationmark"), photoBadgeExclamation },
+        { QStringLiteral("circle.fill"), circleFill },
+        { QStringLiteral("circle.lefthalf.filled"), circleLeftHalfFilled },
+        { QStringLiteral("arrow.left.arrow.right"), arrowLeftArrowRight },
+        { QStringLiteral("arrow.up.left.and.arrow.down.right"), arrowsOutward },
+        { QStringLiteral("viewfinder.circle"), viewfinderCircle },
+        { QStringLiteral("tag"), tag },
     };
     return table;
 }

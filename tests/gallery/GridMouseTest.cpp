@@ -49,8 +49,22 @@ protected:
             &view(), QPoint(int(std::floor(shown.x())), int(std::floor(shown.y()))));
     }
     QRectF frame(const QString &id) { return *grid()->cardFrame(id); }
-    QPoint picture(const QString &id) { return at(frame(id).topLeft() + QPointF(30, 30)); }
-    QPoint body(const QString &id) { return at(frame(id).bottomLeft() + QPointF(30, -5)); }
+    // The card's frame, scrolled into view first when it isn't wholly shown.
+    QRectF shown(const QString &id)
+    {
+        const QRectF card = frame(id);
+        if (!grid()->visibleArea().contains(card)) {
+            grid()->verticalScrollBar()->setValue(int(card.top()) - 10);
+            settle();
+        }
+        return card;
+    }
+    QPoint picture(const QString &id) { return at(shown(id).topLeft() + QPointF(30, 30)); }
+    // The topics line of a full body, which holds no control.
+    QPoint body(const QString &id)
+    {
+        return at(shown(id).topLeft() + QPointF(30, 0.68 * view().thumbnailWidth() + 40));
+    }
 
     void click(QPoint where, Qt::KeyboardModifiers modifiers = {})
     {
@@ -108,9 +122,11 @@ TEST_F(GridMouseTest, APictureClickSelectsAsItsModifiersSayAndASecondOneOpensThe
     click(picture(ids[7]), Qt::AltModifier | Qt::MetaModifier);
     EXPECT_EQ(view().marked(), QSet<QString>({ ids[7] }));
 
-    // The card's body does not answer yet; the selection stays.
-    click(body(ids[3]));
-    EXPECT_EQ(view().marked(), QSet<QString>({ ids[7] }));
+    // The body selects, and a double click on it never zooms.
+    QTest::mouseDClick(window(), Qt::LeftButton, {}, body(ids[3]));
+    settle();
+    EXPECT_EQ(view().marked(), QSet<QString>({ ids[3] }));
+    EXPECT_FALSE(view().zoomPhoto());
 
     // A double click on a picture: the first click selects, the second opens the zoom on it.
     QTest::mouseDClick(window(), Qt::LeftButton, {}, picture(ids[3]));

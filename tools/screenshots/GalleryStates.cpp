@@ -101,6 +101,24 @@ QList<ScreenState> galleryStates()
                 showDay(stage, job, GalleryStatus::all);
                 mark(stage, job, { 4 });
             } },
+        // Full cards of every kind: unreadable, replaced, compared, deferred under review, rated and
+        // labelled.
+        { QStringLiteral("gallery-cards"),
+            [](ScreenStage &stage) {
+                WeddingJob job = galleryDay(stage);
+                const auto id = [&](int n) { return job.photos[n - 1].path; };
+                (*job.plan)[id(5)].replacedIDs = QList<QString> { id(6), id(7) };
+                (*job.plan)[id(9)].comparisonReference = id(5);
+                (*job.plan)[id(9)].reason = QStringLiteral("同机位备选，表情略逊于参考帧，保留参考帧即可");
+                job.decisions[id(8)] = ManualChoice::review;
+                job.deferredReviews = std::set<QString> { id(8) };
+                job.ratings = std::map<QString, int> { { id(5), 4 }, { id(9), 2 } };
+                job.finderColors = std::map<QString, FinderColor> { { id(5), FinderColor::red },
+                    { id(8), FinderColor::blue } };
+                job.photos[4].faces.append(Face { .x = 0.4, .y = 0.4, .w = 0.2, .h = 0.2 });
+                showDay(stage, job, GalleryStatus::all);
+                mark(stage, job, { 9 });
+            } },
         // The review clusters under their headers.
         { QStringLiteral("gallery-review"),
             [](ScreenStage &stage) { showDay(stage, galleryDay(stage), GalleryStatus::review); } },
