@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target in fuzz/ for SECONDS each (default 30), starting from its committed seed
 # corpus; new inputs go to a scratch corpus in the build tree, never into the committed one. A crash
-# leaves its input as build-address/fuzz-runs/<target>/crash-* and fails the run: add it as a regression case
-# to the ordinary tests, fix it, then commit both.
+# leaves its input as build-address/fuzz-runs/<target>/crash-* and fails the run: add it to the
+# target's seeds in fuzz/corpus/<target>/ (every run of tools/sanitize.sh address replays them) or as a
+# regression case to the ordinary tests, fix it, then commit both.
 #
 #   tools/fuzz.sh 600     ten minutes per target
 set -euo pipefail
@@ -13,13 +14,13 @@ tree=build-address
 
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
-# The address tree of tools/sanitize.sh, with the fuzz targets in it.
-flags="-fsanitize=address,undefined -fno-sanitize-recover=all"
+# The address tree of tools/sanitize.sh, configured as it configures it, with the fuzz targets in it:
+# one per fuzz/fuzz_*.cpp.
 cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
-    -DCMAKE_CXX_FLAGS="$flags -fno-omit-frame-pointer" \
-    -DCMAKE_EXE_LINKER_FLAGS="$flags" -DSORVANI_FUZZ=ON >/dev/null
-targets=(fuzz_jpeg_markers fuzz_completeness fuzz_job_document fuzz_exif_date fuzz_image_properties)
+    -DCMAKE_CXX_FLAGS= -DCMAKE_EXE_LINKER_FLAGS= -DSORVANI_SANITIZE=address -DSORVANI_FUZZ=ON >/dev/null
+targets=()
+for source in fuzz/fuzz_*.cpp; do targets+=("$(basename "$source" .cpp)"); done
 cmake --build "$tree" --target "${targets[@]}"
 
 export ASAN_OPTIONS="detect_leaks=0"

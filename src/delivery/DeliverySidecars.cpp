@@ -1,6 +1,7 @@
 #include "delivery/DeliverySidecars.h"
 
 #include "delivery/DeliveryFiles.h"
+#include "delivery/DeliveryFolder.h"
 #include "delivery/ExportXMP.h"
 #include "delivery/FileFailure.h"
 #include "delivery/XMPIndex.h"
@@ -62,19 +63,20 @@ bool writeGroup(const SidecarRun &run, const QList<const CopyEntry *> &group, At
         attempt.warnings[key] = QStringLiteral("同名照片的 XMP 无法唯一区分");
         return false;
     }
-    const QString path = run.working + u'/' + FilePath::withoutExtension(group.first()->destination)
-        + QStringLiteral(".xmp");
+    const QString destination = group.first()->destination;
+    const QString name = FilePath::stem(destination) + QStringLiteral(".xmp");
     const CopyEntry &reference = raw ? *raw : *group.first();
     bool written = false;
     const std::optional<QString> failure = fileFailure([&] {
         const std::optional<OriginalFile> existing = run.sidecars.sidecar(reference.file, run.job.root, !raw);
+        const DeliveryFolder folder = run.working.subfolder(FilePath::folder(destination));
         std::optional<QByteArray> contents;
         if (existing) {
             contents = readFile(QDir(run.root).filePath(existing->path));
-            if (!pathExists(path))
-                writeAtomically(path, *contents);
+            if (!folder.contains(name))
+                folder.writeFile(name, *contents);
         }
-        writeAtomically(path, ExportXMP::updated(contents, stars, color, run.options.labelPreset));
+        folder.writeFile(name, ExportXMP::updated(contents, stars, color, run.options.labelPreset));
         written = true;
         if (existing)
             attempt.hashes.erase(existing->path);

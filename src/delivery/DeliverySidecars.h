@@ -10,6 +10,7 @@
 
 namespace Delivery {
 
+class DeliveryFolder;
 class XMPIndex;
 
 // What writing a delivery's rating sidecars reads.
@@ -18,7 +19,7 @@ struct SidecarRun {
     const std::map<QString, Proposal> &plan;
     const ExportOptions &options;
     const QString &root; // the project folder
-    const QString &working; // the delivery folder as the run names it now
+    const DeliveryFolder &working; // the delivery folder, open
     const QList<CopyEntry> &entries; // every planned file of the run
     XMPIndex &sidecars;
 };

@@ -1,6 +1,7 @@
 #include "delivery/ExportRun.h"
 
 #include "delivery/DeliveryFiles.h"
+#include "delivery/DeliveryFolder.h"
 #include "delivery/DeliveryOutcome.h"
 #include "delivery/DeliveryPlan.h"
 #include "delivery/DeliverySidecars.h"
@@ -13,6 +14,7 @@
 #include "model/FilePath.h"
 #include "model/FileSystemError.h"
 #include "model/StoredDate.h"
+#include "model/TemporaryFiles.h"
 #include "model/UuidText.h"
 #include "model/WeddingJob.h"
 #include "platform/labels/FinderLabels.h"
@@ -52,22 +54,6 @@ QString folderName()
         + uuidText(QUuid::createUuid()).left(6);
 }
 
-// A resumed run's folder: a directory, not a link. A missing folder is the system's error.
-void checkResumedFolder(const QString &folder)
-{
-    struct stat status;
-    if (::lstat(QFile::encodeName(folder).constData(), &status) != 0)
-        throw FileSystemError(FilePath::lastComponent(folder), errno);
-    if (!S_ISDIR(status.st_mode))
-        throw CullError(QStringLiteral("请先恢复上次导出的文件夹，再重试。"));
-}
-
-void makeFolder(const QString &folder)
-{
-    if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0)
-        throw FileSystemError(FilePath::lastComponent(folder), errno);
-}
-
 [[noreturn]] void changedSinceScan(const QString &source)
 {
     throw CullError(QStringLiteral("扫描后文件已变化：") + source + QStringLiteral("。请重新扫描。"));
@@ -104,7 +90,7 @@ struct Run {
     const WeddingJob &job;
     const ExportOptions &options;
     QString root;
-    QString working;
+    DeliveryFolder working;
     bool resumed = false;
     bool labels = false;
     Attempt attempt;
@@ -114,14 +100,15 @@ struct Run {
         const std::optional<QString> failure = fileFailure([&] {
             const auto [fd, size] = openUnchanged(root, entry.file);
             const auto close = qScopeGuard([fd = fd] { ::close(fd); });
-            const QString target = working + u'/' + entry.destination;
-            createFolders(FilePath::folder(target));
-            const QString result
-                = copyVerified(fd, entry.file.path, target, size, resumed, options.verifyHashes);
+            const DeliveryFolder folder = working.subfolder(FilePath::folder(entry.destination));
+            const QString name = FilePath::lastComponent(entry.destination);
+            const QString result = copyVerified(fd, entry.file.path, folder.descriptor(),
+                folder.path() + u'/' + name, size, resumed, options.verifyHashes);
             if (labels && entry.photoID && job.finderColors) {
                 const auto color = job.finderColors->find(*entry.photoID);
                 if (color != job.finderColors->end()) {
-                    if (auto warning = fileFailure([&] { FinderLabels::apply(color->second, target); }))
+                    if (auto warning
+                        = fileFailure([&] { FinderLabels::apply(color->second, folder.reach(name)); }))
                         attempt.warnings[entry.file.path] = *warning;
                 }
             }
@@ -153,22 +140,24 @@ Attempt exportReviewed(const WeddingJob &job, const QUrl &to, const ExportOption
 {
     const DeliveryChoice choice = choosePhotos(job, options, services);
 
+    const timespec started = TemporaryFiles::clockNow();
     const QString parent = to.toLocalFile();
     const QString name = folderName();
     const QString final = retry ? retry->location.toLocalFile() : QDir(parent).filePath(name);
-    Run run { job, options, job.root.toLocalFile(), retry ? final : final + QStringLiteral("-导出中") };
+    const QString working = retry ? final : final + QStringLiteral("-导出中");
+    Run run { job, options, job.root.toLocalFile(),
+        retry ? DeliveryFolder::openExisting(working) : DeliveryFolder::create(working) };
     run.resumed = retry.has_value();
-    if (run.resumed)
-        checkResumedFolder(run.working);
-    else
-        makeFolder(run.working);
     run.attempt = retry ? *retry : Attempt { QUrl::fromLocalFile(final), {}, {}, {} };
 
     try {
+        // One run at a time writes into a delivery, so what an earlier one left is older than this one.
+        if (run.resumed)
+            run.working.removeLeftovers(started);
         const QString keptFolder
             = options.specificIDs ? QStringLiteral("所选照片") : QStringLiteral("已筛选");
-        createFolders(run.working + u'/' + keptFolder);
-        createFolders(run.working + QStringLiteral("/待复核"));
+        run.working.subfolder(keptFolder);
+        run.working.subfolder(QStringLiteral("待复核"));
         XMPIndex sidecars;
         const CopyPlan plan = planCopies(job, choice, options, keptFolder, sidecars);
 
@@ -180,11 +169,10 @@ Attempt exportReviewed(const WeddingJob &job, const QUrl &to, const ExportOption
                 needed += entry.file.size;
             }
         }
-        const auto freeSpace
-            = services.freeSpace ? services.freeSpace(run.working) : availableSpace(run.working);
+        const auto freeSpace = services.freeSpace ? services.freeSpace(working) : availableSpace(working);
         if (freeSpace && *freeSpace >= 0 && *freeSpace < needed)
             throw CullError(QStringLiteral("交付位置空间不足，原片还需要 ") + byteCountText(needed) + u'。');
-        run.labels = FinderLabels::supportsFinderLabels(run.working);
+        run.labels = FinderLabels::supportsFinderLabels(run.working.reach());
 
         const auto clock = services.clock ? services.clock : steadySeconds;
         std::optional<double> reported;
@@ -215,17 +203,17 @@ Attempt exportReviewed(const WeddingJob &job, const QUrl &to, const ExportOption
 
         const Outcome outcome { choice.plan, choice.kept, choice.review, options.specificIDs, options.format,
             options.copyExistingXMP, options.writeRatings, xmpWritten, plan.exportPaths, run.attempt };
-        writeAtomically(run.working + QStringLiteral("/筛选清单.csv"), deliveryList(job, outcome));
-        writeAtomically(run.working + QStringLiteral("/本单规则.txt"), rulesSummary(job, outcome));
+        run.working.writeFile(QStringLiteral("筛选清单.csv"), deliveryList(job, outcome));
+        run.working.writeFile(QStringLiteral("本单规则.txt"), rulesSummary(job, outcome));
         if (!run.resumed) {
-            moveWithoutReplacing(run.working, final);
+            moveWithoutReplacing(working, final);
             syncFolder(parent);
         }
     } catch (const Cancelled &) {
         throw;
     } catch (...) {
         if (!run.resumed)
-            removeAll(run.working);
+            removeAll(working);
         throw;
     }
     return run.attempt;

@@ -64,7 +64,10 @@ std::optional<qint64> availableSpace(const QString &folder);
 // over the cap, name conflicts, no file of the format, too little free space, cancellation, folders
 // that can't be made or written. A fresh run's folder is then removed, links never followed, except
 // after a cancellation, whose message promises that the copies stay: the folder keeps its "-导出中"
-// name. A resumed run never removes its folder. Originals are only ever read.
+// name. A resumed run never removes its folder, and first removes the temporary files an earlier run
+// left in it. Originals are only ever read. Folders and files of the delivery are made and written
+// through the delivery folder's descriptor, never through a link (delivery/DeliveryFolder.h): a link
+// found inside fails that file, or the run when it is one of the top folders.
 //
 // Thread contract: synchronous, on the caller's thread (a background task); the job is the caller's
 // own copy; the services are called on this thread.

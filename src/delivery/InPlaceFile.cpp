@@ -2,13 +2,13 @@
 
 #include "model/CullError.h"
 #include "model/FileDescriptor.h"
+#include "model/FileMoves.h"
 #include "model/FilePath.h"
 #include "model/FileSystemError.h"
 #include "model/StoredDate.h"
 #include "platform/labels/FinderLabels.h"
 
 #include <QFile>
-#include <QUuid>
 
 #include <cerrno>
 #include <cstdio>
@@ -110,9 +110,7 @@ int renameNew(const QByteArray &temporary, const QByteArray &target)
 Written install(const QString &path, const Original *original, const QByteArray &content)
 {
     const QString name = FilePath::lastComponent(path);
-    const QString folder = FilePath::folder(path);
-    const QString temporaryPath = (folder.isEmpty() ? QString() : folder + u'/') + QStringLiteral("sv-tmp-")
-        + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString temporaryPath = ::temporaryPath(path);
     const QByteArray temporary = QFile::encodeName(temporaryPath);
     const QByteArray target = QFile::encodeName(path);
 
@@ -168,7 +166,8 @@ Written install(const QString &path, const Original *original, const QByteArray 
     }
 }
 
-void syncFolder(const QString &path)
+// Flushes the folder holding `path`; unlike a delivery's, a failure here fails the write.
+void syncFolderOf(const QString &path)
 {
     const QString folder = FilePath::folder(path);
     const FileDescriptor directory(
@@ -181,7 +180,7 @@ void syncFolder(const QString &path)
 Written installDurably(const QString &path, const Original *original, const QByteArray &content)
 {
     const Written written = install(path, original, content);
-    syncFolder(path);
+    syncFolderOf(path);
     passed(Step::folderSynced, QString());
     return written;
 }

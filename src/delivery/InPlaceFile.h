@@ -16,7 +16,8 @@
 // flushed. Just before the rename the file is checked to be the very version that was read (same
 // inode, size and modification time): a file changed meanwhile is a failure. Any failure removes the
 // temporary file and leaves the file as it was. A process killed midway may leave a temporary file,
-// which the source listing never takes for a photo (it has no picture extension).
+// which the source listing never takes for a photo (it has no picture extension) and the next sync
+// through that folder removes (model/TemporaryFiles.h).
 //
 // Only regular files are written: a symbolic link, a folder, a file we may not write or one without any
 // write permission (locked by its owner) is a failure.

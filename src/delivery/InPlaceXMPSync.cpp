@@ -8,12 +8,17 @@
 #include "imaging/RawPhotos.h"
 #include "model/CaptureOrder.h"
 #include "model/CullError.h"
+#include "model/FileDescriptor.h"
 #include "model/FilePath.h"
 #include "model/FileSystemError.h"
 #include "model/PhotoOriginals.h"
 #include "model/PhotoStatus.h"
+#include "model/TemporaryFiles.h"
 
+#include <QFile>
 #include <QHash>
+
+#include <fcntl.h>
 
 namespace Delivery {
 
@@ -33,12 +38,41 @@ QString reasonOf(const std::exception &error)
     return QString::fromLocal8Bit(error.what());
 }
 
+// A folder's entries for the sidecar index, once the temporary files that ended runs left among them
+// ("sv-tmp-<UUID>", older than this run) are removed: the one listing of each folder serves both.
+QStringList listRemovingLeftovers(const QString &folder)
+{
+    QStringList names = listFolder(folder);
+    const FileDescriptor opened(
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (opened.get() >= 0) {
+        names.removeIf([&](const QString &name) {
+            return TemporaryFiles::removeIfLeftover(opened.get(), name, TemporaryFiles::Pattern::folder);
+        });
+    }
+    return names;
+}
+
 class Run {
 public:
     Run(const WeddingJob &job, const InPlaceXMPOptions &options)
         : m_root(job.root.toLocalFile())
+        , m_rootURL(job.root)
         , m_options(options)
+        , m_index(listRemovingLeftovers)
     {
+    }
+
+    // Lists the folders of the photo's originals once each, which clears them of what ended runs left.
+    // A folder that can't be listed is left to the write that needs it, which records the failure.
+    void visit(const Photo &photo)
+    {
+        for (const OriginalFile &original : originals(photo)) {
+            try {
+                m_index.listFolderOf(original, m_rootURL);
+            } catch (const std::exception &) {
+            }
+        }
     }
 
     void sync(const Photo &photo, const XMPSyncMarks &marks)
@@ -75,8 +109,7 @@ private:
 
     void writeSidecar(const OriginalFile &original, const XMPSyncMarks &marks)
     {
-        const std::optional<OriginalFile> existing
-            = m_index.sidecar(original, QUrl::fromLocalFile(m_root), false);
+        const std::optional<OriginalFile> existing = m_index.sidecar(original, m_rootURL, false);
         if (existing) {
             // Written back under its own name: on a case-sensitive volume a second spelling beside it
             // would make every later lookup of the stem ambiguous.
@@ -104,6 +137,7 @@ private:
     }
 
     const QString m_root;
+    const QUrl m_rootURL;
     const InPlaceXMPOptions m_options;
     XMPIndex m_index;
     InPlaceXMPResult m_result;
@@ -171,6 +205,7 @@ InPlaceXMPResult syncXMPInPlace(const WeddingJob &job, const InPlaceXMPOptions &
         const Photo &photo = *photos[i];
         if (i % progressStep == 0 || i + 1 == total)
             progress(i, total, FilePath::lastComponent(photo.path));
+        run.visit(photo);
         const XMPSyncMarks marks = syncMarks(
             galleryStatus(job, photo, plan), rating(job, photo.path), colorOf(job, photo.path), options);
         if (marks.rating.value_or(0) == 0 && !marks.color)

@@ -3,9 +3,11 @@
 #include "delivery/CopySteps.h"
 #include "delivery/Sha256.h"
 #include "model/CullError.h"
+#include "model/FileDescriptor.h"
 #include "model/FileMoves.h"
 #include "model/FilePath.h"
 #include "model/FileSystemError.h"
+#include "model/TemporaryFiles.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -160,10 +162,12 @@ struct Existing {
     qint64 size = -1;
 };
 
-Existing existing(const QString &target)
+Existing existing(int folder, const QString &target)
 {
     struct stat status;
-    if (::lstat(QFile::encodeName(target).constData(), &status) != 0) {
+    if (::fstatat(folder, QFile::encodeName(FilePath::lastComponent(target)).constData(), &status,
+            AT_SYMLINK_NOFOLLOW)
+        != 0) {
         if (errno == ENOENT)
             return {};
         fail(target, errno);
@@ -178,12 +182,13 @@ Existing existing(const QString &target)
 
 // Removes the temporary file on every way out, unless it has been moved into place.
 struct TemporaryFile {
-    QString path;
+    int folder;
+    QString name;
     bool moved = false;
     ~TemporaryFile()
     {
         if (!moved)
-            ::unlink(QFile::encodeName(path).constData());
+            ::unlinkat(folder, QFile::encodeName(name).constData(), 0);
     }
 };
 
@@ -201,16 +206,24 @@ QString copyVerified(
 {
     const int fd = openForReading(source);
     const auto closing = qScopeGuard([fd] { ::close(fd); });
+    const QString folderPath = FilePath::folder(target);
+    const int folder
+        = ::open(QFile::encodeName(folderPath.isEmpty() ? QStringLiteral(".") : folderPath).constData(),
+            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        fail(target, errno);
+    const auto closingFolder = qScopeGuard([folder] { ::close(folder); });
     return copyVerified(
-        fd, FilePath::lastComponent(source), target, expectedSize, allowExisting, verifyHashes);
+        fd, FilePath::lastComponent(source), folder, target, expectedSize, allowExisting, verifyHashes);
 }
 
-QString copyVerified(int source, const QString &sourceName, const QString &target, qint64 expectedSize,
-    bool allowExisting, bool verifyHashes)
+QString copyVerified(int source, const QString &sourceName, int targetFolder, const QString &target,
+    qint64 expectedSize, bool allowExisting, bool verifyHashes)
 {
+    const QString name = FilePath::lastComponent(target);
     const QString sizeText = QStringLiteral("size:") + QString::number(expectedSize);
     if (allowExisting) {
-        const Existing found = existing(target);
+        const Existing found = existing(targetFolder, target);
         if (found.present) {
             if (!found.regular)
                 refuseExisting(target);
@@ -220,7 +233,12 @@ QString copyVerified(int source, const QString &sourceName, const QString &targe
                 return sizeText;
             }
             const QString digest = digestOf(source, sourceName);
-            if (sha256(target) != digest)
+            const int fd = ::openat(targetFolder, QFile::encodeName(name).constData(),
+                O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+            if (fd < 0)
+                fail(target, errno);
+            const auto closing = qScopeGuard([fd] { ::close(fd); });
+            if (digestOf(fd, target) != digest)
                 refuseExisting(target);
             return digest;
         }
@@ -229,9 +247,12 @@ QString copyVerified(int source, const QString &sourceName, const QString &targe
     struct stat status;
     if (::fstat(source, &status) != 0)
         fail(sourceName, errno);
-    TemporaryFile temporary { temporaryPath(target) };
-    const QByteArray temporaryName = QFile::encodeName(temporary.path);
-    const int copy = ::open(temporaryName.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    TemporaryFile temporary { targetFolder, TemporaryFiles::folderName() };
+    const QString temporaryShown = FilePath::folder(target).isEmpty()
+        ? temporary.name
+        : FilePath::folder(target) + u'/' + temporary.name;
+    const int copy = ::openat(targetFolder, QFile::encodeName(temporary.name).constData(),
+        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (copy < 0)
         fail(target, errno);
     const auto closing = qScopeGuard([copy] { ::close(copy); });
@@ -245,7 +266,7 @@ QString copyVerified(int source, const QString &sourceName, const QString &targe
     if (::futimens(copy, times) != 0)
         fail(target, errno);
     flush(copy, target);
-    CopySteps::injectedFailure(Step::check, temporary.path);
+    CopySteps::injectedFailure(Step::check, temporaryShown);
 
     if (verifyHashes) {
         // Dropped from the cache and then asked for whole, so that the check reads what reached the
@@ -263,11 +284,11 @@ QString copyVerified(int source, const QString &sourceName, const QString &targe
                 QStringLiteral("复制字节数校验失败：") + FilePath::lastComponent(sourceName) + u'。');
     }
 
-    if (const int injected = CopySteps::injectedFailure(Step::move, temporary.path))
+    if (const int injected = CopySteps::injectedFailure(Step::move, temporaryShown))
         fail(target, injected);
-    moveWithoutReplacing(temporary.path, target);
+    moveWithoutReplacing(targetFolder, temporary.name, targetFolder, name);
     temporary.moved = true;
-    syncFolder(FilePath::folder(target));
+    syncRetrying(targetFolder);
     return result;
 }
 

@@ -35,9 +35,11 @@ QString sha256(const QString &file);
 QString copyVerified(
     const QString &source, const QString &target, qint64 expectedSize, bool allowExisting, bool verifyHashes);
 
-// The same from a source the caller has opened for reading (it stays open and its offset unused);
-// `sourceName` names it in messages.
-QString copyVerified(int source, const QString &sourceName, const QString &target, qint64 expectedSize,
-    bool allowExisting, bool verifyHashes);
+// The same from a source the caller has opened for reading (it stays open and its offset unused) into
+// the folder the caller holds open as `targetFolder`: `target` is the target's path as messages and the
+// step hooks name it, its last component the name inside that folder. No link at that name is ever
+// followed or replaced, and the temporary file is made beside it in the same open folder.
+QString copyVerified(int source, const QString &sourceName, int targetFolder, const QString &target,
+    qint64 expectedSize, bool allowExisting, bool verifyHashes);
 
 } // namespace Delivery

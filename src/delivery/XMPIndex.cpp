@@ -4,15 +4,14 @@
 #include "model/CullError.h"
 #include "model/FilePath.h"
 #include "model/FileSystemError.h"
+#include "model/FolderEntries.h"
 #include "model/StoredDate.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
-#include <memory>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 namespace Delivery {
@@ -38,23 +37,10 @@ bool isCandidate(const QString &name)
 
 QStringList listFolder(const QString &folder)
 {
-    const std::unique_ptr<DIR, int (*)(DIR *)> directory(
-        ::opendir(QFile::encodeName(folder).constData()), ::closedir);
-    if (!directory)
+    std::optional<QStringList> names = folderEntries(folder);
+    if (!names)
         throw FileSystemError(FilePath::lastComponent(folder), errno);
-    QStringList names;
-    for (;;) {
-        errno = 0;
-        const dirent *entry = ::readdir(directory.get());
-        if (!entry)
-            break;
-        const QString name = QFile::decodeName(entry->d_name);
-        if (name != QStringLiteral(".") && name != QStringLiteral(".."))
-            names.append(name);
-    }
-    if (errno != 0)
-        throw FileSystemError(FilePath::lastComponent(folder), errno);
-    return names;
+    return std::move(*names);
 }
 
 XMPIndex::XMPIndex(Listing listing)
@@ -75,10 +61,20 @@ const XMPIndex::Groups &XMPIndex::groups(const QString &folder)
     return *m_folders.insert(folder, groups);
 }
 
+QString XMPIndex::folderOf(const OriginalFile &original, const QUrl &root)
+{
+    return FilePath::folder(QDir(root.toLocalFile()).filePath(original.path));
+}
+
+void XMPIndex::listFolderOf(const OriginalFile &original, const QUrl &root)
+{
+    groups(folderOf(original, root));
+}
+
 std::optional<OriginalFile> XMPIndex::sidecar(const OriginalFile &original, const QUrl &root, bool allowJPEG)
 {
-    const QString file = QDir(root.toLocalFile()).filePath(original.path);
-    const QStringList candidates = groups(FilePath::folder(file)).value(stemKey(original.path));
+    const QString folder = folderOf(original, root);
+    const QStringList candidates = groups(folder).value(stemKey(original.path));
     QStringList sidecars;
     for (const QString &name : candidates) {
         if (isSidecar(name))
@@ -91,10 +87,10 @@ std::optional<OriginalFile> XMPIndex::sidecar(const OriginalFile &original, cons
             + QStringLiteral("。请检查同名文件或取消复制 XMP。"));
 
     const QString name = sidecars.first();
-    const QString folder = FilePath::folder(original.path);
-    const QString path = folder.isEmpty() ? name : folder + u'/' + name;
+    const QString relativeFolder = FilePath::folder(original.path);
+    const QString path = relativeFolder.isEmpty() ? name : relativeFolder + u'/' + name;
     struct stat status;
-    if (::lstat(QFile::encodeName(FilePath::folder(file) + u'/' + name).constData(), &status) != 0)
+    if (::lstat(QFile::encodeName(folder + u'/' + name).constData(), &status) != 0)
         throw FileSystemError(path, errno);
     if (!S_ISREG(status.st_mode))
         throw CullError(QStringLiteral("XMP 不是可复制的普通文件：") + name + u'。');

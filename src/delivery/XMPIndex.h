@@ -39,11 +39,16 @@ public:
     // but a regular file; FileSystemError when the folder can't be listed or the sidecar's status read.
     std::optional<OriginalFile> sidecar(const OriginalFile &original, const QUrl &root, bool allowJPEG);
 
+    // Lists the folder of the original at `root` + `original.path` now, unless it was listed already
+    // (a listing failure throws as in `sidecar`).
+    void listFolderOf(const OriginalFile &original, const QUrl &root);
+
 private:
     // For each folder listed: stem key -> its candidate files (RAW and ".xmp"), in listing order.
     using Groups = QHash<QString, QStringList>;
 
     const Groups &groups(const QString &folder);
+    static QString folderOf(const OriginalFile &original, const QUrl &root);
 
     Listing m_listing;
     QHash<QString, Groups> m_folders;

@@ -3,6 +3,7 @@
 #include "imaging/ImageSource.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -56,15 +57,35 @@ std::optional<QImage> libRawPreview(const QString &path, int maxSize, const RawD
     child.start(QIODevice::ReadOnly);
     if (!child.waitForStarted())
         return std::nullopt;
-    if (!child.waitForFinished(int(program.timeLimit.count()))) {
-        child.terminate();
-        if (!child.waitForFinished(terminationGraceMilliseconds)) {
-            child.kill();
-            child.waitForFinished(-1);
+    // Read while the child writes, so that the output is held once and never past the limit; the pipe
+    // holds at most a few pages between two reads.
+    const QDeadlineTimer deadline(program.timeLimit);
+    QByteArray tiff;
+    bool overLimit = false;
+    for (;;) {
+        tiff += child.readAllStandardOutput();
+        if (tiff.size() > program.outputLimit) {
+            overLimit = true;
+            break;
         }
+        if (child.state() == QProcess::NotRunning || deadline.hasExpired())
+            break;
+        child.waitForReadyRead(int(qMin<qint64>(deadline.remainingTime(), 1'000)));
+    }
+    if (child.state() != QProcess::NotRunning) {
+        if (overLimit) {
+            child.kill();
+        } else {
+            child.terminate();
+            if (!child.waitForFinished(terminationGraceMilliseconds))
+                child.kill();
+        }
+        child.waitForFinished(-1);
         return std::nullopt;
     }
-    const QByteArray tiff = child.readAllStandardOutput();
+    if (overLimit)
+        return std::nullopt;
+    tiff += child.readAllStandardOutput();
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || tiff.isEmpty())
         return std::nullopt;
     return ImageSource::fromData(tiff).thumbnailAsStored(maxSize);

@@ -23,6 +23,9 @@ struct RawDecoderProgram {
     std::chrono::milliseconds timeLimit { 30'000 };
     // When given and true before the start, no child is started.
     std::function<bool()> cancelled;
+    // A child that writes more than this is ended and yields nothing: far above any camera's image (a
+    // 100-megapixel 16-bit RGB development is 600 MB), so that a runaway decoder can't fill the memory.
+    qint64 outputLimit = qint64(1) << 30;
 };
 
 // rawDecoderName beside the running executable; empty when there is none or it is not executable.
@@ -35,9 +38,9 @@ QStringList rawDecoderArguments(const QString &path);
 
 // The cascade's last stage: LibRaw's command-line decoder run as a child process on the file (nothing of
 // the LibRaw library runs in this process), its development at most maxSize on the long side. The child
-// turns its output upright itself, so the TIFF's own orientation tag is not applied again. Nothing when
-// the program is missing or not executable, can't start, exits with an error, is terminated or writes
-// nothing.
+// turns its output upright itself, so the TIFF's own orientation tag is not applied again. Its output is
+// read as it comes, up to the program's output limit. Nothing when the program is missing or not
+// executable, can't start, exits with an error, is terminated, writes nothing or writes too much.
 std::optional<QImage> libRawPreview(const QString &path, int maxSize, const RawDecoderProgram &program = {});
 
 } // namespace RawPhotos

@@ -4,11 +4,10 @@
 #include "model/CullError.h"
 #include "model/FileDescriptor.h"
 #include "model/SystemError.h"
-#include "model/UuidText.h"
+#include "model/TemporaryFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -34,6 +33,11 @@ template <class Call> int attempt(Step step, const QString &path, Call call)
         return -1;
     }
     return call();
+}
+
+[[noreturn]] void tooLarge(const QString &path)
+{
+    throw CullError(path + QStringLiteral("：文件大于 1 GB，不是项目库的文件，未读取。"));
 }
 
 std::filesystem::path nativePath(const QString &path)
@@ -76,6 +80,8 @@ QByteArray LibraryFiles::read(const QString &path)
         fail(path, errno);
     if (S_ISDIR(status.st_mode))
         fail(path, EISDIR);
+    if (qint64(status.st_size) > largestDocument)
+        tooLarge(path);
     QByteArray data;
     data.reserve(qsizetype(status.st_size));
     char buffer[64 * 1024];
@@ -89,13 +95,15 @@ QByteArray LibraryFiles::read(const QString &path)
             fail(path, errno);
         }
         data.append(buffer, qsizetype(count));
+        if (data.size() > largestDocument)
+            tooLarge(path); // grown since its size was read
     }
 }
 
 void LibraryFiles::replace(const QString &path, const QByteArray &data)
 {
     // A fresh name each time, so that two writers never share a temporary file.
-    const QString temporary = path + QStringLiteral(".tmp-") + uuidText(QUuid::createUuid());
+    const QString temporary = TemporaryFiles::besideName(path);
     const QByteArray temporaryName = QFile::encodeName(temporary);
     FileDescriptor file(attempt(Step::write, path,
         [&] { return openFile(temporaryName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }));

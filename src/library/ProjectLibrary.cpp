@@ -1,6 +1,7 @@
 #include "library/ProjectLibrary.h"
 
 #include "library/LibraryFiles.h"
+#include "library/LibraryLeftovers.h"
 #include "library/LibraryLock.h"
 #include "library/LibraryStore.h"
 #include "model/CullError.h"
@@ -10,12 +11,24 @@
 
 namespace ProjectLibrary {
 
+namespace {
+
+// The catalog, read under the lock; the first operation of a run also removes what ended runs left.
+Catalog readTidied(const LibraryPaths &paths, LegacyJob legacy = LegacyJob::required)
+{
+    Catalog catalog = readCatalog(paths, legacy);
+    removeLeftoversOfEndedRuns(paths, LibraryFiles::exists(paths.catalog()) ? &catalog : nullptr);
+    return catalog;
+}
+
+} // namespace
+
 QList<ProjectSummary> projects()
 {
     const LibraryPaths paths = LibraryPaths::current();
     const LibraryLock lock(paths);
     QList<ProjectSummary> summaries;
-    for (const Entry &entry : readCatalog(paths).entries)
+    for (const Entry &entry : readTidied(paths).entries)
         summaries.append(entry.summary);
     return summaries;
 }
@@ -24,14 +37,14 @@ WeddingJob load(const QUuid &id)
 {
     const LibraryPaths paths = LibraryPaths::current();
     const LibraryLock lock(paths);
-    return readJob(paths, id, readCatalog(paths));
+    return readJob(paths, id, readTidied(paths));
 }
 
 WeddingJob activate(const QUuid &id)
 {
     const LibraryPaths paths = LibraryPaths::current();
     const LibraryLock lock(paths);
-    Catalog catalog = readCatalog(paths);
+    Catalog catalog = readTidied(paths);
     WeddingJob job = readJob(paths, id, catalog);
     if (catalog.active != id) {
         catalog.active = id;
@@ -44,7 +57,7 @@ void deleteProject(const QUuid &id)
 {
     const LibraryPaths paths = LibraryPaths::current();
     const LibraryLock lock(paths);
-    Catalog catalog = readCatalog(paths);
+    Catalog catalog = readTidied(paths);
     const auto found = std::find_if(catalog.entries.cbegin(), catalog.entries.cend(),
         [&](const Entry &entry) { return entry.summary.id == id; });
     if (found == catalog.entries.cend())
@@ -73,7 +86,7 @@ void importProjects(const QList<WeddingJob> &jobs, const std::optional<QUuid> &s
         throw CullError(QStringLiteral("同一批项目含有重复编号。"));
     const LibraryPaths paths = LibraryPaths::current();
     const LibraryLock lock(paths);
-    store(paths, jobs, selecting, readCatalog(paths, LegacyJob::skippedWhenUndecodable));
+    store(paths, jobs, selecting, readTidied(paths, LegacyJob::skippedWhenUndecodable));
 }
 
 } // namespace ProjectLibrary

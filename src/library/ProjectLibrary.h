@@ -17,7 +17,7 @@
 // Interruption: a job file is complete and durable on the disk before the catalog first names it, and a
 // superseded one is removed only after the catalog stopped naming it. A process ended at any point
 // leaves a catalog whose every entry names a complete job file, each project old or new; at worst
-// unreferenced files remain.
+// unreferenced files remain, which the first operation of the next run removes (LibraryLeftovers.h).
 //
 // Failures throw CullError with a finished sentence: the library's own texts below, file-system failures
 // naming the file and the system's reason, and decoding failures (JsonError) naming the file. A catalog

@@ -16,6 +16,8 @@ QString temporaryPath(const QString &target);
 // Gives `from` the name `to` only when nothing is at `to` yet; a taken name fails with EEXIST and
 // leaves both as they were. Moves within one file system, files and folders alike.
 void moveWithoutReplacing(const QString &from, const QString &to);
+// The same for names inside folders the caller holds open (AT_FDCWD: relative to the current folder).
+void moveWithoutReplacing(int fromFolder, const QString &from, int toFolder, const QString &to);
 
 // Flushes a folder's entries (renames, new files) to the disk; a file system that can't is no error.
 void syncFolder(const QString &folder);

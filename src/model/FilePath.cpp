@@ -1,5 +1,7 @@
 #include "model/FilePath.h"
 
+#include <QList>
+
 namespace FilePath {
 
 namespace {
@@ -49,6 +51,17 @@ QString withoutExtension(const QString &path)
 {
     const qsizetype dot = extensionDot(path);
     return dot < 0 ? path : path.left(dot);
+}
+
+bool staysInside(const QString &path)
+{
+    if (path.contains(QChar(0)))
+        return false;
+    for (const QStringView component : QStringView(path).split(u'/')) {
+        if (component.isEmpty() || component == u"." || component == u"..")
+            return false;
+    }
+    return true;
 }
 
 } // namespace FilePath

@@ -26,4 +26,8 @@ QString stem(const QString &path);
 // The whole path without the extension of its last component ("a/b.c/IMG_1.CR3" -> "a/b.c/IMG_1").
 QString withoutExtension(const QString &path);
 
+// Whether the path names something inside the folder it is relative to: not empty, not starting with
+// "/", no empty, "." or ".." component, no NUL character.
+bool staysInside(const QString &path);
+
 } // namespace FilePath

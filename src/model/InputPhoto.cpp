@@ -16,7 +16,7 @@ nlohmann::json toJson(const InputPhoto &input)
 InputPhoto readInputPhoto(const JsonIn &in)
 {
     return InputPhoto {
-        .path = in.get<QString>("path"),
+        .path = readPhotoPath(in.at("path")),
         .size = in.get<qint64>("size"),
         .modified = in.get<double>("modified"),
         .rawCompanion = in.optional("rawCompanion", readOriginalFile),

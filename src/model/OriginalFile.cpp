@@ -1,5 +1,6 @@
 #include "model/OriginalFile.h"
 
+#include "model/FilePath.h"
 #include "model/Json.h"
 
 #include <QHashFunctions>
@@ -17,8 +18,16 @@ nlohmann::json toJson(const OriginalFile &file)
 OriginalFile readOriginalFile(const JsonIn &in)
 {
     return OriginalFile {
-        .path = in.get<QString>("path"),
+        .path = readPhotoPath(in.at("path")),
         .size = in.get<qint64>("size"),
         .modified = in.get<double>("modified"),
     };
+}
+
+QString readPhotoPath(const JsonIn &in)
+{
+    const QString path = in.toString();
+    if (!FilePath::staysInside(path))
+        in.fail(QStringLiteral("照片路径“%1”不在项目文件夹之内。").arg(path));
+    return path;
 }

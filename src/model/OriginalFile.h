@@ -22,3 +22,8 @@ size_t qHash(const OriginalFile &file, size_t seed) noexcept;
 
 nlohmann::json toJson(const OriginalFile &file);
 OriginalFile readOriginalFile(const JsonIn &in);
+
+// A photo's or original's path as a job stores it: a text that stays inside the job's root folder
+// (FilePath::staysInside). Every path the program writes is one; any other fails the read, naming it,
+// so that no later step can be led outside the folders it works in.
+QString readPhotoPath(const JsonIn &in);

@@ -43,7 +43,7 @@ Photo readPhoto(const JsonIn &in)
     return Photo {
         .groupEyesChecked = in.getOptional<bool>("groupEyesChecked"),
         .useGroupEyes = in.getOptional<bool>("useGroupEyes"),
-        .path = in.get<QString>("path"),
+        .path = readPhotoPath(in.at("path")),
         .size = in.get<qint64>("size"),
         .modified = in.get<double>("modified"),
         .captured = in.getOptional<double>("captured"),

@@ -306,10 +306,12 @@ void PublishStudioModel::add(const QList<QUrl> &urls)
 
 void PublishStudioModel::remove(const PublishSource &source)
 {
+    // Copied first: `source` may be an element of a list that the change signal rebuilds (a view's row).
+    const QString path = source.path;
     QList<PublishSource> kept = m_sources;
-    kept.removeIf([&](const PublishSource &listed) { return listed.path == source.path; });
+    kept.removeIf([&](const PublishSource &listed) { return listed.path == path; });
     assign(m_sources, std::move(kept), &PublishStudioModel::sourcesChanged);
-    if (m_selectedSourceID == source.path) {
+    if (m_selectedSourceID == path) {
         setSelectedSourceID(
             m_sources.isEmpty() ? std::nullopt : std::optional<QString>(m_sources.first().path));
     }

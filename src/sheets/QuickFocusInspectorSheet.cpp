@@ -126,7 +126,8 @@ QWidget *QuickFocusInspectorSheet::buildPanes()
     for (const auto &[button, choice] : choices) {
         button->setContentAlignment(Qt::AlignLeading | Qt::AlignVCenter);
         decisions->addWidget(button);
-        connect(button, &QAbstractButton::clicked, this, [this, choice] { decide(choice); });
+        // Copied by name: clang 14 (the sanitizer tree's compiler) captures no structured binding.
+        connect(button, &QAbstractButton::clicked, this, [this, choice = choice] { decide(choice); });
     }
     column->addLayout(decisions);
     column->addStretch(1);

@@ -320,6 +320,71 @@ TEST(ExportRun, RetryNeedsTheEarlierFolderAsAFolder)
         << "a resumed run never removes its folder";
 }
 
+TEST(ExportRun, ARetryWritesNothingThroughOrOverALinkPutIntoItsFolder)
+{
+    // Between a failed run and its retry, a link takes the place of a folder or a file of the delivery.
+    const struct {
+        const char *what;
+        const char *replaced; // by a link to the outside folder, or to its file for a file's name
+        std::string message; // of the run; "ok" when it finishes
+        std::map<QString, QString> failures;
+        std::map<QString, QString> warnings;
+    } cases[] = {
+        { "the kept folder", "已筛选", "交付文件夹中的“已筛选”不是文件夹（可能是链接），未写入。", {}, {} },
+        { "a subfolder", "已筛选/sub", "ok",
+            { { "sub/b.jpg", "交付文件夹中的“已筛选/sub”不是文件夹（可能是链接），未写入。" } }, {} },
+        { "a copy's name", "已筛选/sub/b.jpg", "ok", { { "sub/b.jpg", "导出位置已有其他内容：b.jpg。" } },
+            {} },
+        { "a sidecar's name", "已筛选/a.xmp", "ok", {},
+            { { "a.jpg · XMP", "a.xmp：交付文件夹中的这个名称是一个链接，未写入。" } } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Project project;
+        project.add("a.jpg");
+        project.add("sub/b.jpg");
+        project.job.ratings = std::map<QString, int> { { "a.jpg", 3 } };
+        project.touch("sub/b.jpg", 3);
+        const Delivery::ExportOptions options { .writeRatings = true };
+        const Delivery::Attempt first = project.run(options);
+        ASSERT_EQ(first.failures.size(), 1u);
+        project.touch("sub/b.jpg", -3);
+
+        QTemporaryDir outside;
+        QFile mine(outside.filePath("a.xmp"));
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.write("the photographer's own");
+        mine.close();
+        QFile::copy(outside.filePath("a.xmp"), outside.filePath("b.jpg"));
+        const QStringList outsideBefore = tree(outside.path());
+
+        const QString replaced = first.location.toLocalFile() + "/" + c.replaced;
+        QDir(replaced).removeRecursively();
+        QFile::remove(replaced);
+        QDir().mkpath(QFileInfo(replaced).path());
+        const bool file = QString(c.replaced).contains('.');
+        ASSERT_TRUE(
+            QFile::link(file ? outside.filePath(QFileInfo(replaced).fileName()) : outside.path(), replaced));
+
+        std::optional<Delivery::Attempt> second;
+        std::string message = "ok";
+        try {
+            second = project.run(options, first);
+        } catch (const CullError &error) {
+            message = error.message().toStdString();
+        }
+        EXPECT_EQ(message, c.message);
+        if (second) {
+            EXPECT_EQ(second->failures, c.failures);
+            EXPECT_EQ(second->warnings, c.warnings);
+        }
+        EXPECT_EQ(tree(outside.path()), outsideBefore);
+        EXPECT_EQ(read(outside.filePath("a.xmp")), "the photographer's own");
+        EXPECT_EQ(read(outside.filePath("b.jpg")), "the photographer's own");
+        EXPECT_TRUE(QFileInfo::exists(first.location.toLocalFile() + "/筛选清单.csv"));
+    }
+}
+
 TEST(ExportRun, StoppingAtTheFirstFailureOrOnCancelling)
 {
     Project project;

@@ -87,7 +87,7 @@ TEST(RetainedSimilarityFingerprint, BadPreviewsGiveNoHash)
         QFile::link(previews.path(QStringLiteral("real.jpg")), previews.path(QStringLiteral("link.jpg"))));
     QFile garbage(previews.path(QStringLiteral("garbage.jpg")));
     ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
-    garbage.write(QByteArray("\xFF\xD8\xFF\xE0 not really a picture", 30));
+    garbage.write(QByteArray("\xFF\xD8\xFF\xE0 not really a picture"));
     garbage.close();
     QDir(previews.dir.path()).mkdir(QStringLiteral("folder.jpg"));
 

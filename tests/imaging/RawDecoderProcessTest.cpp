@@ -46,6 +46,17 @@ protected:
 
     QString quoted(const QString &path) const { return "'" + path + "'"; }
 
+    // The child that wrote its process id into `pidFile` was ended and reaped: no such process is left.
+    static void expectGone(const QString &pidFile)
+    {
+        QFile file(pidFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const pid_t pid = pid_t(file.readAll().trimmed().toLongLong());
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(::kill(pid, 0), -1);
+        EXPECT_EQ(errno, ESRCH);
+    }
+
     QTemporaryDir m_dir;
     QString m_tiff;
     QString m_raw;
@@ -139,11 +150,23 @@ TEST_F(RawDecoderProcessTest, AChildThatIgnoresTerminationIsKilled)
     const QString program
         = script("stubborn", QString("trap '' TERM; echo $$ > %1; exec sleep 60").arg(quoted(pidFile)));
     EXPECT_FALSE(RawPhotos::libRawPreview(m_raw, 1280, at(program, 300ms)));
-    QFile file(pidFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const pid_t pid = pid_t(file.readAll().trimmed().toLongLong());
-    ASSERT_GT(pid, 0);
-    // Ended and reaped: no such process is left.
-    EXPECT_EQ(::kill(pid, 0), -1);
-    EXPECT_EQ(errno, ESRCH);
+    expectGone(pidFile);
+}
+
+TEST_F(RawDecoderProcessTest, AChildWritingPastTheOutputLimitIsEndedAndGivesNothing)
+{
+    const qint64 size = QFileInfo(m_tiff).size();
+    RawPhotos::RawDecoderProgram program = at(script("develops", QString("cat %1").arg(quoted(m_tiff))));
+    program.outputLimit = size;
+    EXPECT_TRUE(RawPhotos::libRawPreview(m_raw, 1280, program));
+    program.outputLimit = size - 1;
+    EXPECT_FALSE(RawPhotos::libRawPreview(m_raw, 1280, program));
+
+    // A runaway decoder: without the limit it would fill the memory until the time limit.
+    const QString pidFile = m_dir.filePath("pid");
+    RawPhotos::RawDecoderProgram endless
+        = at(script("endless", QString("echo $$ > %1; exec cat /dev/zero").arg(quoted(pidFile))));
+    endless.outputLimit = 1 << 20;
+    EXPECT_FALSE(RawPhotos::libRawPreview(m_raw, 1280, endless));
+    expectGone(pidFile);
 }

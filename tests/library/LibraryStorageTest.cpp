@@ -365,4 +365,24 @@ TEST_F(ProjectLibraryStorage, FileSystemFailuresNameTheFileAndTheReason)
     }
 }
 
+TEST_F(ProjectLibraryStorage, AFileFarBeyondAnyProjectIsRefusedUnread)
+{
+    const WeddingJob a = sampleJob(QStringLiteral("a"));
+    ProjectLibrary::importProjects({ a });
+    const QString job = path("Projects/" + jobFiles().first());
+    for (const QString &file : { job, path(QStringLiteral("project-library.json")) }) {
+        // Sparse: the size without the disk space.
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(out.resize((qint64(1) << 30) + 1));
+        out.close();
+        try {
+            ProjectLibrary::load(a.id);
+            ADD_FAILURE() << "read " << file.toStdString();
+        } catch (const CullError &error) {
+            EXPECT_EQ(error.message(), file + QStringLiteral("：文件大于 1 GB，不是项目库的文件，未读取。"));
+        }
+    }
+}
+
 } // namespace

@@ -7,15 +7,26 @@
 //     library-test-helper crash-at N JOB.json... stores the jobs in one call, ending the process at
 //                                                once (exit status 3) before the N-th file step
 //
+//     library-test-helper churn RUN CYCLES PHOTOS
+//                                                CYCLES times (0: until killed) the writes a working
+//                                                program makes: a save of project `cycle % 3` titled
+//                                                "RUN-cycle" (then "saved CYCLE" on its output), a
+//                                                project imported, given a folder and deleted, and an
+//                                                in-place sync of every JPEG in PHOTOS (then "synced
+//                                                CYCLE")
+//
 // Exit status 0 on success, 1 on a failure (its message on the error output), 2 on bad arguments.
 
+#include "delivery/InPlaceXMPSync.h"
 #include "library/LibraryLock.h"
 #include "library/LibraryPaths.h"
 #include "library/LibrarySteps.h"
 #include "library/LibraryStore.h"
 #include "library/ProjectLibrary.h"
 #include "model/CullError.h"
+#include "model/ScanPreview.h"
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -28,12 +39,61 @@
 
 namespace {
 
+// The three projects the churn saves in turn.
+QUuid churnProject(int index)
+{
+    return QUuid::fromString(QStringLiteral("00000000-0000-4000-8000-00000000000%1").arg(index));
+}
+
 WeddingJob readJobFile(const char *path)
 {
     QFile in(QString::fromLocal8Bit(path));
     if (!in.open(QIODevice::ReadOnly))
         throw CullError(QStringLiteral("cannot read %1").arg(in.fileName()));
     return readJobDocument(in.readAll());
+}
+
+void churn(const QString &run, int cycles, const QString &photos)
+{
+    WeddingJob sync;
+    sync.root = QUrl::fromLocalFile(photos);
+    sync.plan.emplace();
+    sync.ratings.emplace();
+    for (const QString &name : QDir(photos).entryList({ QStringLiteral("*.jpg") }, QDir::Files, QDir::Name)) {
+        Photo photo;
+        photo.path = name;
+        sync.photos.append(photo);
+    }
+    const Delivery::InPlaceXMPOptions options { .includeJPG = true };
+    for (int cycle = 0; cycles == 0 || cycle < cycles; ++cycle) {
+        WeddingJob saved;
+        saved.id = churnProject(cycle % 3);
+        saved.root = QUrl::fromLocalFile(QStringLiteral("/photos/%1/").arg(cycle % 3));
+        saved.projectTitle = QStringLiteral("%1-%2").arg(run).arg(cycle);
+        ProjectLibrary::importProjects({ saved });
+        std::printf("saved %d\n", cycle);
+        std::fflush(stdout);
+
+        WeddingJob passing;
+        passing.root = QUrl::fromLocalFile(QStringLiteral("/photos/passing/"));
+        ProjectLibrary::importProjects({ passing });
+        QFile preview(ScanPreview::folder(passing.id) + QStringLiteral("/0.jpg"));
+        QDir().mkpath(ScanPreview::folder(passing.id));
+        if (preview.open(QIODevice::WriteOnly))
+            preview.write("preview");
+        preview.close();
+        ProjectLibrary::deleteProject(passing.id);
+
+        for (const Photo &photo : sync.photos)
+            (*sync.ratings)[photo.path] = 1 + cycle % 5;
+        const Delivery::InPlaceXMPResult result = Delivery::syncXMPInPlace(
+            sync, options, [](int, int, const QString &) {},
+            [](const WeddingJob &) { return std::map<QString, Proposal>(); });
+        if (result.failedCount)
+            throw CullError(result.warnings.join(u'\n'));
+        std::printf("synced %d\n", cycle);
+        std::fflush(stdout);
+    }
 }
 
 int run(int argc, char **argv)
@@ -74,7 +134,13 @@ int run(int argc, char **argv)
         ProjectLibrary::importProjects(jobs);
         return 0;
     }
-    std::fprintf(stderr, "usage: library-test-helper store-each TAG COUNT | hold JOB | crash-at N JOB...\n");
+    if (command == "churn" && argc == 5) {
+        churn(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
+        return 0;
+    }
+    std::fprintf(stderr,
+        "usage: library-test-helper store-each TAG COUNT | hold JOB | crash-at N JOB... | churn RUN CYCLES "
+        "PHOTOS\n");
     return 2;
 }
 

@@ -31,3 +31,12 @@ TEST(FilePath, SplitsEveryEdgeOfANameOneWay)
         EXPECT_EQ(FilePath::withoutExtension(path), QString::fromUtf8(c.withoutExtension)) << c.path;
     }
 }
+
+TEST(FilePath, StaysInsideOnlyForPlainRelativePaths)
+{
+    for (const char *inside : { "a.jpg", "A/B/c.CR3", "..a", "a..", ".x", "a/.x", "婚礼/新娘.JPEG" })
+        EXPECT_TRUE(FilePath::staysInside(QString::fromUtf8(inside))) << inside;
+    for (const char *outside : { "", "/a.jpg", "a/", "a//b", ".", "..", "./a", "a/./b", "a/..", "../a" })
+        EXPECT_FALSE(FilePath::staysInside(QString::fromUtf8(outside))) << outside;
+    EXPECT_FALSE(FilePath::staysInside(QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
+}

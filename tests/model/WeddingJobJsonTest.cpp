@@ -222,6 +222,37 @@ TEST(WeddingJobJson, BadDocumentsFailWholeNamingTheKeyPath)
     }
 }
 
+TEST(WeddingJobJson, PhotoPathsMustStayInsideTheProjectFolder)
+{
+    // Every path the program writes is relative and plain; a job pointing elsewhere is refused whole,
+    // naming the photo, before a delivery or a sync could write beside it.
+    const nlohmann::json good = written(richJob());
+    const std::string bad[] = { "../../../elsewhere/x.jpg", "/etc/x.jpg", "A/../../x.jpg", "A//x.jpg",
+        "./x.jpg", "A/./x.jpg", "A/", "", "..", std::string("A/x\0.jpg", 8) };
+    const char *fields[][2] = { { "photos", "path" }, { "inputs", "path" }, { "inputs", "rawCompanion" } };
+    for (const std::string &path : bad) {
+        for (const auto &[list, field] : fields) {
+            nlohmann::json document = good;
+            nlohmann::json &slot = std::string(field) == "rawCompanion" ? document[list][0][field]["path"]
+                                                                        : document[list][0][field];
+            slot = path;
+            const std::string where = std::string(list) + " " + field + " " + path;
+            try {
+                read(document);
+                ADD_FAILURE() << "read: " << where;
+            } catch (const JsonError &error) {
+                EXPECT_TRUE(error.message().contains(
+                    QStringLiteral("照片路径“%1”不在项目文件夹之内").arg(QString::fromStdString(path))))
+                    << where << ": " << error.message().toStdString();
+            }
+        }
+    }
+    // Dots inside names are plain names.
+    nlohmann::json document = good;
+    document["photos"][0]["path"] = "..A/b..c/.x.jpg";
+    EXPECT_EQ(read(document).photos[0].path, QStringLiteral("..A/b..c/.x.jpg"));
+}
+
 TEST(WeddingJobJson, TruncatedDocumentFails)
 {
     const QByteArray data = writeJobDocument(richJob());

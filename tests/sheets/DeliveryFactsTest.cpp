@@ -45,7 +45,8 @@ ExportScope rated(const QString &title)
 {
     for (const auto &[text, rating] : ExportScopeTexts::ratingEntries()) {
         if (text == title)
-            return scoped([rating](ExportScope &scope) { scope.rating = rating; });
+            // Copied by name: clang 14 (the sanitizer tree's compiler) captures no structured binding.
+            return scoped([rating = rating](ExportScope &scope) { scope.rating = rating; });
     }
     ADD_FAILURE() << "no rating entry " << title.toStdString();
     return {};
