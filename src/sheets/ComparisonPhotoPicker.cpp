@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStackedLayout>
@@ -37,8 +36,8 @@ ComparisonPhotoPicker::ComparisonPhotoPicker(
     , m_add(std::move(add))
     , m_cells(new PickerCellModel(this))
     , m_search(new QLineEdit)
-    , m_selectAll(new QPushButton(QStringLiteral("全选当前结果")))
-    , m_deselect(new QPushButton(QStringLiteral("取消勾选当前结果")))
+    , m_selectAll(new ActionButton(QStringLiteral("全选当前结果")))
+    , m_deselect(new ActionButton(QStringLiteral("取消勾选当前结果")))
     , m_grid(new PickerGrid(*m_cells, cache))
     , m_empty(plainLabel(QString(), textFont(TextStyle::body), Colors::muted()))
     , m_count(plainLabel(QString(), textFont(TextStyle::body), Colors::muted()))
@@ -50,7 +49,7 @@ ComparisonPhotoPicker::ComparisonPhotoPicker(
     m_search->setPlaceholderText(QStringLiteral("搜索项目照片"));
     m_search->setFont(textFont(TextStyle::body));
     m_search->setClearButtonEnabled(true);
-    for (QPushButton *button : { m_selectAll, m_deselect })
+    for (ActionButton *button : { m_selectAll, m_deselect })
         button->setFont(textFont(TextStyle::caption));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
@@ -83,11 +82,11 @@ ComparisonPhotoPicker::ComparisonPhotoPicker(
     column->addLayout(footer);
 
     connect(m_search, &QLineEdit::textChanged, this, &ComparisonPhotoPicker::setQuery);
-    connect(m_selectAll, &QPushButton::clicked, this, [this] {
+    connect(m_selectAll, &QAbstractButton::clicked, this, [this] {
         const QList<QString> ids = results();
         m_cells->tick(QSet<QString>(ids.begin(), ids.end()));
     });
-    connect(m_deselect, &QPushButton::clicked, this, [this] {
+    connect(m_deselect, &QAbstractButton::clicked, this, [this] {
         const QList<QString> ids = results();
         m_cells->untick(QSet<QString>(ids.begin(), ids.end()));
     });

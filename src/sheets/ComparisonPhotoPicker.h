@@ -14,7 +14,6 @@ class PickerGrid;
 class PreviewCache;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QStackedLayout;
 
 // Where the photographer picks photos of the open project to add to a comparison, shown by the comparison
@@ -49,8 +48,8 @@ public:
     QList<QString> results() const;
 
     QLineEdit *searchField() const { return m_search; }
-    QPushButton *selectAllButton() const { return m_selectAll; }
-    QPushButton *deselectButton() const { return m_deselect; }
+    ActionButton *selectAllButton() const { return m_selectAll; }
+    ActionButton *deselectButton() const { return m_deselect; }
     PickerGrid *grid() const { return m_grid; }
     PickerCellModel &cells() const { return *m_cells; }
     QLabel *emptyLabel() const { return m_empty; }
@@ -75,8 +74,8 @@ private:
     QString m_query;
     PickerCellModel *m_cells;
     QLineEdit *m_search;
-    QPushButton *m_selectAll;
-    QPushButton *m_deselect;
+    ActionButton *m_selectAll;
+    ActionButton *m_deselect;
     QStackedLayout *m_stack;
     PickerGrid *m_grid;
     QLabel *m_empty;

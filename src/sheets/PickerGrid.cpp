@@ -12,6 +12,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -166,9 +167,9 @@ QVariant PickerCellModel::data(const QModelIndex &index, int role) const
 
 PickerColumns pickerColumns(int width)
 {
-    const int count
-        = std::max(1, (width + PickerGrid::columnGap) / (PickerGrid::minimumColumn + PickerGrid::columnGap));
-    return { count, std::max(1, (width - PickerGrid::columnGap * (count - 1)) / count) };
+    const int slot = PickerGrid::minimumColumn + PickerGrid::columnGap;
+    const int count = std::max(1, width / slot);
+    return { count, std::max(1, width / count - PickerGrid::columnGap) };
 }
 
 PickerGrid::PickerGrid(PickerCellModel &model, PreviewCache &cache, QWidget *parent)
@@ -206,10 +207,13 @@ int PickerGrid::cellHeight()
     return 2 * cellPadding + thumbnailHeight + nameSpacing + QFontMetrics(nameFont()).height();
 }
 
-// Columns share the width out; the grid's cells carry the gaps on their right and bottom.
+// Columns share the width out that the list lays its cells in: the widest viewport less the scroll bar,
+// which it keeps free whether or not the bar shows. Each cell's slot carries the gaps on its right and
+// bottom.
 void PickerGrid::placeCells()
 {
-    const PickerColumns columns = pickerColumns(viewport()->width() + columnGap);
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    const PickerColumns columns = pickerColumns(maximumViewportSize().width() - scrollBar);
     setGridSize(QSize(columns.width + columnGap, cellHeight() + rowGap));
 }
 
@@ -237,8 +241,8 @@ void PickerGrid::paintEvent(QPaintEvent *event)
 
 void PickerGrid::resizeEvent(QResizeEvent *event)
 {
-    QListView::resizeEvent(event);
     placeCells();
+    QListView::resizeEvent(event);
 }
 
 void PickerGrid::mouseReleaseEvent(QMouseEvent *event)

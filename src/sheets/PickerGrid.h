@@ -55,8 +55,8 @@ private:
     QSet<QString> m_ticked;
 };
 
-// The columns of the picker's grid for a width: as many as fit at 108 or more with 7 between them, each as
-// wide as they share out (one column at least, as wide as the width).
+// The columns of the picker's grid for a width: as many as fit at 108 or more with 7 after each, each as
+// wide as they share out (one column at least).
 struct PickerColumns {
     int count = 1;
     int width = 108;
