@@ -2,8 +2,8 @@
 
 #include "gallery/ScanThumbnails.h"
 #include "shell/Colors.h"
+#include "shell/IconGrid.h"
 #include "shell/RoundedCard.h"
-#include "shell/Scrolling.h"
 #include "shell/Symbols.h"
 #include "shell/TextStyle.h"
 
@@ -165,13 +165,6 @@ QVariant PickerCellModel::data(const QModelIndex &index, int role) const
     }
 }
 
-PickerColumns pickerColumns(int width)
-{
-    const int slot = PickerGrid::minimumColumn + PickerGrid::columnGap;
-    const int count = std::max(1, width / slot);
-    return { count, std::max(1, width / count - PickerGrid::columnGap) };
-}
-
 PickerGrid::PickerGrid(PickerCellModel &model, PreviewCache &cache, QWidget *parent)
     : QListView(parent)
     , m_model(model)
@@ -180,20 +173,9 @@ PickerGrid::PickerGrid(PickerCellModel &model, PreviewCache &cache, QWidget *par
     setObjectName(QStringLiteral("compare-picker-grid"));
     setModel(&model);
     setItemDelegate(new PickerCellDelegate(model, *m_thumbnails, m_painted, this));
-    setViewMode(QListView::IconMode);
-    setFlow(QListView::LeftToRight);
-    setWrapping(true);
-    setResizeMode(QListView::Adjust);
-    setMovement(QListView::Static);
-    setUniformItemSizes(true);
+    makeIconGrid(*this);
     setSpacing(0);
-    // The selection is only set from the ticks, never by the view's own clicks.
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
-    showGroundThrough(*this);
     placeCells();
     connect(m_thumbnails, &ScanThumbnails::loaded, viewport(), qOverload<>(&QWidget::update));
     // A scroll paints only the strip it uncovers: the whole view is painted again to let go of the rest.
@@ -207,14 +189,17 @@ int PickerGrid::cellHeight()
     return 2 * cellPadding + thumbnailHeight + nameSpacing + QFontMetrics(nameFont()).height();
 }
 
-// Columns share the width out that the list lays its cells in: the widest viewport less the scroll bar,
-// which it keeps free whether or not the bar shows. Each cell's slot carries the gaps on its right and
-// bottom.
+// Columns share out the width the list lays its cells in: the widest viewport less the scroll bar, which
+// it keeps free whether or not the bar shows, and a pixel (a row reaching the edge wraps). Each cell's
+// slot carries the gaps on its right and bottom.
 void PickerGrid::placeCells()
 {
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
-    const PickerColumns columns = pickerColumns(maximumViewportSize().width() - scrollBar);
-    setGridSize(QSize(columns.width + columnGap, cellHeight() + rowGap));
+    const int width = maximumViewportSize().width() - scrollBar - 1;
+    // Rows are 8 apart, columns 7: the slot's height carries the row gap.
+    const QSize slot = iconGridSlot(width, minimumColumn, columnGap, cellHeight() + rowGap - columnGap);
+    if (slot != gridSize())
+        setGridSize(slot);
 }
 
 // The view's selection is the ticked cells: it is what assistive technology reads.

@@ -55,15 +55,8 @@ private:
     QSet<QString> m_ticked;
 };
 
-// The columns of the picker's grid for a width: as many as fit at 108 or more with 7 after each, each as
-// wide as they share out (one column at least).
-struct PickerColumns {
-    int count = 1;
-    int width = 108;
-};
-PickerColumns pickerColumns(int width);
-
-// The picker's grid: an icon-mode list of painted cells, one per result. A cell is the photo's thumbnail
+// The picker's grid: an icon-mode list of painted cells, one per result, in as many columns of 108 or more,
+// 7 apart, as fit its width (`iconGridSlot`), rows 8 apart. A cell is the photo's thumbnail
 // (100 high, as wide as the column; with the gold "checkmark.circle.fill" on black at its top-right
 // corner, 4 in, while ticked) over its name (monospaced caption, one line, cut in the middle, 3 in from
 // the sides), padded 2, inside a border of radius 5: 2 wide in gold while ticked, else 1 in `edgeColor`.

@@ -109,15 +109,6 @@ TEST_F(PickerTest, OffersTheReadablePhotosNotComparedInCaptureOrder)
     const QRect cell = m_picker->grid()->visualRect(cells.index(0));
     EXPECT_GE(cell.width(), PickerGrid::minimumColumn);
     EXPECT_EQ(m_picker->grid()->visualRect(cells.index(1)).left() - cell.right() - 1, PickerGrid::columnGap);
-
-    // Columns of 108 or more, 7 after each, as many as fit.
-    const struct {
-        int width, count, column;
-    } columns[] = { { 500, 4, 118 }, { 230, 2, 108 }, { 229, 1, 222 }, { 60, 1, 53 } };
-    for (const auto &c : columns) {
-        EXPECT_EQ(pickerColumns(c.width).count, c.count) << c.width;
-        EXPECT_EQ(pickerColumns(c.width).width, c.column) << c.width;
-    }
 }
 
 TEST_F(PickerTest, SearchesIdsAndDisplayNamesAsTheGalleryDoes)
