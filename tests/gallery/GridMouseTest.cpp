@@ -87,6 +87,7 @@ protected:
         view().setMarked(marked);
         view().setSelectionAnchor(anchor);
         view().setSelectionCursor(cursor);
+        settle(); // the pane follows the marks (the selection bar shows) before the next gesture
     }
 
     QList<QString> ids;
