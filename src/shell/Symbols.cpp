@@ -786,6 +786,34 @@ QPainterPath photoBadgeExclamation()
     return photo().subtracted(clearance).united(badge.subtracted(mark));
 }
 
+// The zoom view's hand: an open hand of four fingers and a thumb, with a stroke drawn beside it.
+QPainterPath handDraw()
+{
+    QPainterPath hand;
+    hand.addRoundedRect(QRectF(6, 8.5, 10, 9), 3.5, 3.5);
+    const double fingers[][2] = { { 6, 4.2 }, { 8.6, 2.6 }, { 11.2, 3 }, { 13.8, 4.6 } };
+    for (const auto &finger : fingers)
+        hand.addRoundedRect(QRectF(finger[0], finger[1], 2.2, 9), 1.1, 1.1);
+    QPainterPath thumb;
+    thumb.moveTo(7, 14);
+    thumb.lineTo(3.8, 10.6);
+    hand = hand.united(stroke(thumb, 2.4));
+    QPainterPath squiggle;
+    squiggle.moveTo(1.5, 18.5);
+    squiggle.quadTo(3, 16, 4.5, 18.5);
+    return hand.simplified().united(stroke(squiggle, 1.3));
+}
+
+// The zoom view's loupe: a magnifying glass cut out of a filled circle.
+QPainterPath magnifyingGlassCircle()
+{
+    QPainterPath glass;
+    glass.addEllipse(QPointF(8.8, 8.8), 3.6, 3.6);
+    glass.moveTo(11.5, 11.5);
+    glass.lineTo(14.4, 14.4);
+    return circle().subtracted(stroke(glass, 1.9));
+}
+
 const QHash<QString, std::function<QPainterPath()>> &shapes()
 {
     static const QHash<QString, std::function<QPainterPath()>> table {
@@ -855,6 +883,8 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("arrow.up.left.and.arrow.down.right"), arrowsOutward },
         { QStringLiteral("viewfinder.circle"), viewfinderCircle },
         { QStringLiteral("tag"), tag },
+        { QStringLiteral("hand.draw"), handDraw },
+        { QStringLiteral("magnifyingglass.circle"), magnifyingGlassCircle },
     };
     return table;
 }
