@@ -786,22 +786,26 @@ QPainterPath photoBadgeExclamation()
     return photo().subtracted(clearance).united(badge.subtracted(mark));
 }
 
-// The zoom view's hand: an open hand of four fingers and a thumb, with a stroke drawn beside it.
+// The zoom view's hand: a hand pointing up, as it drags the picture, with a stroke drawn beside it.
 QPainterPath handDraw()
 {
     QPainterPath hand;
-    hand.addRoundedRect(QRectF(6, 8.5, 10, 9), 3.5, 3.5);
-    const double fingers[][2] = { { 6, 4.2 }, { 8.6, 2.6 }, { 11.2, 3 }, { 13.8, 4.6 } };
-    for (const auto &finger : fingers)
-        hand.addRoundedRect(QRectF(finger[0], finger[1], 2.2, 9), 1.1, 1.1);
+    hand.addRoundedRect(QRectF(8.6, 1.5, 3.4, 10), 1.7, 1.7);
+    hand.addRoundedRect(QRectF(6.5, 8.5, 10.5, 9.5), 3.2, 3.2);
     QPainterPath thumb;
-    thumb.moveTo(7, 14);
-    thumb.lineTo(3.8, 10.6);
-    hand = hand.united(stroke(thumb, 2.4));
+    thumb.moveTo(7.6, 13.2);
+    thumb.lineTo(4.4, 10.2);
+    hand = hand.united(stroke(thumb, 2.8));
+    // The folded fingers, told apart by two short cuts.
+    QPainterPath cuts;
+    cuts.moveTo(13.2, 8.8);
+    cuts.lineTo(13.2, 11.4);
+    cuts.moveTo(15.4, 9.4);
+    cuts.lineTo(15.4, 11.4);
     QPainterPath squiggle;
     squiggle.moveTo(1.5, 18.5);
-    squiggle.quadTo(3, 16, 4.5, 18.5);
-    return hand.simplified().united(stroke(squiggle, 1.3));
+    squiggle.quadTo(3, 15.5, 4.8, 18.5);
+    return hand.simplified().subtracted(stroke(cuts, 0.9)).united(stroke(squiggle, 1.4));
 }
 
 // The zoom view's loupe: a magnifying glass cut out of a filled circle.
