@@ -75,15 +75,6 @@ void clear(QHBoxLayout &row)
     }
 }
 
-// The photo's colour label in the job, if any.
-std::optional<FinderColor> colorOf(const WeddingJob &job, const QString &id)
-{
-    if (!job.finderColors)
-        return std::nullopt;
-    const auto color = job.finderColors->find(id);
-    return color == job.finderColors->end() ? std::nullopt : std::optional(color->second);
-}
-
 // Whether the photographer's decision for the photo is to exclude it.
 bool decidedToExclude(const std::optional<WeddingJob> &job, const QString &id)
 {
