@@ -17,7 +17,6 @@
 namespace {
 
 constexpr double sectionPaddingY = 6;
-constexpr double focusWidth = 2;
 
 QFont sectionFont()
 {
@@ -100,14 +99,8 @@ void TimelineRowDelegate::paint(
     }
 
     // The current row of a focused list is outlined all round, across its cells.
-    if (row.kind != TimelineRow::Kind::section && view->hasFocus()
-        && view->currentIndex().row() == index.row()) {
-        painter->setPen(QPen(Colors::focusRing(), focusWidth));
-        painter->setBrush(Qt::NoBrush);
-        const double inset = focusWidth / 2;
-        painter->drawRoundedRect(
-            QRectF(RowTable::rowRect(view, index)).adjusted(inset, inset, -inset, -inset), 4, 4);
-    }
+    if (row.kind != TimelineRow::Kind::section)
+        RowTable::paintFocusRing(*painter, view, index, QRectF(RowTable::rowRect(view, index)));
     painter->restore();
 }
 
