@@ -17,6 +17,7 @@ QList<ScreenState> screenStates()
     states += gallerySheetStates();
     states += zoomCanvasStates();
     states += comparisonStates();
+    states += zoomViewStates();
     states += inspectorStates();
     states += fillStates();
     states += timelineStates();
