@@ -12,7 +12,7 @@
 //   repainted after each;
 // - "wheel" and "wheel p95": the same for 300 wheel steps about the pointer, from 100 % up to 8 ×, down to
 //   the fit and up again, 50 notches each way; "wheel above 100%" and "wheel below 100%" split them by the
-//   scale they end at (at device ratio 1, 100 % is 8 ×, so every step but those at 8 lies below);
+//   scale they end at (at device ratio 1 and in these panes 100 % lies beyond 8 ×: every step is below);
 // then "rss", VmRSS and VmHWM in MiB. Runs offscreen unless QT_QPA_PLATFORM names a platform (QT_SCALE_FACTOR
 // 2 gives a device ratio of 2); hold it to N cores with taskset for figures that compare.
 
