@@ -1,4 +1,5 @@
 #include "GalleryFixture.h"
+#include "ScopedLocale.h"
 
 #include "gallery/BatchNotice.h"
 #include "gallery/ColorMenu.h"
@@ -74,15 +75,6 @@ void reviewLater(WeddingJob &job, int n)
     proposal.technicalIssues = QList<TechnicalIssue> { TechnicalIssue::eyes };
 }
 
-class LocaleGuard {
-public:
-    explicit LocaleGuard(const QLocale &locale) { QLocale::setDefault(locale); }
-    ~LocaleGuard() { QLocale::setDefault(m_before); }
-
-private:
-    QLocale m_before;
-};
-
 TEST(GalleryPaneTexts, TheTitleTakesTheTopicThenTheIssueThenTheStatus)
 {
     const struct {
@@ -146,7 +138,7 @@ TEST(GalleryPaneTexts, TheStatusLineCountsWhatTheGalleryShows)
 // the search leaves out is no longer counted.
 TEST_F(GalleryPaneTest, TheHeaderFollowsTheFiltersAndTheList)
 {
-    const LocaleGuard english(QLocale(QLocale::English, QLocale::UnitedStates));
+    const ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     WeddingJob job = handJob(9);
     for (int n : { 1, 2 })
         (*job.plan)[id(n)].state = ProposalState::review;
