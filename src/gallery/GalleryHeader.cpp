@@ -103,12 +103,16 @@ void GalleryHeader::refresh(const GallerySections &gallery)
     m_color->setTitle(colorTitle(desk.colorFilter()));
     m_color->setColor(desk.colorFilter());
     m_rating->setTitle(GalleryPaneTexts::ratingTitle(desk.minimumRating()));
+    showMarks(!gallery.ids.isEmpty());
+}
 
+void GalleryHeader::showMarks(bool listed)
+{
     const qsizetype marked = m_view.marked().size();
     m_selectAll->setText(GalleryPaneTexts::selectAllTitle(marked));
     m_selectAll->setToolTip(GalleryPaneTexts::selectAllToolTip(marked));
     m_selectAll->setProminent(marked > 0);
-    m_selectAll->setEnabled(marked > 0 || !gallery.ids.isEmpty());
+    m_selectAll->setEnabled(marked > 0 || listed);
 }
 
 // The field's keyboard focus is the window's `searchFocused`, both ways.

@@ -32,6 +32,8 @@ public:
 
     // Shows the workspace's filters and `gallery`, what the grid shows now.
     void refresh(const GallerySections &gallery);
+    // Shows the window's marks alone: the select-all button, for a list that is empty or not.
+    void showMarks(bool listed);
 
     QLabel *title() const { return m_title; }
     LinesLabel *statusLine() const { return m_status; }

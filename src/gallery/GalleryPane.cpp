@@ -78,9 +78,10 @@ GalleryPane::GalleryPane(MainView &view, RevealItem reveal, QWidget *parent)
     const auto later = [this] { m_update.request(); };
     Desk &desk = view.desk();
     connect(&desk, &Desk::replacementNoticeChanged, this, later);
-    for (auto changed : { &MainView::markedChanged, &MainView::batchNoticeChanged,
-             &MainView::thumbnailWidthChanged, &MainView::burstThumbnailWidthChanged })
+    for (auto changed : { &MainView::batchNoticeChanged, &MainView::thumbnailWidthChanged,
+             &MainView::burstThumbnailWidthChanged })
         connect(&view, changed, this, later);
+    connect(&view, &MainView::markedChanged, this, &GalleryPane::followMarks);
     watchGalleryInput(*this, view, [this] { return galleryIDs(); });
     follow();
 }
@@ -91,7 +92,13 @@ void GalleryPane::setSelectionBar(QWidget *bar)
     m_bar = bar;
     if (bar)
         m_barRow->layout()->addWidget(bar);
-    m_update.request();
+    followMarks();
+}
+
+void GalleryPane::followMarks()
+{
+    m_header->showMarks(!m_grid->gallery().ids.isEmpty());
+    m_barRow->setVisible(m_bar && !m_view.marked().isEmpty());
 }
 
 QList<QString> GalleryPane::galleryIDs()
@@ -107,7 +114,7 @@ void GalleryPane::follow()
     m_header->refresh(gallery);
     m_batchNotice->setNotice(m_view.batchNotice());
     m_filterRow->refresh(gallery);
-    m_barRow->setVisible(m_bar && !m_view.marked().isEmpty());
+    followMarks();
 
     const std::optional<QString> &notice = desk.replacementNotice();
     m_feedback->setMessage(notice.value_or(QString()));

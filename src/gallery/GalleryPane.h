@@ -48,6 +48,8 @@ public:
 
 private:
     void follow();
+    // What the marks alone change: the select-all button and the selection bar's row.
+    void followMarks();
     // The gallery list as it stands now, after any change of this turn.
     QList<QString> galleryIDs();
 
