@@ -8,6 +8,7 @@
 #include "gallery/GalleryHeader.h"
 #include "gallery/GalleryKeys.h"
 #include "gallery/ReplacementFeedback.h"
+#include "gallery/SelectionBar.h"
 #include "imaging/GalleryViewport.h"
 #include "shell/GalleryFilterChips.h"
 #include "shell/MainView.h"
@@ -19,14 +20,13 @@
 namespace {
 
 // A row of the pane around one widget, inset 22 at the sides and `below` under it.
-QWidget *insetRow(QWidget *content, int below, int spacing = 0)
+QWidget *insetRow(QWidget *content, int below)
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(22, 0, 22, below);
-    layout->setSpacing(spacing);
-    if (content)
-        layout->addWidget(content);
+    layout->setSpacing(0);
+    layout->addWidget(content);
     return row;
 }
 
@@ -41,13 +41,12 @@ bool suggestsComparisons(GalleryStatus filter)
 GalleryPane::GalleryPane(MainView &view, RevealItem reveal, QWidget *parent)
     : QWidget(parent)
     , m_view(view)
-    , m_reveal(std::move(reveal))
-    , m_grid(new GalleryGrid(view))
+    , m_bar(new SelectionBar(view))
+    , m_grid(new GalleryGrid(view, std::move(reveal)))
     , m_empty(new EmptyState(view.desk()))
     , m_header(new GalleryHeader(view, [this] { return galleryIDs(); }))
     , m_batchNotice(new BatchNotice)
     , m_filterRow(new GalleryFilterRow(view, [this] { return galleryIDs(); }))
-    , m_barRow(insetRow(nullptr, 12, 10))
     , m_feedback(new ReplacementFeedback(QString(), [&desk = view.desk()] { desk.undoReviewEdit(); }))
     , m_feedbackRow(insetRow(m_feedback, 8))
     , m_suggestions(new ComparisonSuggestions(view))
@@ -56,23 +55,19 @@ GalleryPane::GalleryPane(MainView &view, RevealItem reveal, QWidget *parent)
     , m_update(this, [this] { follow(); })
 {
     setObjectName(QStringLiteral("gallery-pane"));
-    m_barRow->setObjectName(QStringLiteral("selection-bar-row"));
-    m_barRow->hide();
     static_cast<QHBoxLayout *>(m_suggestionsRow->layout())->addStretch(1);
-
-    auto *content = new QWidget;
-    content->setLayout(m_stack);
-    m_stack->setContentsMargins(0, 0, 0, 0);
-    m_stack->addWidget(m_grid);
-    m_stack->addWidget(m_empty);
 
     auto *rows = new QVBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     for (QWidget *row : { static_cast<QWidget *>(m_header), static_cast<QWidget *>(m_batchNotice),
-             static_cast<QWidget *>(m_filterRow), m_barRow, m_feedbackRow, m_suggestionsRow })
+             static_cast<QWidget *>(m_filterRow), static_cast<QWidget *>(m_bar), m_feedbackRow,
+             m_suggestionsRow })
         rows->addWidget(row);
-    rows->addWidget(content, 1);
+    rows->addLayout(m_stack, 1);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(m_grid);
+    m_stack->addWidget(m_empty);
 
     connect(m_grid, &GalleryGrid::refreshed, this, &GalleryPane::follow);
     const auto later = [this] { m_update.request(); };
@@ -86,19 +81,9 @@ GalleryPane::GalleryPane(MainView &view, RevealItem reveal, QWidget *parent)
     follow();
 }
 
-void GalleryPane::setSelectionBar(QWidget *bar)
-{
-    delete m_bar;
-    m_bar = bar;
-    if (bar)
-        m_barRow->layout()->addWidget(bar);
-    followMarks();
-}
-
 void GalleryPane::followMarks()
 {
     m_header->showMarks(!m_grid->gallery().ids.isEmpty());
-    m_barRow->setVisible(m_bar && !m_view.marked().isEmpty());
 }
 
 QList<QString> GalleryPane::galleryIDs()

@@ -14,6 +14,7 @@ class GalleryHeader;
 class MainView;
 class QStackedLayout;
 class ReplacementFeedback;
+class SelectionBar;
 
 // The review page's gallery pane, top to bottom: the header row (title, status line, search, colour and
 // star filters, select-all), the notice of the last batch edit while there is one, the filter row (chips,
@@ -37,31 +38,24 @@ public:
     GalleryHeader *header() const { return m_header; }
     BatchNotice *batchNotice() const { return m_batchNotice; }
     GalleryFilterRow *filterRow() const { return m_filterRow; }
-    // The row the selection bar stands in (inset 22 at the sides, 12 below), shown while photos are
-    // marked and a bar was placed.
-    QWidget *selectionBarRow() const { return m_barRow; }
+    SelectionBar *selectionBar() const { return m_bar; }
     ReplacementFeedback *replacementFeedback() const { return m_feedback; }
     ComparisonSuggestions *comparisonSuggestions() const { return m_suggestions; }
 
-    // Places the selection bar, which works on the gallery list; the pane owns it from then on.
-    void setSelectionBar(QWidget *bar);
-
 private:
     void follow();
-    // What the marks alone change: the select-all button and the selection bar's row.
+    // What the marks alone change: the select-all button.
     void followMarks();
     // The gallery list as it stands now, after any change of this turn.
     QList<QString> galleryIDs();
 
     MainView &m_view;
-    RevealItem m_reveal;
+    SelectionBar *m_bar;
     GalleryGrid *m_grid;
     EmptyState *m_empty;
     GalleryHeader *m_header;
     BatchNotice *m_batchNotice;
     GalleryFilterRow *m_filterRow;
-    QWidget *m_barRow;
-    QWidget *m_bar = nullptr;
     ReplacementFeedback *m_feedback;
     QWidget *m_feedbackRow;
     ComparisonSuggestions *m_suggestions;

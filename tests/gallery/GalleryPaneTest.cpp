@@ -10,6 +10,7 @@
 #include "gallery/GalleryPane.h"
 #include "gallery/GalleryPaneTexts.h"
 #include "gallery/ReplacementFeedback.h"
+#include "gallery/SelectionBar.h"
 #include "shell/ActionButton.h"
 #include "shell/LinesLabel.h"
 #include "shell/MainView.h"
@@ -501,24 +502,7 @@ TEST_F(GalleryPaneTest, SuggestedComparisonsOpenTheGroup)
     EXPECT_FALSE(suggestions->isVisible()); // one of the pair is not listed
 }
 
-// The selection bar's place: shown while photos are marked, once a bar stands in it.
-TEST_F(GalleryPaneTest, TheSelectionBarRowShowsWhilePhotosAreMarked)
-{
-    openJob(handJob(6));
-    QWidget *row = pane()->selectionBarRow();
-    view().setMarked({ id(1) });
-    settle();
-    EXPECT_FALSE(row->isVisible()); // no bar placed
-    auto *bar = new QLabel(QStringLiteral("bar"));
-    pane()->setSelectionBar(bar);
-    settle();
-    EXPECT_TRUE(bar->isVisible());
-    view().clearSelection();
-    settle();
-    EXPECT_FALSE(row->isVisible());
-}
-
-// The rows stack in their order above the grid, at the pane's insets.
+// The rows stack in their order above the grid, the selection bar among them, at the pane's insets.
 TEST_F(GalleryPaneTest, TheRowsStandInOrderAboveTheGrid)
 {
     WeddingJob job = handJob(6);
@@ -529,9 +513,10 @@ TEST_F(GalleryPaneTest, TheRowsStandInOrderAboveTheGrid)
     desk().choices({ id(2) }, ManualChoice::exclude);
     desk().replace(id(1), id(2), QList<QString> { id(1), id(2) });
     view().setBatchNotice(QStringLiteral("已批量保留 2 张"));
+    view().setMarked({ id(3) });
     settle();
     const QList<QWidget *> rows { pane()->header(), pane()->batchNotice(), pane()->filterRow(),
-        pane()->replacementFeedback(), pane()->comparisonSuggestions(), grid() };
+        pane()->selectionBar(), pane()->replacementFeedback(), pane()->comparisonSuggestions(), grid() };
     for (qsizetype i = 1; i < rows.size(); ++i) {
         ASSERT_TRUE(rows[i]->isVisible()) << i;
         EXPECT_LE(rows[i - 1]->mapTo(pane(), rows[i - 1]->rect().bottomLeft()).y(),
