@@ -63,6 +63,9 @@ GalleryHeader::GalleryHeader(MainView &view, std::function<QList<QString>()> ids
     m_search->setAccessibleName(QStringLiteral("搜索文件名"));
     m_search->setFont(textFont(TextStyle::body));
     m_search->setFixedWidth(searchWidth);
+    // The field takes the keyboard only when asked (a click, Ctrl+F): never as the window's first focus or
+    // the next stop after a hidden control, which would leave the grid's keys typing into the search.
+    m_search->setFocusPolicy(Qt::ClickFocus);
     m_search->installEventFilter(this);
 
     auto *row = new QHBoxLayout(this);

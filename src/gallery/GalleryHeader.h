@@ -16,7 +16,8 @@ class QLineEdit;
 struct GallerySections;
 
 // The gallery pane's top row: the title over the status line, then at the trailing end the file-name
-// search (on the workspace's query, its keyboard focus the window's `searchFocused`), the colour-label
+// search (on the workspace's query, its keyboard focus the window's `searchFocused`; it takes the keyboard
+// only on a click or when `searchFocused` is set), the colour-label
 // filter, the star filter and the select-all button, which selects every readable photo of the gallery
 // list or clears the selection.
 //

@@ -18,6 +18,7 @@
 #include "shell/MenuButton.h"
 #include "workspace/Desk.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -213,13 +214,31 @@ TEST_F(GalleryPaneTest, SelectAllMarksTheReadableListThenClears)
     EXPECT_EQ(button->text(), QStringLiteral("全选"));
 }
 
-// The search edits the workspace's query and its keyboard focus is the window's search focus.
+// The search edits the workspace's query and its keyboard focus is the window's search focus. It never
+// takes the keyboard by itself: opening the project leaves the keys to the grid.
 TEST_F(GalleryPaneTest, TheSearchEditsTheQueryAndFollowsSearchFocus)
 {
-    openJob(handJob(6));
     view().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view()));
+    openJob(handJob(6));
+    view().setGuidePage(std::nullopt);
+    settle();
     QLineEdit *search = pane()->header()->search();
+    EXPECT_FALSE(search->hasFocus());
+    EXPECT_FALSE(view().searchFocused());
+    QTest::simulateEvent(
+        view().windowHandle(), true, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"), false);
+    QTest::simulateEvent(
+        view().windowHandle(), false, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"), false);
+    EXPECT_EQ(view().marked().size(), 6);
+    view().clearSelection();
+    // Focus moving on through the window (Tab, or a focused control hidden) passes the field by.
+    for (int i = 0; i < 80 && QApplication::focusWidget(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), search) << i;
+    }
+    EXPECT_FALSE(view().searchFocused());
+
     EXPECT_EQ(search->placeholderText(), QStringLiteral("搜索文件名"));
     EXPECT_EQ(search->width(), GalleryHeader::searchWidth);
 
