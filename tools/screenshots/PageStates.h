@@ -15,6 +15,7 @@ QList<ScreenState> galleryStates();
 QList<ScreenState> gallerySheetStates();
 QList<ScreenState> galleryPaneStates();
 QList<ScreenState> zoomCanvasStates();
+QList<ScreenState> comparisonStates();
 QList<ScreenState> zoomViewStates();
 QList<ScreenState> inspectorStates();
 QList<ScreenState> fillStates();

@@ -17,6 +17,7 @@ QList<ScreenState> screenStates()
     states += gallerySheetStates();
     states += galleryPaneStates();
     states += zoomCanvasStates();
+    states += comparisonStates();
     states += zoomViewStates();
     states += inspectorStates();
     states += fillStates();
