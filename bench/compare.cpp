@@ -10,7 +10,9 @@
 //   originals, from the disk cache, and from the memory cache;
 // - "pan" and "pan p95": the median and 95th percentile of 300 steps of the overview map, both panes
 //   repainted after each;
-// - "wheel" and "wheel p95": the same for 300 wheel steps about the pointer at 100 % and above;
+// - "wheel" and "wheel p95": the same for 300 wheel steps about the pointer, from 100 % up to 8 ×, down to
+//   the fit and up again, 50 notches each way; "wheel above 100%" and "wheel below 100%" split them by the
+//   scale they end at (at device ratio 1 and in these panes 100 % lies beyond 8 ×: every step is below);
 // then "rss", VmRSS and VmHWM in MiB. Runs offscreen unless QT_QPA_PLATFORM names a platform (QT_SCALE_FACTOR
 // 2 gives a device ratio of 2); hold it to N cores with taskset for figures that compare.
 
@@ -191,7 +193,7 @@ int main(int argc, char **argv)
         fromMemory = sharp(panes, sync);
         cache.waitForRenders();
     }
-    std::vector<double> pans, wheels;
+    std::vector<double> pans, wheels, wheelsAbove, wheelsBelow;
     {
         // A cache of its own with the same disk: the details come from the disk files the first wrote.
         PreviewCache cache(disk, decode);
@@ -221,13 +223,16 @@ int main(int argc, char **argv)
         QMouseEvent hover(QEvent::MouseMove, pointer, panes.left->canvas()->mapToGlobal(pointer),
             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(panes.left->canvas(), &hover);
+        const double pixelForPixel = fullSize(*panes.left, longSide(PreviewSize::detail));
         for (int i = 0; i < steps; ++i) {
-            // Up to 8 and back down to 100 %, one notch at a time.
+            // Up to 8 and back down to the fit, one notch at a time.
             const int angle = (i / 50) % 2 == 0 ? 120 : -120;
             wheels.push_back(onceMs([&] {
                 wheel(panes, pointer, angle);
                 panes.repaint();
             }));
+            (panes.left->state().scale() > pixelForPixel ? wheelsAbove : wheelsBelow)
+                .push_back(wheels.back());
         }
         cache.waitForRenders();
     }
@@ -238,6 +243,9 @@ int main(int argc, char **argv)
     report("sharp 100% memory", fromMemory);
     reportSpread("pan", pans);
     reportSpread("wheel", wheels);
+    if (!wheelsAbove.empty())
+        reportSpread("wheel above 100%", wheelsAbove);
+    reportSpread("wheel below 100%", wheelsBelow);
     const ProcessMemory memory = processMemory();
     std::printf("rss\t%.1f MiB (peak %.1f MiB)\n", memory.residentMiB, memory.peakMiB);
     return 0;
