@@ -12,6 +12,7 @@
 #include "shell/PlainLabel.h"
 #include "shell/RoundedCard.h"
 #include "shell/Sheet.h"
+#include "shell/SheetHeight.h"
 #include "shell/SheetLook.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -72,7 +74,10 @@ QWidget *photoPicker(ComparisonState &state)
     return picker;
 }
 
-// The dialog the sheet lives in: Escape goes to the sheet, which may only leave picking.
+// The dialog the sheet lives in: Escape goes to the sheet, which may only leave picking. The sheet has its
+// full size wherever the window it stands over has room for it; over a smaller window (the window may be
+// narrower than the sheet) it keeps a margin inside the window, as the other sheets do, and its panes
+// give up the room.
 class ComparisonDialog : public QDialog {
 public:
     ComparisonDialog(Desk &desk, const PhotoComparison &comparison,
@@ -99,8 +104,38 @@ protected:
         QDialog::keyPressEvent(event);
     }
 
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
+        if (window != m_window) {
+            if (m_window)
+                m_window->removeEventFilter(this);
+            m_window = window;
+            if (window)
+                window->installEventFilter(this);
+        }
+        fit();
+        QDialog::showEvent(event);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Resize)
+            fit();
+        return QDialog::eventFilter(watched, event);
+    }
+
 private:
+    void fit()
+    {
+        QSize size = PhotoCompareSheet::sheetSize;
+        if (m_window)
+            size = size.boundedTo(m_window->size() - 2 * QSize(SheetHeight::margin, SheetHeight::margin));
+        setFixedSize(size.expandedTo(m_sheet->minimumSizeHint()));
+    }
+
     PhotoCompareSheet *m_sheet;
+    QPointer<QWidget> m_window;
 };
 
 } // namespace
@@ -112,7 +147,7 @@ PhotoCompareSheet::PhotoCompareSheet(Desk &desk, PhotoComparison comparison,
     , m_dismiss(std::move(close))
 {
     setObjectName(QStringLiteral("photo-compare"));
-    setFixedSize(sheetSize);
+    resize(sheetSize);
     paintAsSheet(*this);
 
     auto *stack = new QVBoxLayout(this);

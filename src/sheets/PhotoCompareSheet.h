@@ -31,7 +31,7 @@ class ReplacementFeedback;
 //
 // `close` is what "关闭" and Escape call; while picking, Escape only leaves picking (`escape`).
 //
-// 1060 × 650 on `panel`.
+// 1060 × 650 on `panel` (its dialog keeps within a smaller window, `comparisonDialog`).
 //
 // Thread contract: main thread.
 class PhotoCompareSheet : public QWidget {
@@ -95,7 +95,8 @@ private:
 };
 
 // The comparison sheet in a dialog of its own, window-modal over `parent` when one is given (else over
-// whatever window the caller sets it on). Its owner deletes it.
+// whatever window the caller sets it on): `sheetSize`, or less over a window too small for it, keeping
+// `SheetHeight::margin` inside the window. Its owner deletes it.
 QDialog *comparisonDialog(Desk &desk, const PhotoComparison &comparison,
     std::optional<RetainedPairNavigation> pairNavigation = std::nullopt, QWidget *parent = nullptr);
 

@@ -17,6 +17,7 @@ QList<ScreenState> zoomCanvasStates();
 QList<ScreenState> inspectorStates();
 QList<ScreenState> fillStates();
 QList<ScreenState> timelineStates();
+QList<ScreenState> compareStates();
 QList<ScreenState> rescreenStates();
 QList<ScreenState> deliveryStates();
 QList<ScreenState> publishStates();

@@ -19,6 +19,7 @@ QList<ScreenState> screenStates()
     states += inspectorStates();
     states += fillStates();
     states += timelineStates();
+    states += compareStates();
     states += rescreenStates();
     states += deliveryStates();
     states += publishStates();
