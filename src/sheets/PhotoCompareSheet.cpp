@@ -14,6 +14,7 @@
 #include "shell/Sheet.h"
 #include "shell/SheetHeight.h"
 #include "shell/SheetLook.h"
+#include "shell/SheetWindow.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
 
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -92,6 +92,7 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_sheet);
         setFixedSize(PhotoCompareSheet::sheetSize);
+        m_window = new SheetWindow(*this, [this] { fit(); });
     }
 
 protected:
@@ -104,38 +105,17 @@ protected:
         QDialog::keyPressEvent(event);
     }
 
-    void showEvent(QShowEvent *event) override
-    {
-        QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
-        if (window != m_window) {
-            if (m_window)
-                m_window->removeEventFilter(this);
-            m_window = window;
-            if (window)
-                window->installEventFilter(this);
-        }
-        fit();
-        QDialog::showEvent(event);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_window && event->type() == QEvent::Resize)
-            fit();
-        return QDialog::eventFilter(watched, event);
-    }
-
 private:
     void fit()
     {
         QSize size = PhotoCompareSheet::sheetSize;
-        if (m_window)
-            size = size.boundedTo(m_window->size() - 2 * QSize(SheetHeight::margin, SheetHeight::margin));
+        if (const QWidget *window = m_window->window())
+            size = size.boundedTo(window->size() - 2 * QSize(SheetHeight::margin, SheetHeight::margin));
         setFixedSize(size.expandedTo(m_sheet->minimumSizeHint()));
     }
 
     PhotoCompareSheet *m_sheet;
-    QPointer<QWidget> m_window;
+    SheetWindow *m_window;
 };
 
 } // namespace

@@ -380,6 +380,13 @@ TEST_F(PhotoCompareSheetTest, TheWindowOpensTheComparisonAndClosingClearsIt)
         auto *compare = view.findChild<PhotoCompareSheet *>();
         ASSERT_TRUE(compare && compare->isVisible());
         EXPECT_EQ(compare->countLabel()->text(), "对比中 2 张");
+        // Its full size over a window with room for it; within a smaller one, 24 in from its edges.
+        view.resize(1200, 820);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(compare->window()->size(), QSize(1060, 650));
+        view.resize(980, 690);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(compare->window()->size(), QSize(932, 642));
         if (byKey)
             QTest::keyClick(compare->window(), Qt::Key_Escape);
         else
