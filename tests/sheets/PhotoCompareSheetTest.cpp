@@ -14,6 +14,7 @@
 #include "workspace/DeskRoute.h"
 
 #include "ComparisonFixture.h"
+#include "ScannedShoot.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -333,6 +334,27 @@ TEST_F(PhotoCompareSheetTest, TheDecisionsFollowTheKeptStatesAtOnce)
     bar.swapButton()->click();
     EXPECT_EQ(desk().statusByID.value(id(1)), GalleryStatus::keep);
     EXPECT_EQ(desk().statusByID.value(id(3)), GalleryStatus::exclude);
+}
+
+TEST_F(PhotoCompareSheetTest, ThePortraitAndItsClosedEyedCopyTellTheirEyesApart)
+{
+    const Shoot::Scanned &shoot = Shoot::portraits();
+    store({ shoot.job });
+    Desk desk(probe.services());
+    desk.navigate(DeskRoute::projectPage(shoot.job.id));
+    PhotoComparison comparison(Shoot::openEyes);
+    comparison.append({ Shoot::closedEyes });
+    PhotoCompareSheet compare(desk, comparison, std::nullopt, {});
+    compare.show();
+    EXPECT_EQ(compare.captionLabel()->text(),
+        "时间未知 · 左 1 位主要人物中 1 位可见睁眼 · 右 1 位主要人物中 0 位可见睁眼");
+
+    ASSERT_TRUE(compare.mainPersonButton()->isVisibleTo(&compare));
+    compare.mainPersonButton()->click();
+    EXPECT_EQ(compare.leftPane()->faceMenu()->text(), "从左第 1 人 · 可见睁眼");
+    EXPECT_EQ(compare.rightPane()->faceMenu()->text(), "从左第 1 人 · 疑似闭眼")
+        << "the same person, found by place in the copy";
+    EXPECT_GT(compare.state().scale(), 2.0);
 }
 
 TEST_F(PhotoCompareSheetTest, EscapeClosesExceptWhilePicking)
