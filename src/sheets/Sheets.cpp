@@ -10,12 +10,14 @@
 #include "sheets/QuickFocusInspectorSheet.h"
 #include "sheets/RescreenSheet.h"
 #include "sheets/SyncBrXMPSheet.h"
+#include "sheets/ZoomView.h"
 #include "shell/MainView.h"
 #include "shell/Sheet.h"
 #include "shell/SheetCallbacks.h"
+#include "shell/SheetHost.h"
 #include "shell/WorkArea.h"
 
-void installSheets(MainView &view, RevealItem)
+void installSheets(MainView &view, RevealItem reveal)
 {
     WorkArea &area = view.workArea();
     // The changes sheet, also when the delivery sheet opens it over itself, opens its comparisons over
@@ -49,5 +51,8 @@ void installSheets(MainView &view, RevealItem)
     area.setSheetFactory(Sheet::fill, [](MainView &view) {
         return new FillSheet(
             view.desk(), view.fillRequest().value_or(FillRequest {}), PreviewCache::shared());
+    });
+    area.sheetHost().setZoomFactory([reveal](MainView &view, const SheetHost::ZoomLaunch &launch) {
+        return new ZoomView(view.desk(), launch, PreviewCache::shared(), reveal);
     });
 }
