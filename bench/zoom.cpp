@@ -8,12 +8,14 @@
 // "paint 100%" (one detail pixel per screen pixel), "paint loupe" (at scale 1 with the loupe following the
 // pointer across the image), "wheel sweep" (scale 1 to 8 in 40 trackpad wheel events, each painted); then
 // "canvas bytes", what the canvas keeps of its own (the overview map's thumbnail, the loupe's shadow).
-// Given FOLDER, the zoom view's figures over that folder follow (zoom_view.cpp). Runs offscreen unless
-// QT_QPA_PLATFORM names a platform; hold it to one core with taskset for figures that compare.
+// Given FOLDER, the zoom view's figures over that folder follow (zoom_view.cpp), then the focus
+// inspector's on the same originals (zoom_inspect.cpp). Runs offscreen unless QT_QPA_PLATFORM names a
+// platform; hold it to one core with taskset for figures that compare.
 
 #include "CommandLine.h"
 #include "StepTiming.h"
 #include "WindowBench.h"
+#include "ZoomInspectBench.h"
 #include "ZoomViewBench.h"
 #include "sheets/ZoomCanvas.h"
 #include "sheets/ZoomGeometry.h"
@@ -135,5 +137,9 @@ int main(int argc, char **argv)
     std::printf("canvas bytes\t%lld bytes\n", static_cast<long long>(canvas.heldBytes()));
     if (state.scale() != ZoomGeometry::maximumScale)
         return 1;
-    return read->positional.isEmpty() ? 0 : zoomViewFigures(read->positional[0]);
+    if (read->positional.isEmpty())
+        return 0;
+    if (const int status = zoomViewFigures(read->positional.first()); status != 0)
+        return status;
+    return benchInspector(read->positional.first());
 }

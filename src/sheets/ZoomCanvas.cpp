@@ -27,9 +27,6 @@ namespace {
 constexpr int spinnerSide = 16;
 constexpr double faceLine = 1.5;
 
-const QString loadingText = QStringLiteral("正在读取预览");
-const QString failedText = QStringLiteral("原文件暂不可用。");
-
 double distance(QPointF t)
 {
     return std::hypot(t.x(), t.y());
@@ -45,7 +42,7 @@ ZoomCanvas::ZoomCanvas(ZoomState &state, QWidget *parent)
     , m_loupe(new LocalLoupe(this))
     , m_placeholder(new QWidget(this))
     , m_spinner(new Spinner(spinnerSide))
-    , m_placeholderText(plainLabel(loadingText, textFont(TextStyle::body), Colors::muted()))
+    , m_placeholderText(plainLabel(m_loadingText, textFont(TextStyle::body), Colors::muted()))
 {
     setObjectName(QStringLiteral("photo-preview-canvas"));
     setAccessibleName(QStringLiteral("照片预览画布"));
@@ -64,6 +61,8 @@ ZoomCanvas::ZoomCanvas(ZoomState &state, QWidget *parent)
 
     m_navigator->hide();
     m_navigator->setMove([this](QPointF p) {
+        if (m_state.steering().jump)
+            return m_state.steering().jump(p);
         const ZoomGeometry::Layout layout = m_state.layout();
         m_state.setPan(ZoomGeometry::navigatorPan(p, layout.displayed, layout.limit));
     });
@@ -106,6 +105,13 @@ const QImage *ZoomCanvas::paintedBitmap() const
     return fitIsSharpEnough ? &*fit : shown;
 }
 
+void ZoomCanvas::setPlaceholderTexts(const QString &loading, const QString &failed)
+{
+    m_loadingText = loading;
+    m_failedText = failed;
+    follow();
+}
+
 qsizetype ZoomCanvas::heldBytes() const
 {
     return m_navigator->heldBytes() + m_loupe->heldBytes();
@@ -132,7 +138,9 @@ void ZoomCanvas::follow()
     m_placeholder->setVisible(!showing);
     if (!showing) {
         m_spinner->setVisible(!m_state.imageFailed());
-        m_placeholderText->setText(m_state.imageFailed() ? failedText : loadingText);
+        const QString &text = m_state.imageFailed() ? m_failedText : m_loadingText;
+        m_placeholderText->setText(text);
+        m_placeholderText->setVisible(!text.isEmpty());
     }
     place();
     const Painted now = painted();
@@ -203,7 +211,10 @@ void ZoomCanvas::zoomTo(double scale)
 {
     if (scale == m_state.scale())
         return;
-    m_state.setScale(scale);
+    if (m_state.steering().zoom)
+        m_state.steering().zoom(scale);
+    else
+        m_state.setScale(scale);
     m_state.setPointerShape(m_state.scale() > 1 ? Qt::OpenHandCursor : Qt::ArrowCursor);
 }
 
@@ -250,7 +261,8 @@ void ZoomCanvas::mousePressEvent(QMouseEvent *event)
 
 void ZoomCanvas::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_state.showLoupe() && rect().contains(event->position().toPoint()))
+    if ((m_state.showLoupe() || m_state.steering().tracksPointer)
+        && rect().contains(event->position().toPoint()))
         m_state.setCursor(event->position());
     if (m_drag)
         dragTo(event->position());
@@ -266,7 +278,7 @@ void ZoomCanvas::dragTo(QPointF position)
 {
     const QPointF t = position - m_drag->start;
     if (!m_drag->started) {
-        const double start = m_drag->panning ? ZoomGeometry::panDragStart : ZoomGeometry::pageDragStart;
+        const double start = m_drag->panning ? m_state.steering().panStart : ZoomGeometry::pageDragStart;
         if (distance(t) <= start)
             return;
         m_drag->started = true;
@@ -291,8 +303,12 @@ void ZoomCanvas::endDrag(QPointF position)
         return;
     const QPointF t = position - drag.start;
     if (drag.panning) {
-        const ZoomGeometry::Layout layout = m_state.layout();
-        m_state.setPan(ZoomGeometry::clampOffset(m_state.pan() + t, layout.limit));
+        if (m_state.steering().pan) {
+            m_state.steering().pan(t);
+        } else {
+            const ZoomGeometry::Layout layout = m_state.layout();
+            m_state.setPan(ZoomGeometry::clampOffset(m_state.pan() + t, layout.limit));
+        }
         m_state.setPanDrag({});
         m_state.setPointerShape(Qt::OpenHandCursor);
         return;
