@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -21,12 +22,26 @@ ComparisonState::ComparisonState(Desk &desk, PhotoComparison comparison,
     , m_comparison(std::move(comparison))
     , m_pairNavigation(std::move(pairNavigation))
     , m_picking(!m_comparison.review && m_comparison.candidates.isEmpty())
+    , m_sync(new ComparisonSync(this))
     , m_focusRight(!m_comparison.review)
 {
     if (m_comparison.review && m_comparison.review->eye) {
         m_faceAnchor = PriorityFaceReference { m_comparison.reference, *m_comparison.review->eye };
-        m_scale = faceZoom(m_comparison.review->eye->h);
+        m_sync->setScale(faceZoom(m_comparison.review->eye->h));
     }
+    // The panes zoom and pan through the synchroniser; the sheet follows the state.
+    connect(m_sync, &ComparisonSync::changed, this, [this] {
+        if (!m_quiet)
+            emit changed();
+    });
+}
+
+template <class Change> void ComparisonState::zoomStep(Change &&change)
+{
+    m_quiet = true;
+    std::forward<Change>(change)();
+    m_quiet = false;
+    emit changed();
 }
 
 double ComparisonState::faceZoom(double h)
@@ -46,26 +61,17 @@ void ComparisonState::setPicking(bool picking)
 
 void ComparisonState::setScale(double scale)
 {
-    if (scale == m_scale)
-        return;
-    m_scale = scale;
-    emit changed();
+    m_sync->setScale(scale);
 }
 
 void ComparisonState::setCenter(QPointF center)
 {
-    if (center == m_center)
-        return;
-    m_center = center;
-    emit changed();
+    m_sync->setCentre(center);
 }
 
 void ComparisonState::setLoupe(bool loupe)
 {
-    if (loupe == m_loupe)
-        return;
-    m_loupe = loupe;
-    emit changed();
+    m_sync->setLoupe(loupe);
 }
 
 void ComparisonState::setFocusRight(bool focusRight)
@@ -135,33 +141,37 @@ void ComparisonState::keep(const QString &a, const QString &b, bool both)
 
 void ComparisonState::toggleZoom()
 {
-    m_scale = m_scale == 1.0 ? 2.0 : 1.0;
-    if (m_scale == 1.0) {
-        m_faceAnchor.reset();
-        m_candidateFaceIndex.reset();
-        m_center = middle;
-    }
-    emit changed();
+    zoomStep([this] {
+        const bool fit = scale() != 1.0;
+        m_sync->setScale(fit ? 1.0 : 2.0);
+        if (fit) {
+            m_faceAnchor.reset();
+            m_candidateFaceIndex.reset();
+            m_sync->setCentre(middle);
+        }
+    });
 }
 
 void ComparisonState::focusFace(const Face &face, const QString &photoID)
 {
-    m_faceAnchor = PriorityFaceReference { photoID, face };
-    m_candidateFaceIndex.reset();
-    m_center = middle;
-    m_scale = faceZoom(face.h);
-    emit changed();
+    zoomStep([&] {
+        m_faceAnchor = PriorityFaceReference { photoID, face };
+        m_candidateFaceIndex.reset();
+        m_sync->setCentre(middle);
+        m_sync->setScale(faceZoom(face.h));
+    });
 }
 
 void ComparisonState::chooseCandidateFace(const Face &face, const QString &candidateID, qsizetype index)
 {
-    if (!m_faceAnchor) {
-        m_faceAnchor = PriorityFaceReference { candidateID, face };
-        m_scale = faceZoom(face.h);
-    }
-    m_candidateFaceIndex = index;
-    m_center = middle;
-    emit changed();
+    zoomStep([&] {
+        if (!m_faceAnchor) {
+            m_faceAnchor = PriorityFaceReference { candidateID, face };
+            m_sync->setScale(faceZoom(face.h));
+        }
+        m_candidateFaceIndex = index;
+        m_sync->setCentre(middle);
+    });
 }
 
 void ComparisonState::add(const QList<QString> &ids)

@@ -2,6 +2,7 @@
 
 #include "grouping/PhotoComparison.h"
 #include "model/PriorityFaceReference.h"
+#include "sheets/ComparisonSync.h"
 #include "sheets/RetainedPairNavigation.h"
 
 #include <QList>
@@ -20,8 +21,9 @@ struct Photo;
 // photos are always read from `Desk`, never copied.
 //
 // Zoom: `scale` 1 fits the whole photo, within 1 to 8. `center` is the shared pan position, normalised
-// with the origin at the top left, relative to each pane's face centre. Face boxes (`Face`) have their
-// origin at the bottom left.
+// with the origin at the top left, relative to each pane's face centre. Both, and the loupe, are held by
+// the panes' synchroniser (`sync`), which the panes write as they are zoomed and panned. Face boxes
+// (`Face`) have their origin at the bottom left.
 //
 // Every change of the state is followed by one `changed`; an operation that changes nothing sends none.
 //
@@ -44,15 +46,17 @@ public:
     const std::optional<RetainedPairNavigation> &pairNavigation() const { return m_pairNavigation; }
     bool picking() const { return m_picking; }
     int position() const { return m_position; }
-    double scale() const { return m_scale; }
-    QPointF center() const { return m_center; }
-    bool loupe() const { return m_loupe; }
+    ComparisonSync &sync() const { return *m_sync; }
+    double scale() const { return m_sync->scale(); }
+    QPointF center() const { return m_sync->centre(); }
+    bool loupe() const { return m_sync->loupe(); }
     bool focusRight() const { return m_focusRight; }
     const std::optional<PriorityFaceReference> &faceAnchor() const { return m_faceAnchor; }
     // The photographer's own choice of the candidate pane's face, by its place in that pane's face order.
     std::optional<qsizetype> candidateFaceIndex() const { return m_candidateFaceIndex; }
 
     void setPicking(bool picking);
+    // Within 1 to 8.
     void setScale(double scale);
     void setCenter(QPointF center);
     void setLoupe(bool loupe);
@@ -95,16 +99,16 @@ signals:
 
 private:
     QList<QString> comparing() const;
-    void setCandidateFaceIndex(std::optional<qsizetype> index);
+    // Changes the zoom as one step: one `changed` at the end.
+    template <class Change> void zoomStep(Change &&change);
 
     Desk &m_desk;
     PhotoComparison m_comparison;
     std::optional<RetainedPairNavigation> m_pairNavigation;
     bool m_picking;
     int m_position = 0;
-    double m_scale = 1.0;
-    QPointF m_center { 0.5, 0.5 };
-    bool m_loupe = false;
+    ComparisonSync *m_sync;
+    bool m_quiet = false; // while a step changes several values
     bool m_focusRight;
     std::optional<PriorityFaceReference> m_faceAnchor;
     std::optional<qsizetype> m_candidateFaceIndex;

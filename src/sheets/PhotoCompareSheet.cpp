@@ -5,7 +5,9 @@
 #include "sheets/ComparisonActionBar.h"
 #include "sheets/ComparisonFaces.h"
 #include "sheets/ComparisonPane.h"
+#include "sheets/ComparisonPhotoPicker.h"
 #include "sheets/ComparisonState.h"
+#include "sheets/LargeComparisonPhoto.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/LinesLabel.h"
@@ -40,40 +42,6 @@ ActionButton *headerButton(const QString &text, const QString &objectName, const
     return button;
 }
 
-// Stands in for the zoomable view of one photo: its title, a black canvas and its name.
-QWidget *photoView(const QString &title, const QString &name)
-{
-    auto *view = new QWidget;
-    auto *stack = new QVBoxLayout(view);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(5);
-    stack->addWidget(plainLabel(title, textFont(TextStyle::headline), Colors::ink()));
-    stack->addWidget(new RoundedPanel(0, Colors::photoMat()), 1);
-    QLabel *nameLabel
-        = plainLabel(name, monospacedDigitFont(textFont(TextStyle::callout).pixelSize()), Colors::ink());
-    nameLabel->setObjectName(QStringLiteral("compare-name"));
-    stack->addWidget(nameLabel);
-    return view;
-}
-
-// Stands in for the photo picker: a way back to comparing.
-QWidget *photoPicker(ComparisonState &state)
-{
-    auto *picker = new RoundedPanel(placeholderRadius, Colors::canvas());
-    picker->setObjectName(QStringLiteral("compare-picker"));
-    auto *stack = new QVBoxLayout(picker);
-    stack->setContentsMargins(16, 16, 16, 16);
-    stack->addWidget(
-        plainLabel(QStringLiteral("从项目添加照片"), textFont(TextStyle::headline), Colors::ink()));
-    stack->addWidget(
-        plainLabel(QStringLiteral("此功能尚未完成"), textFont(TextStyle::callout), Colors::muted()));
-    stack->addStretch(1);
-    auto *cancel = new ActionButton(QStringLiteral("取消添加"));
-    QObject::connect(cancel, &QAbstractButton::clicked, picker, [&state] { state.setPicking(false); });
-    stack->addWidget(cancel, 0, Qt::AlignRight);
-    return picker;
-}
-
 // The dialog the sheet lives in: Escape goes to the sheet, which may only leave picking. The sheet has its
 // full size wherever the window it stands over has room for it; over a smaller window (the window may be
 // narrower than the sheet) it keeps a margin inside the window, as the other sheets do, and its panes
@@ -81,9 +49,10 @@ QWidget *photoPicker(ComparisonState &state)
 class ComparisonDialog : public QDialog {
 public:
     ComparisonDialog(Desk &desk, const PhotoComparison &comparison,
-        std::optional<RetainedPairNavigation> pairNavigation, QWidget *parent)
+        std::optional<RetainedPairNavigation> pairNavigation, PreviewCache &cache, QWidget *parent)
         : QDialog(parent)
-        , m_sheet(new PhotoCompareSheet(desk, comparison, std::move(pairNavigation), [this] { reject(); }))
+        , m_sheet(
+              new PhotoCompareSheet(desk, comparison, std::move(pairNavigation), cache, [this] { reject(); }))
     {
         setObjectName(sheetName(Sheet::comparison));
         setWindowTitle(sheetTitle(Sheet::comparison));
@@ -121,9 +90,11 @@ private:
 } // namespace
 
 PhotoCompareSheet::PhotoCompareSheet(Desk &desk, PhotoComparison comparison,
-    std::optional<RetainedPairNavigation> pairNavigation, std::function<void()> close, QWidget *parent)
+    std::optional<RetainedPairNavigation> pairNavigation, PreviewCache &cache, std::function<void()> close,
+    QWidget *parent)
     : QWidget(parent)
     , m_state(new ComparisonState(desk, std::move(comparison), std::move(pairNavigation), this))
+    , m_cache(cache)
     , m_dismiss(std::move(close))
 {
     setObjectName(QStringLiteral("photo-compare"));
@@ -274,20 +245,41 @@ void PhotoCompareSheet::refreshPane(ComparisonPane &pane, const std::optional<QS
         pane.hide();
         return;
     }
-    if (pane.photoID() != *id || !pane.view())
-        pane.setView(photoView(pane.title(), desk.displayName(*photo)));
     pane.refresh(*photo, focused);
+
+    LargeComparisonPhoto::Content content { *photo, desk.job()->root, desk.preview(*photo), pane.title(),
+        desk.displayName(*photo), std::nullopt };
+    if (const auto status = desk.statusByID.constFind(*id); status != desk.statusByID.cend())
+        content.status = *status;
+    const ComparisonSync::Link link = m_state->sync().link(pane.faces().centre, pane.faces().fixedAtFit);
+    auto *view = qobject_cast<LargeComparisonPhoto *>(pane.view());
+    if (!view) {
+        pane.setView(new LargeComparisonPhoto(content, link, m_cache));
+    } else {
+        const LargeComparisonPhoto::Content &shown = view->content();
+        if (shown.photo != content.photo || shown.root != content.root || shown.cachedURL != content.cachedURL
+            || shown.name != content.name || shown.status != content.status)
+            view->setContent(std::move(content));
+        if (view->link().anchor != link.anchor || view->link().fixed != link.fixed)
+            view->setLink(link);
+    }
     pane.show();
 }
 
 void PhotoCompareSheet::showPicker(bool picking)
 {
     if (picking && !m_picker) {
-        m_picker = photoPicker(*m_state);
+        // What the picker leaves out is taken as it opens: the comparison's photos then.
+        m_picker = new ComparisonPhotoPicker(
+            m_state->desk(), m_state->comparison().members, [this] { m_state->setPicking(false); },
+            [this](const QList<QString> &ids) { m_state->add(ids); }, m_cache);
+        m_picker->setObjectName(QStringLiteral("compare-picker"));
         m_right->parentWidget()->layout()->addWidget(m_picker);
         m_picker->show();
     } else if (!picking && m_picker) {
-        delete m_picker;
+        // The picker may be the one asking (its cancel or add): it goes once its call returns.
+        m_picker->hide();
+        m_picker->deleteLater();
         m_picker = nullptr;
     }
 }
@@ -331,10 +323,10 @@ void PhotoCompareSheet::refresh()
     m_actions->refresh();
 }
 
-QDialog *comparisonDialog(Desk &desk, const PhotoComparison &comparison,
+QDialog *comparisonDialog(Desk &desk, const PhotoComparison &comparison, PreviewCache &cache,
     std::optional<RetainedPairNavigation> pairNavigation, QWidget *parent)
 {
-    auto *dialog = new ComparisonDialog(desk, comparison, std::move(pairNavigation), parent);
+    auto *dialog = new ComparisonDialog(desk, comparison, std::move(pairNavigation), cache, parent);
     if (parent) {
         dialog->setWindowFlags(dialog->windowFlags() | Qt::Dialog);
         dialog->setWindowModality(Qt::WindowModal);
@@ -342,9 +334,9 @@ QDialog *comparisonDialog(Desk &desk, const PhotoComparison &comparison,
     return dialog;
 }
 
-void openComparison(Desk &desk, QWidget &over, const PhotoComparison &comparison)
+void openComparison(Desk &desk, PreviewCache &cache, QWidget &over, const PhotoComparison &comparison)
 {
-    QDialog *dialog = comparisonDialog(desk, comparison, std::nullopt, &over);
+    QDialog *dialog = comparisonDialog(desk, comparison, cache, std::nullopt, &over);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

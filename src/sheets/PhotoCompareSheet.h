@@ -12,9 +12,11 @@
 class ActionButton;
 class ComparisonActionBar;
 class ComparisonPane;
+class ComparisonPhotoPicker;
 class ComparisonState;
 class Desk;
 class LinesLabel;
+class PreviewCache;
 class QDialog;
 class QLabel;
 class ReplacementFeedback;
@@ -40,9 +42,10 @@ class PhotoCompareSheet : public QWidget {
 public:
     static constexpr QSize sheetSize { 1060, 650 };
 
+    // The panes and the picker read their pictures through `cache`.
     PhotoCompareSheet(Desk &desk, PhotoComparison comparison,
-        std::optional<RetainedPairNavigation> pairNavigation, std::function<void()> close,
-        QWidget *parent = nullptr);
+        std::optional<RetainedPairNavigation> pairNavigation, PreviewCache &cache,
+        std::function<void()> close, QWidget *parent = nullptr);
     ~PhotoCompareSheet() override;
 
     ComparisonState &state() const { return *m_state; }
@@ -61,7 +64,8 @@ public:
     ActionButton *closeButton() const { return m_close; }
     ComparisonPane *leftPane() const { return m_left; }
     ComparisonPane *rightPane() const { return m_right; }
-    QWidget *picker() const { return m_picker; }
+    // The photo picker while picking, else null.
+    ComparisonPhotoPicker *picker() const { return m_picker; }
     ActionButton *placeholderButton() const { return m_placeholder; }
     ReplacementFeedback *notice() const { return m_notice; }
     LinesLabel *captionLabel() const { return m_caption; }
@@ -75,6 +79,7 @@ private:
     void showPicker(bool picking);
 
     ComparisonState *m_state;
+    PreviewCache &m_cache;
     std::function<void()> m_dismiss;
     QLabel *m_title = nullptr;
     LinesLabel *m_summary = nullptr;
@@ -86,7 +91,7 @@ private:
     ActionButton *m_close = nullptr;
     ComparisonPane *m_left = nullptr;
     ComparisonPane *m_right = nullptr;
-    QWidget *m_picker = nullptr;
+    ComparisonPhotoPicker *m_picker = nullptr;
     ActionButton *m_placeholder = nullptr;
     QWidget *m_placeholderCard = nullptr;
     ReplacementFeedback *m_notice = nullptr;
@@ -97,9 +102,9 @@ private:
 // The comparison sheet in a dialog of its own, window-modal over `parent` when one is given (else over
 // whatever window the caller sets it on): `sheetSize`, or less over a window too small for it, keeping
 // `SheetHeight::margin` inside the window. Its owner deletes it.
-QDialog *comparisonDialog(Desk &desk, const PhotoComparison &comparison,
+QDialog *comparisonDialog(Desk &desk, const PhotoComparison &comparison, PreviewCache &cache,
     std::optional<RetainedPairNavigation> pairNavigation = std::nullopt, QWidget *parent = nullptr);
 
 // Opens the comparison over `over` (a sheet that shows it over itself), without pair navigation; the
 // dialog deletes itself once closed.
-void openComparison(Desk &desk, QWidget &over, const PhotoComparison &comparison);
+void openComparison(Desk &desk, PreviewCache &cache, QWidget &over, const PhotoComparison &comparison);

@@ -23,13 +23,14 @@ void installSheets(MainView &view, RevealItem reveal)
     // The changes sheet, also when the delivery sheet opens it over itself, opens its comparisons over
     // itself.
     const auto compareOver = [&view](QWidget &over, const PhotoComparison &comparison) {
-        openComparison(view.desk(), over, comparison);
+        openComparison(view.desk(), PreviewCache::shared(), over, comparison);
     };
     area.setSheetFactory(Sheet::rescreen, [](MainView &view) { return new RescreenSheet(view.desk()); });
     area.setSheetFactory(
         Sheet::changes, [compareOver](MainView &view) { return new ChangesSheet(view.desk(), compareOver); });
     area.setSheetFactory(Sheet::comparison, [](MainView &view) {
-        return comparisonDialog(view.desk(), view.comparison().value_or(PhotoComparison {}));
+        return comparisonDialog(
+            view.desk(), view.comparison().value_or(PhotoComparison {}), PreviewCache::shared());
     });
     area.setSheetFactory(Sheet::delivery, [compareOver](MainView &view) {
         return new DeliveryExportSheet(

@@ -1,3 +1,4 @@
+#include "ComparisonFixture.h"
 #include "RescreenFixture.h"
 
 #include "sheets/ChangeList.h"
@@ -24,10 +25,11 @@ SelectionChange change(const QString &id, const QString &before, const QString &
 }
 
 // The window's opener: the comparison sheet over the changes sheet.
-ChangesSheet::OpenComparison comparisonOpener(Desk &desk)
+ChangesSheet::OpenComparison comparisonOpener(Desk &desk, PreviewCache &cache)
 {
-    return
-        [&desk](QWidget &over, const PhotoComparison &comparison) { openComparison(desk, over, comparison); };
+    return [&desk, &cache](QWidget &over, const PhotoComparison &comparison) {
+        openComparison(desk, cache, over, comparison);
+    };
 }
 
 class ChangesSheetTest : public RescreenTest {
@@ -55,12 +57,14 @@ protected:
     {
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.buttonRect(row).center());
     }
+
+    TestPreviewCache previews;
 };
 
 TEST_F(ChangesSheetTest, RowsListTheChangesWithTheButtonEachCanOffer)
 {
     Desk &desk = open();
-    ChangesSheet sheet(desk, comparisonOpener(desk));
+    ChangesSheet sheet(desk, comparisonOpener(desk, previews.cache()));
     sheet.show();
     EXPECT_EQ(sheet.size(), ChangesSheet::sheetSize);
     const ChangeListModel &rows = sheet.list()->changes();
@@ -89,7 +93,7 @@ TEST_F(ChangesSheetTest, RowsListTheChangesWithTheButtonEachCanOffer)
 TEST_F(ChangesSheetTest, EachPressOpensAFreshComparisonOverTheSheet)
 {
     Desk &desk = open();
-    ChangesSheet sheet(desk, comparisonOpener(desk));
+    ChangesSheet sheet(desk, comparisonOpener(desk, previews.cache()));
     sheet.show();
     ChangeList &list = *sheet.list();
 
@@ -141,7 +145,7 @@ TEST_F(ChangesSheetTest, EachPressOpensAFreshComparisonOverTheSheet)
 TEST_F(ChangesSheetTest, TheListFollowsTheJobAndDoneCloses)
 {
     Desk &desk = open();
-    ChangesSheet sheet(desk, comparisonOpener(desk));
+    ChangesSheet sheet(desk, comparisonOpener(desk, previews.cache()));
     sheet.show();
 
     WeddingJob job = *desk.job();

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "grouping/PhotoComparison.h"
+#include "imaging/PreviewCache.h"
+#include "imaging/PreviewDisk.h"
+#include "imaging/Thumbnail.h"
 #include "workspace/Desk.h"
 
 #include "DeskFixture.h"
 #include "ReviewJobs.h"
+
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -35,6 +40,21 @@ inline PhotoComparison comparisonOf(
     return comparison;
 }
 
+// Preview caches of a test's own in a temporary folder, decoding originals for real; renders still running
+// are waited for when it goes.
+class TestPreviewCache {
+public:
+    ~TestPreviewCache() { m_cache.waitForRenders(); }
+    PreviewCache &cache() { return m_cache; }
+
+private:
+    QTemporaryDir m_dir;
+    PreviewDisk m_disk { m_dir.filePath(QStringLiteral("cache")),
+        [](const QString &) { return std::optional<qint64>(qint64(1) << 40); } };
+    PreviewCache m_cache { m_disk,
+        [](const QString &file, int maxSize) { return Intake::thumbnail(file, maxSize); } };
+};
+
 // A comparison over a real controller with a hand-made job of five frames 5 s apart: 1 kept, 2 and 3
 // excluded, 4 kept, 5 unreadable and excluded; 1 and 2 show two people each and form a group.
 class ComparisonTest : public DeskTest {
@@ -58,7 +78,9 @@ protected:
 
     Desk &desk() const { return *m_desk; }
     Photo photo(int n) const { return m_desk->photos().value(id(n)); }
+    PreviewCache &cache() { return m_cache.cache(); }
 
 private:
+    TestPreviewCache m_cache;
     std::unique_ptr<Desk> m_desk;
 };

@@ -3,7 +3,10 @@
 #include "gallery/ReplacementFeedback.h"
 #include "sheets/ComparisonActionBar.h"
 #include "sheets/ComparisonPane.h"
+#include "sheets/ComparisonPhotoPicker.h"
 #include "sheets/ComparisonState.h"
+#include "sheets/LargeComparisonPhoto.h"
+#include "sheets/PickerGrid.h"
 #include "sheets/Sheets.h"
 #include "shell/ActionButton.h"
 #include "shell/FolderOpenDelegate.h"
@@ -58,8 +61,8 @@ protected:
         const PhotoComparison &comparison, std::optional<RetainedPairNavigation> pairs = std::nullopt)
     {
         closed = 0;
-        m_sheet
-            = std::make_unique<PhotoCompareSheet>(desk(), comparison, std::move(pairs), [this] { ++closed; });
+        m_sheet = std::make_unique<PhotoCompareSheet>(
+            desk(), comparison, std::move(pairs), cache(), [this] { ++closed; });
         m_sheet->show();
         return *m_sheet;
     }
@@ -137,6 +140,24 @@ TEST_F(PhotoCompareSheetTest, TheHeaderFollowsTheKindOfComparisonAndItsState)
         PhotoCompareSheet &compare = sheet(comparisonOf(1, {}));
         EXPECT_TRUE(compare.state().picking());
         EXPECT_TRUE(compare.picker()->isVisibleTo(&compare));
+        // The picker offers every readable photo but the comparison's own; adding closes it.
+        EXPECT_EQ(compare.picker()->available(), ids({ 2, 3, 4 }));
+        compare.picker()->cells().tick({ id(4), id(2) });
+        compare.picker()->addButton()->click();
+        EXPECT_FALSE(compare.picker());
+        EXPECT_EQ(compare.state().comparison().candidates, ids({ 2, 4 }));
+        EXPECT_EQ(compare.state().candidate(), id(2));
+        EXPECT_EQ(compare.countLabel()->text(), "对比中 3 张");
+        EXPECT_TRUE(compare.rightPane()->isVisibleTo(&compare));
+        compare.addButton()->click();
+        EXPECT_EQ(compare.picker()->available(), ids({ 3 }));
+        compare.picker()->cancelButton()->click();
+        EXPECT_FALSE(compare.state().picking());
+        EXPECT_EQ(compare.state().candidate(), id(2));
+    }
+    {
+        SCOPED_TRACE("picking left without adding");
+        PhotoCompareSheet &compare = sheet(comparisonOf(1, {}));
         compare.escape();
         EXPECT_FALSE(compare.state().picking());
         EXPECT_EQ(closed, 0) << "Escape only leaves picking";
@@ -215,6 +236,16 @@ TEST_F(PhotoCompareSheetTest, ACandidateFaceOverridesTheMatchWithoutAChangeOfZoo
     EXPECT_NEAR(right.faces().centre.x(), 0.6, 1e-12);
     EXPECT_NEAR(right.faces().centre.y(), 0.5, 1e-12);
     EXPECT_FALSE(left.faces().fixedAtFit || right.faces().fixedAtFit);
+
+    // Both pictures are placed about their own person, and a pan of one moves the other by as much.
+    auto &leftView = *qobject_cast<LargeComparisonPhoto *>(left.view());
+    auto &rightView = *qobject_cast<LargeComparisonPhoto *>(right.view());
+    EXPECT_NEAR(leftView.link().centre().x(), 0.3, 1e-12);
+    EXPECT_NEAR(rightView.link().centre().x(), 0.6, 1e-12);
+    leftView.link().setCentre(QPointF(0.35, 0.45));
+    EXPECT_NEAR(rightView.link().centre().x(), 0.65, 1e-12);
+    EXPECT_NEAR(rightView.link().centre().y(), 0.55, 1e-12);
+    EXPECT_DOUBLE_EQ(rightView.link().scale(), zoom);
 }
 
 TEST_F(PhotoCompareSheetTest, AReviewCandidateWithoutTheEyeFacesPersonStaysAtFit)
@@ -226,6 +257,16 @@ TEST_F(PhotoCompareSheetTest, AReviewCandidateWithoutTheEyeFacesPersonStaysAtFit
     EXPECT_EQ(compare.leftPane()->faces().focus, faceAt(0.6));
     EXPECT_TRUE(compare.rightPane()->faces().fixedAtFit);
     EXPECT_EQ(compare.rightPane()->faceMenu()->text(), "请选择对应人物");
+    const auto view = [](ComparisonPane *pane) { return qobject_cast<LargeComparisonPhoto *>(pane->view()); };
+    EXPECT_DOUBLE_EQ(view(compare.leftPane())->link().scale(), 0.56 / 0.15);
+    EXPECT_DOUBLE_EQ(view(compare.rightPane())->link().scale(), 1) << "the candidate stays at fit";
+    EXPECT_EQ(view(compare.rightPane())->content().title, "对比候选");
+    EXPECT_EQ(view(compare.rightPane())->content().status, GalleryStatus::exclude);
+
+    // Choosing its person there zooms it with the reference.
+    chooseRow(*compare.rightPane()->faceMenu(), 0);
+    EXPECT_FALSE(compare.rightPane()->faces().fixedAtFit);
+    EXPECT_DOUBLE_EQ(view(compare.rightPane())->link().scale(), 0.56 / 0.15);
 
     // A candidate without faces says so while a person is anchored.
     compare.state().move(1);
@@ -344,7 +385,7 @@ TEST_F(PhotoCompareSheetTest, ThePortraitAndItsClosedEyedCopyTellTheirEyesApart)
     desk.navigate(DeskRoute::projectPage(shoot.job.id));
     PhotoComparison comparison(Shoot::openEyes);
     comparison.append({ Shoot::closedEyes });
-    PhotoCompareSheet compare(desk, comparison, std::nullopt, {});
+    PhotoCompareSheet compare(desk, comparison, std::nullopt, cache(), {});
     compare.show();
     EXPECT_EQ(compare.captionLabel()->text(),
         "时间未知 · 左 1 位主要人物中 1 位可见睁眼 · 右 1 位主要人物中 0 位可见睁眼");
@@ -360,7 +401,7 @@ TEST_F(PhotoCompareSheetTest, ThePortraitAndItsClosedEyedCopyTellTheirEyesApart)
 TEST_F(PhotoCompareSheetTest, EscapeClosesExceptWhilePicking)
 {
     open();
-    QDialog *dialog = comparisonDialog(desk(), comparisonOf(1, { 2 }));
+    QDialog *dialog = comparisonDialog(desk(), comparisonOf(1, { 2 }), cache());
     dialog->show();
     EXPECT_EQ(dialog->objectName(), "sheet-comparison");
     EXPECT_EQ(dialog->size(), PhotoCompareSheet::sheetSize);
@@ -369,9 +410,8 @@ TEST_F(PhotoCompareSheetTest, EscapeClosesExceptWhilePicking)
 
     compare->addButton()->click();
     ASSERT_TRUE(compare->state().picking());
-    // Even from a text field inside the picker.
-    auto *field = new QLineEdit(compare->picker());
-    field->show();
+    // Even from the picker's search field.
+    QLineEdit *field = compare->picker()->searchField();
     field->setFocus();
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_FALSE(compare->state().picking());
