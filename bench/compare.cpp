@@ -1,7 +1,7 @@
 // Times two comparison panes side by side on the first two pictures of a folder, with preview caches in
 // a temporary data root of their own (memory, disk), decoding the originals as the program does:
 //
-//     compare FOLDER
+//     compare FOLDER [--job JOB.json]
 //
 // prints one line per figure, "<name>\t<ms> ms":
 // - "fit": both panes showing their fit previews (1280 px), read cold from the originals;
@@ -13,10 +13,12 @@
 // - "wheel" and "wheel p95": the same for 300 wheel steps about the pointer, from 100 % up to 8 ×, down to
 //   the fit and up again, 50 notches each way; "wheel above 100%" and "wheel below 100%" split them by the
 //   scale they end at (at device ratio 1 and in these panes 100 % lies beyond 8 ×: every step is below);
+// with "--job", then "open" and "decide", the comparison sheet on that job (CompareSheetBench.h);
 // then "rss", VmRSS and VmHWM in MiB. Runs offscreen unless QT_QPA_PLATFORM names a platform (QT_SCALE_FACTOR
 // 2 gives a device ratio of 2); hold it to N cores with taskset for figures that compare.
 
 #include "CommandLine.h"
+#include "CompareSheetBench.h"
 #include "PreviewPhotos.h"
 #include "ProcessMemory.h"
 #include "StepTiming.h"
@@ -154,9 +156,10 @@ void wheel(Panes &panes, QPointF at, int angle)
 int main(int argc, char **argv)
 {
     WindowBenchApplication application(argc, argv);
-    const CommandLine::Grammar grammar {
-        .usage = QStringLiteral("compare FOLDER"), .minimum = 1, .maximum = 1
-    };
+    const CommandLine::Grammar grammar { .usage = QStringLiteral("compare FOLDER [--job JOB.json]"),
+        .options = { QStringLiteral("--job") },
+        .minimum = 1,
+        .maximum = 1 };
     const std::optional<CommandLine::Arguments> read
         = CommandLine::parse(application.arguments().mid(1), grammar);
     if (!read)
@@ -246,6 +249,10 @@ int main(int argc, char **argv)
     if (!wheelsAbove.empty())
         reportSpread("wheel above 100%", wheelsAbove);
     reportSpread("wheel below 100%", wheelsBelow);
+    if (read->given(QStringLiteral("--job"))
+        && !CompareSheetBench::run(read->value(QStringLiteral("--job")), files,
+            root.filePath(QStringLiteral("data")), disk, decode, waitUntil))
+        return 1;
     const ProcessMemory memory = processMemory();
     std::printf("rss\t%.1f MiB (peak %.1f MiB)\n", memory.residentMiB, memory.peakMiB);
     return 0;
