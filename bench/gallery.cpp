@@ -13,7 +13,9 @@
 // p95, max): "select all" (Ctrl+A), "range" (a Shift-click on the last card with the first as anchor),
 // "band move" and "band" (a band over the visible grid: each step of the drag, then the release that marks
 // what it meets) and "step" (a right arrow and the scroll that centres its photo), and "memory" lines
-// (VmRSS once opened and once scrolled, VmHWM, in MiB).
+// (VmRSS once opened and once scrolled, VmHWM, in MiB); then, with 1,000 photos marked, "bar" (the marks
+// set until the selection bar is shown and painted) and "menu" (a marked card's context menu built and
+// shown), each as median, p95 and max.
 // Runs offscreen unless QT_QPA_PLATFORM names a platform; run it on one core (`taskset -c N`).
 
 #include "JobBench.h"
@@ -21,6 +23,7 @@
 
 #include "gallery/GalleryGrid.h"
 #include "gallery/GalleryPane.h"
+#include "gallery/SelectionBar.h"
 #include "imaging/GalleryViewport.h"
 #include "imaging/PreviewCache.h"
 #include "library/ProjectLibrary.h"
@@ -33,11 +36,13 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -314,6 +319,44 @@ int main(int argc, char **argv)
         }));
     }
     reportSpread(QStringLiteral("step"), steps);
+
+    // 1,000 photos marked at once, until the selection bar is shown and painted; then a card's context
+    // menu over that selection, built and shown (median, p95, max).
+    const QSet<QString> thousand(ids.cbegin(), ids.cbegin() + std::min<qsizetype>(1000, ids.size()));
+    bar->setValue(0);
+    paint();
+    std::vector<double> barShown;
+    for (int i = 0; i < 11; ++i) {
+        view.clearSelection();
+        paint();
+        barShown.push_back(onceMs([&] {
+            view.setMarked(thousand);
+            paint();
+        }));
+    }
+    const auto *selectionBar = pane->findChild<SelectionBar *>();
+    std::printf("bar marks\t%lld\tshown %d\n", (long long)view.marked().size(),
+        int(selectionBar && selectionBar->isVisible()));
+    reportSpread(QStringLiteral("bar"), barShown);
+
+    std::vector<double> menuShown;
+    qsizetype menuItems = 0;
+    for (int i = 0; i < 11; ++i) {
+        const QPoint local
+            = (grid->cardFrame(ids.first())->topLeft() + QPointF(20, 20 - bar->value())).toPoint();
+        menuShown.push_back(onceMs([&] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, local, grid->viewport()->mapToGlobal(local));
+            QCoreApplication::sendEvent(grid->viewport(), &event);
+            paint();
+        }));
+        if (QMenu *menu = grid->openMenu()) {
+            menuItems = menu->actions().size();
+            menu->close();
+        }
+        paint();
+    }
+    std::printf("menu items\t%lld\n", (long long)menuItems);
+    reportSpread(QStringLiteral("menu"), menuShown);
     reportMemory("end");
     // Renders still running write into the temporary data root: let them end before it is removed.
     pane.reset();

@@ -1,19 +1,22 @@
 // Times the zoom canvas on a 4800 × 3200 detail preview and its 1280-pixel fit preview, both drawn here,
 // in a 908 × 520 canvas (the zoom view's), painting on the main thread:
 //
-//     zoom [--runs N]
+//     zoom [--runs N] [FOLDER]
 //
 // prints one line per figure, "<name>\t<ms> ms", the median of N runs (default 200) and then its 95th
 // percentile as "<name> p95": "paint fit" (scale 1 with both previews loaded: the fit is drawn), "paint 2x",
 // "paint 100%" (one detail pixel per screen pixel), "paint loupe" (at scale 1 with the loupe following the
 // pointer across the image), "wheel sweep" (scale 1 to 8 in 40 trackpad wheel events, each painted); then
 // "canvas bytes", what the canvas keeps of its own (the overview map's thumbnail, the loupe's shadow).
-// Runs offscreen unless QT_QPA_PLATFORM names a platform; hold it to one core with taskset for figures
-// that compare.
+// Given FOLDER, the zoom view's figures over that folder follow (zoom_view.cpp), then the focus
+// inspector's on the same originals (zoom_inspect.cpp). Runs offscreen unless QT_QPA_PLATFORM names a
+// platform; hold it to one core with taskset for figures that compare.
 
 #include "CommandLine.h"
 #include "StepTiming.h"
 #include "WindowBench.h"
+#include "ZoomInspectBench.h"
+#include "ZoomViewBench.h"
 #include "sheets/ZoomCanvas.h"
 #include "sheets/ZoomGeometry.h"
 #include "sheets/ZoomState.h"
@@ -74,9 +77,11 @@ void wheel(ZoomCanvas &canvas, int pixels)
 int main(int argc, char **argv)
 {
     WindowBenchApplication application(argc, argv);
-    const CommandLine::Grammar grammar {
-        .usage = QStringLiteral("zoom [--runs N]"), .options = { QStringLiteral("--runs") }, .maximum = 0
-    };
+    if (isZoomOpenChild())
+        return zoomOpenChild();
+    const CommandLine::Grammar grammar { .usage = QStringLiteral("zoom [--runs N] [FOLDER]"),
+        .options = { QStringLiteral("--runs") },
+        .maximum = 1 };
     const std::optional<CommandLine::Arguments> read
         = CommandLine::parse(application.arguments().mid(1), grammar);
     const std::optional<int> runCount = read
@@ -130,5 +135,11 @@ int main(int argc, char **argv)
         }
     }));
     std::printf("canvas bytes\t%lld bytes\n", static_cast<long long>(canvas.heldBytes()));
-    return state.scale() == ZoomGeometry::maximumScale ? 0 : 1;
+    if (state.scale() != ZoomGeometry::maximumScale)
+        return 1;
+    if (read->positional.isEmpty())
+        return 0;
+    if (const int status = zoomViewFigures(read->positional.first()); status != 0)
+        return status;
+    return benchInspector(read->positional.first());
 }

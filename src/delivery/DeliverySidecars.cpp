@@ -27,14 +27,6 @@ std::optional<int> ratingToWrite(const SidecarRun &run, const QString &id)
     return std::nullopt;
 }
 
-std::optional<FinderColor> colorOf(const WeddingJob &job, const QString &id)
-{
-    if (!job.finderColors)
-        return std::nullopt;
-    const auto found = job.finderColors->find(id);
-    return found == job.finderColors->end() ? std::nullopt : std::optional(found->second);
-}
-
 // Writes the sidecar of one group; returns whether one was written.
 bool writeGroup(const SidecarRun &run, const QList<const CopyEntry *> &group, Attempt &attempt)
 {

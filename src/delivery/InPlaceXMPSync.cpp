@@ -143,14 +143,6 @@ private:
     InPlaceXMPResult m_result;
 };
 
-std::optional<FinderColor> colorOf(const WeddingJob &job, const QString &id)
-{
-    if (!job.finderColors)
-        return std::nullopt;
-    const auto found = job.finderColors->find(id);
-    return found == job.finderColors->end() ? std::nullopt : std::optional(found->second);
-}
-
 } // namespace
 
 XMPSyncMarks syncMarks(

@@ -230,14 +230,20 @@ QList<CardHit> cardControls(const CardParts &parts, const CardBodyLook &look)
     hits.append({ CardControl::openLarge, parts.openLarge, 0, QStringLiteral("打开大图"),
         QStringLiteral("打开大图 ") + look.name });
     if (!parts.footerControl.isEmpty()) {
+        // The keep-or-replace control (or "不留") leading, the "more" menu trailing.
+        const QRectF row = parts.footerControl;
+        const double side = CardGeometry::actionSymbol;
+        const QRectF more(row.right() - side, row.center().y() - side / 2, side, side);
         const QSizeF size = actionButtonSize(footerText(look), ActionStyle::font(), footerSymbol(look));
-        const QRectF rect(parts.footerControl.topLeft(),
-            QSizeF(std::min(size.width(), parts.footerControl.width()), parts.footerControl.height()));
+        const QRectF rect(row.topLeft(),
+            QSizeF(std::clamp(row.width() - side - CardGeometry::actionSpacing, 0.0, size.width()),
+                row.height()));
         if (look.pick)
             hits.append({ CardControl::footer, rect, 0, look.pick->toolTip, look.pick->accessibleName });
         else
             hits.append({ CardControl::footer, rect, 0, QStringLiteral("取消这张照片的保留"),
                 QStringLiteral("不留 ") + look.name });
+        hits.append({ CardControl::more, more, 0, {}, QStringLiteral("更多照片操作") });
         return hits;
     }
     if (look.origin == CardBodyLook::Origin::replaced && !parts.origin.isEmpty())
@@ -309,6 +315,9 @@ void paintCardBody(QPainter &painter, const CardParts &parts, const CardBodyLook
             paintActionButton(painter, *rect, false, footerText(look), ActionStyle::font(),
                 footerSymbol(look), true, held(holding, CardControl::footer),
                 look.unkeep ? std::optional<QColor>(Colors::coral()) : std::nullopt);
+        if (const auto more = rectOf(hits, CardControl::more))
+            paintSymbolButton(painter, *more, QStringLiteral("ellipsis.circle"), Colors::ink(),
+                held(holding, CardControl::more));
         painter.restore();
         return;
     }

@@ -75,7 +75,7 @@ enum class CardControl {
     inspector,
     color,
     topics,
-    more,
+    more, // the actions' "more" menu, or the burst footer's
     footer, // the keep-or-replace control, or "不留"
 };
 

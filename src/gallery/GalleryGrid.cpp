@@ -2,6 +2,7 @@
 
 #include "gallery/CardActions.h"
 #include "gallery/CardLook.h"
+#include "gallery/CardMenus.h"
 #include "gallery/GallerySelect.h"
 #include "gallery/GridAccessibility.h"
 #include "gallery/GridCanvas.h"
@@ -34,9 +35,10 @@ constexpr int wheelStep = 40;
 
 } // namespace
 
-GalleryGrid::GalleryGrid(MainView &view, QWidget *parent)
+GalleryGrid::GalleryGrid(MainView &view, RevealItem reveal, QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_view(view)
+    , m_reveal(std::move(reveal))
     , m_canvas(new GridCanvas(viewport()))
     , m_thumbnails(view.galleryViewport(),
           [this](const QString &id) {
@@ -496,17 +498,35 @@ void GalleryGrid::tap(const QPointF &viewportPoint)
         GallerySelect::select(m_view, photo->path, m_gallery.ids, gallery.clickModifiers());
 }
 
+QMenu *GalleryGrid::openMenu() const
+{
+    return m_openMenu;
+}
+
+QList<MenuEntry> GalleryGrid::contextMenuAt(const QPointF &viewportPoint)
+{
+    if (const auto index = itemAt(viewportPoint)) {
+        const GridItem &item = m_layout.items[*index];
+        if (const Photo *photo = photoAt(item); photo && item.kind == GridItem::Kind::card)
+            return CardMenus::photoContext(m_view, *photo, m_gallery.ids, m_reveal);
+    }
+    return gridMenu(m_view, m_gallery.ids);
+}
+
 void GalleryGrid::contextMenuEvent(QContextMenuEvent *event)
 {
     if (m_openMenu)
         m_openMenu->close();
+    event->accept();
+    const QList<MenuEntry> entries = contextMenuAt(viewport()->mapFromGlobal(event->globalPos()));
+    if (entries.isEmpty())
+        return;
     auto *menu = new Menu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    fillMenu(*menu, gridMenu(m_view, m_gallery.ids));
+    fillMenu(*menu, entries);
     m_openMenu = menu;
     m_menuSection = -1;
     menu->popup(event->globalPos());
-    event->accept();
 }
 
 bool GalleryGrid::viewportEvent(QEvent *event)
@@ -614,8 +634,15 @@ std::optional<GalleryGrid::ControlHit> GalleryGrid::controlAt(const QPointF &vie
     const QPointF point = viewportPoint + QPointF(0, offset());
     for (const CardHit &hit : cardControls(parts, look)) {
         if (hit.rect.contains(point))
-            return ControlHit { photo, std::move(look), hit };
+            return ControlHit { photo, item.section, std::move(look), hit };
     }
+    return std::nullopt;
+}
+
+std::optional<PhotoGroup> GalleryGrid::sectionGroup(const GridSection &section) const
+{
+    if (section.kind == GridSection::Kind::similar)
+        return m_gallery.similarGroups[section.source].group;
     return std::nullopt;
 }
 
@@ -627,7 +654,12 @@ void GalleryGrid::runControl(const ControlHit &control)
         m_openMenu->close();
     auto *menu = new Menu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (!CardActions::fillMenu(*menu, m_view, *control.photo, control.look, control.hit)) {
+    const GridSection &section = m_sections[control.section];
+    if (control.hit.control == CardControl::more && section.inBurst)
+        fillMenu(*menu,
+            CardMenus::burstPhotoMenu(
+                m_view, *control.photo, sectionGroup(section), control.look.status, control.look.decision));
+    else if (!CardActions::fillMenu(*menu, m_view, *control.photo, control.look, control.hit)) {
         delete menu;
         return;
     }

@@ -7,6 +7,7 @@
 #include "gallery/GridSections.h"
 #include "gallery/MenuEntry.h"
 #include "gallery/PhotoCard.h"
+#include "shell/RevealItem.h"
 #include "shell/TurnUpdate.h"
 #include "workspace/GallerySections.h"
 
@@ -41,7 +42,8 @@ class QMenu;
 // modifiers the pane recorded at the press) and the second click of a double click opens the large
 // preview; on empty space it clears the selection. A drag from anywhere but a card draws the rubber band
 // (`MarqueeGesture`). A change of the list the grid shows brings the selection in line with it. A
-// secondary click opens the grid's menu (`gridMenu`).
+// secondary click on a card opens its context menu (`CardMenus::photoContext`, none while no project is
+// open; its original is shown through `reveal`), anywhere else the grid's menu (`gridMenu`).
 //
 // Coordinates of the grid's content ("照片网格"): origin at the content's top-left corner, y down.
 //
@@ -50,7 +52,7 @@ class GalleryGrid : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
-    explicit GalleryGrid(MainView &view, QWidget *parent = nullptr);
+    explicit GalleryGrid(MainView &view, RevealItem reveal = {}, QWidget *parent = nullptr);
     ~GalleryGrid() override;
 
     // Reads the workspace and the window now, rather than on the next turn.
@@ -72,6 +74,11 @@ public:
     QList<MenuEntry> headerMenu(int section);
     // Opens the header's menu below its button, as a click on the button does; none without one.
     QMenu *openHeaderMenu(int section);
+    // The menu a secondary click at a point of the viewport opens, as it would open now: a card's
+    // context menu, or the grid's own off cards; empty for a card while no project is open.
+    QList<MenuEntry> contextMenuAt(const QPointF &viewportPoint);
+    // The menu the grid opened last (a header's, a card control's or a context menu) while it is open.
+    QMenu *openMenu() const;
 
     // Assistive technology: the created headers, their menu buttons and the created cards.
     struct AccessibleItem {
@@ -136,16 +143,21 @@ private:
     // The interactive card's control under a point of the viewport, with its card.
     struct ControlHit {
         const Photo *photo = nullptr;
+        int section = -1;
         CardBodyLook look;
         CardHit hit;
     };
     std::optional<ControlHit> controlAt(const QPointF &viewportPoint) const;
+    // The group whose cards a section shows: a similar-frame section's; none for other sections (a capture
+    // scene's bursts are runs of frames, not stored groups).
+    std::optional<PhotoGroup> sectionGroup(const GridSection &section) const;
     // Runs a control, or opens its menu under it.
     void runControl(const ControlHit &control);
     // Starts the drag of a card's photo.
     void dragPhoto(const QString &photoID);
 
     MainView &m_view;
+    RevealItem m_reveal;
     GridCanvas *m_canvas;
     CardThumbnails m_thumbnails;
     TurnUpdate m_update;

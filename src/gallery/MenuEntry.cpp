@@ -8,7 +8,10 @@ void fillMenu(QMenu &menu, const QList<MenuEntry> &entries)
 {
     for (const MenuEntry &entry : entries) {
         if (entry.separator) {
-            menu.addSeparator();
+            if (entry.title.isEmpty())
+                menu.addSeparator();
+            else
+                menu.addSection(Menu::itemText(entry.title));
             continue;
         }
         if (!entry.submenu.isEmpty()) {

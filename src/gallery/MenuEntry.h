@@ -12,11 +12,12 @@ class QMenu;
 struct MenuEntry {
     QString title; // shown as it is: no mnemonic
     bool enabled = true;
-    bool separator = false; // a divider; nothing else of it counts
+    bool separator = false; // a divider; with a title, a header line that can't be chosen
     QList<MenuEntry> submenu; // a submenu titled `title` when not empty
     std::function<void()> run;
 
     static MenuEntry divider() { return MenuEntry { .separator = true }; }
+    static MenuEntry header(const QString &title) { return MenuEntry { .title = title, .separator = true }; }
 };
 
 // Adds the entries to `menu`, submenus as its own menus.

@@ -69,6 +69,14 @@ int rating(const WeddingJob &job, const QString &id)
     return job.starredIDs && job.starredIDs->contains(id) ? 1 : 0;
 }
 
+std::optional<FinderColor> colorOf(const WeddingJob &job, const QString &id)
+{
+    if (!job.finderColors)
+        return std::nullopt;
+    const auto found = job.finderColors->find(id);
+    return found == job.finderColors->end() ? std::nullopt : std::optional(found->second);
+}
+
 QList<QString> replacedPhotos(
     const WeddingJob &job, const QString &id, const std::map<QString, Proposal> &plan)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FinderColor.h"
 #include "model/GalleryStatus.h"
 #include "model/Proposal.h"
 
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 
 struct Photo;
 struct WeddingJob;
@@ -32,6 +34,9 @@ bool setAsideByPhotographer(const WeddingJob &job, const QString &id);
 // Stars from 0 to 5: the stored rating clamped to that range (a stored 0 outranks the older star
 // mark), else 1 for a starred photo, else 0.
 int rating(const WeddingJob &job, const QString &id);
+
+// The photo's colour label, none without one.
+std::optional<FinderColor> colorOf(const WeddingJob &job, const QString &id);
 
 // The photos the photo stands in for: the plan's list as stored while the photographer has replaced
 // nothing; otherwise the photos the photographer replaced by it together with the plan's list, each

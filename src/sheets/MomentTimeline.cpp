@@ -4,23 +4,21 @@
 #include "grouping/CaptureTimeLabel.h"
 #include "model/EnumText.h"
 #include "pages/RuleParts.h"
+#include "sheets/TimelineList.h"
+#include "sheets/TimelineRows.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/LinesLabel.h"
 #include "shell/Menu.h"
-#include "shell/MenuButton.h"
-#include "shell/Scrolling.h"
 #include "shell/Sheet.h"
 #include "shell/SheetLook.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QSet>
 #include <QShowEvent>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 QList<Photo> timelineStarts(const QList<CaptureScene> &scenes, const QHash<QString, Photo> &photos)
@@ -43,25 +41,13 @@ namespace {
 
 constexpr int padding = 20;
 
-// A row of the list: its text and, trailing, its control.
-QWidget *row(const QString &text, QWidget *control)
-{
-    auto *line = new QWidget;
-    QHBoxLayout *layout = ruleRow(10, line);
-    layout->setContentsMargins(4, 3, 4, 3);
-    QLabel *label = ruleLabel(text, TextStyle::body, Colors::ink());
-    layout->addWidget(label, 1);
-    layout->addWidget(control);
-    return line;
-}
-
 } // namespace
 
 MomentTimeline::MomentTimeline(Desk &desk, QWidget *parent)
     : QDialog(parent)
     , m_desk(desk)
     , m_anchorsUpdate(this, [this] { refreshAnchors(); })
-    , m_list(new QTreeWidget)
+    , m_list(new TimelineList)
     , m_done(new ActionButton(QStringLiteral("完成"), true))
 {
     setObjectName(sheetName(Sheet::timeline));
@@ -79,23 +65,6 @@ MomentTimeline::MomentTimeline(Desk &desk, QWidget *parent)
         ruleText(QStringLiteral("选择片段的起始照片和环节。该机位从这个时间起应用标记，直到下一个起点。"
                                 "可右键任意照片细调起点。"),
             TextStyle::callout, Colors::muted()));
-
-    m_list->setObjectName(QStringLiteral("timeline-list"));
-    m_list->setHeaderHidden(true);
-    m_list->setRootIsDecorated(false);
-    m_list->setItemsExpandable(false);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setFrameShape(QFrame::NoFrame);
-    showGroundThrough(*m_list);
-    for (const QString &section :
-        { QStringLiteral("已指定的起点"), QStringLiteral("按拍摄时间与机位划分的片段") }) {
-        auto *header = new QTreeWidgetItem(m_list, { section });
-        header->setFont(0, textFont(TextStyle::caption, QFont::DemiBold));
-        header->setForeground(0, Colors::muted());
-        header->setFlags(Qt::ItemIsEnabled);
-        header->setExpanded(true);
-    }
     stack->addWidget(m_list, 1);
     QHBoxLayout *buttons = ruleRow(10);
     buttons->addStretch(1);
@@ -104,6 +73,9 @@ MomentTimeline::MomentTimeline(Desk &desk, QWidget *parent)
     stack->addLayout(buttons);
 
     connect(m_done, &QAbstractButton::clicked, this, &QDialog::accept);
+    connect(m_list, &TimelineList::removeRequested, this, &MomentTimeline::removeAnchor);
+    connect(m_list, &TimelineList::markRequested, this,
+        [this](const QString &id, const QPoint &at) { markMenu(id)->popup(at); });
     connect(&desk, &Desk::jobChanged, this, [this] { m_anchorsUpdate.request(); });
     refreshAnchors();
 }
@@ -119,50 +91,44 @@ void MomentTimeline::showEvent(QShowEvent *event)
 
 void MomentTimeline::refreshAnchors()
 {
-    QTreeWidgetItem *section = m_list->topLevelItem(0);
-    qDeleteAll(section->takeChildren());
-    const std::optional<WeddingJob> &job = m_desk.job();
-    if (!job)
-        return;
-    for (const MomentAnchor &anchor : job->momentAnchors.value_or(QList<MomentAnchor> {})) {
-        const QString text = rawValue(anchor.moment) + QStringLiteral(" · ") + anchor.id;
-        auto *item = new QTreeWidgetItem(section);
-        item->setFlags(Qt::ItemIsEnabled);
-        auto *remove = new ActionButton(QStringLiteral("移除"));
-        remove->setAccessibleName(QStringLiteral("移除 ") + text);
-        remove->setObjectName(QStringLiteral("timeline-remove"));
-        connect(remove, &QAbstractButton::clicked, this, [this, id = anchor.id] {
-            if (m_desk.photos().contains(id)) {
-                const Photo photo = m_desk.photos().value(id);
-                m_desk.setAnchor(photo, std::nullopt);
-            }
-        });
-        m_list->setItemWidget(item, 0, row(text, remove));
+    QList<TimelineRow> marks;
+    if (const std::optional<WeddingJob> &job = m_desk.job()) {
+        for (const MomentAnchor &anchor : job->momentAnchors.value_or(QList<MomentAnchor> {}))
+            marks.append({ TimelineRow::Kind::mark,
+                rawValue(anchor.moment) + QStringLiteral(" · ") + anchor.id, anchor.id });
     }
+    m_list->rows().setMarks(marks);
 }
 
 void MomentTimeline::refreshStarts()
 {
-    QTreeWidgetItem *section = m_list->topLevelItem(1);
-    qDeleteAll(section->takeChildren());
+    QList<TimelineRow> starts;
+    starts.reserve(m_starts.size());
     for (const Photo &photo : std::as_const(m_starts)) {
         const QString clock = CaptureTimeLabel::range(photo.captured, photo.captured).value_or(QString());
-        const QString text = clock + QStringLiteral("  ") + photo.camera + QStringLiteral(" · ")
-            + photo.path.section(QLatin1Char('/'), -1);
-        auto *item = new QTreeWidgetItem(section);
-        item->setFlags(Qt::ItemIsEnabled);
-        auto *mark = new MenuButton(
-            QStringLiteral("标记起点"), textFont(TextStyle::callout), MenuButton::Size::small);
-        mark->setAccessibleName(QStringLiteral("标记起点 ") + text);
-        mark->setObjectName(QStringLiteral("timeline-mark"));
-        mark->setRows([this, id = photo.path](Menu &menu) {
-            for (const MomentItem &entry : momentItems(m_desk, { id })) {
-                QAction *action = menu.addAction(entry.title);
-                action->setCheckable(entry.checked);
-                action->setChecked(entry.checked);
-                connect(action, &QAction::triggered, this, entry.choose);
-            }
-        });
-        m_list->setItemWidget(item, 0, row(text, mark));
+        starts.append({ TimelineRow::Kind::start,
+            clock + QStringLiteral("  ") + photo.camera + QStringLiteral(" · ")
+                + photo.path.section(QLatin1Char('/'), -1),
+            photo.path });
     }
+    m_list->rows().setStarts(starts);
+}
+
+void MomentTimeline::removeAnchor(const QString &id)
+{
+    if (m_desk.photos().contains(id))
+        m_desk.setAnchor(m_desk.photos().value(id), std::nullopt);
+}
+
+Menu *MomentTimeline::markMenu(const QString &id)
+{
+    auto *menu = new Menu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const MomentItem &entry : momentItems(m_desk, { id })) {
+        QAction *action = menu->addAction(entry.title);
+        action->setCheckable(entry.checked);
+        action->setChecked(entry.checked);
+        connect(action, &QAction::triggered, this, entry.choose);
+    }
+    return menu;
 }

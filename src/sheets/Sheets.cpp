@@ -9,9 +9,11 @@
 #include "sheets/QuickFocusInspectorSheet.h"
 #include "sheets/RescreenSheet.h"
 #include "sheets/SyncBrXMPSheet.h"
+#include "sheets/ZoomView.h"
 #include "shell/MainView.h"
 #include "shell/Sheet.h"
 #include "shell/SheetCallbacks.h"
+#include "shell/SheetHost.h"
 #include "shell/UnfinishedSheet.h"
 #include "shell/WorkArea.h"
 
@@ -32,7 +34,7 @@ void openComparisonStandIn(QWidget &over, const PhotoComparison &)
 
 } // namespace
 
-void installSheets(MainView &view, RevealItem)
+void installSheets(MainView &view, RevealItem reveal)
 {
     WorkArea &area = view.workArea();
     area.setSheetFactory(Sheet::rescreen, [](MainView &view) { return new RescreenSheet(view.desk()); });
@@ -58,5 +60,8 @@ void installSheets(MainView &view, RevealItem)
     area.setSheetFactory(Sheet::fill, [](MainView &view) {
         return new FillSheet(
             view.desk(), view.fillRequest().value_or(FillRequest {}), PreviewCache::shared());
+    });
+    area.sheetHost().setZoomFactory([reveal](MainView &view, const SheetHost::ZoomLaunch &launch) {
+        return new ZoomView(view.desk(), launch, PreviewCache::shared(), reveal);
     });
 }

@@ -87,6 +87,31 @@ void paintFieldFrame(const QStyleOption &option, QPainter &painter)
         QPen(focused ? Colors::focusRing() : Colors::controlEdge(), focused ? focusWidth : 1));
 }
 
+// A horizontal slider: a thin groove in `controlEdge`, gold up to the handle, and a round handle in `ink`
+// outlined in `controlEdge` (the focus ring while the keyboard moves it).
+void paintSlider(
+    const QStyleOptionSlider &option, QPainter &painter, const QRectF &groove, const QRectF &handle)
+{
+    constexpr double grooveHeight = 4;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRectF line(groove.left(), groove.center().y() - grooveHeight / 2, groove.width(), grooveHeight);
+    paintCapsule(painter, line, Colors::controlEdge());
+    QRectF done = line;
+    done.setRight(handle.center().x());
+    paintCapsule(painter, done, Colors::gold());
+    const double side = std::min(handle.width(), handle.height());
+    QRectF knob(0, 0, side, side);
+    knob.moveCenter(handle.center());
+    QColor fill = Colors::ink();
+    if (option.state & QStyle::State_Sunken)
+        fill = fill.darker(115);
+    paintCapsule(painter, knob, fill,
+        QPen(keyboardFocus(option) ? Colors::focusRing() : Colors::controlEdge(),
+            keyboardFocus(option) ? focusWidth : 1));
+    painter.restore();
+}
+
 } // namespace
 
 ControlStyle::ControlStyle()
@@ -143,5 +168,21 @@ void ControlStyle::drawPrimitive(
     default:
         break;
     }
+    painter->restore();
+}
+
+void ControlStyle::drawComplexControl(
+    ComplexControl control, const QStyleOptionComplex *option, QPainter *painter, const QWidget *widget) const
+{
+    const auto *slider = qstyleoption_cast<const QStyleOptionSlider *>(option);
+    if (control != CC_Slider || !slider || slider->orientation != Qt::Horizontal) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    painter->save();
+    if (!(option->state & State_Enabled))
+        painter->setOpacity(painter->opacity() * ActionStyle::disabledOpacity);
+    paintSlider(*slider, *painter, subControlRect(control, option, SC_SliderGroove, widget),
+        subControlRect(control, option, SC_SliderHandle, widget));
     painter->restore();
 }

@@ -84,6 +84,8 @@ public:
     // Opens the topic editor (`topicEdit`) on a new session for the photos: one photo's topics switched
     // on, none for several; the project type's topics offered.
     void editTags(const QSet<QString> &ids);
+    // The rating every marked photo has; 0 when they differ, when nothing is marked or no project is open.
+    int commonMarkedRating() const;
 
     static constexpr std::chrono::milliseconds batchNoticeDelay { 2400 };
     // What runs `fire` once `delay` has passed on the main thread: a single-shot timer of the view unless

@@ -1,5 +1,6 @@
 #include "shell/MainView.h"
 
+#include "model/PhotoStatus.h"
 #include "shell/ReviewActions.h"
 #include "workspace/Desk.h"
 
@@ -48,4 +49,17 @@ void MainView::editTags(const QSet<QString> &ids)
     }
     session.available = m_desk->themes();
     setTopicEdit(session);
+}
+
+int MainView::commonMarkedRating() const
+{
+    const std::optional<WeddingJob> &job = m_desk->job();
+    std::optional<int> shared;
+    for (const QString &id : m_marked) {
+        const int stars = job ? rating(*job, id) : 0;
+        if (shared && *shared != stars)
+            return 0;
+        shared = stars;
+    }
+    return shared.value_or(0);
 }

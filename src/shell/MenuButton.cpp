@@ -6,6 +6,7 @@
 #include "shell/Symbols.h"
 
 #include <QFontMetricsF>
+#include <QMarginsF>
 #include <QPainter>
 
 #include <cmath>
@@ -20,6 +21,13 @@ constexpr double symbolGap = 6;
 // The small size's padding: left and right, top and bottom.
 constexpr double smallPaddingX = 9;
 constexpr double smallPaddingY = 3;
+
+QMarginsF padding(MenuButton::Size size)
+{
+    if (size == MenuButton::Size::small)
+        return { smallPaddingX, smallPaddingY, smallPaddingX, smallPaddingY };
+    return ActionStyle::padding();
+}
 
 } // namespace
 
@@ -71,23 +79,10 @@ void MenuButton::popUp()
     m_menu->popup(mapToGlobal(QPoint(0, height())));
 }
 
-QMarginsF MenuButton::padding() const
-{
-    if (m_size == Size::small)
-        return { smallPaddingX, smallPaddingY, smallPaddingX, smallPaddingY };
-    return ActionStyle::padding();
-}
-
 QSize MenuButton::sizeHint() const
 {
-    const QFontMetricsF metrics(font());
-    const QMarginsF margins = padding();
-    const double chevron = font().pixelSize() * chevronShare;
-    const double symbol = m_symbol.isEmpty() ? 0 : font().pixelSize() + symbolGap;
-    const double width = margins.left() + symbol + metrics.horizontalAdvance(text()) + chevronGap + chevron
-        + margins.right();
-    const double height = margins.top() + metrics.height() + margins.bottom();
-    return { int(std::ceil(width)), int(std::ceil(height)) };
+    const QSizeF size = menuButtonSize(text(), font(), m_size, m_symbol);
+    return { int(std::ceil(size.width())), int(std::ceil(size.height())) };
 }
 
 QSize MenuButton::minimumSizeHint() const
@@ -98,25 +93,44 @@ QSize MenuButton::minimumSizeHint() const
 void MenuButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRectF bounds(rect());
-    paintActionButton(painter, bounds, false, QString(), font(), QString(), isEnabled(), 0, m_foreground);
+    paintMenuButton(painter, QRectF(rect()), text(), font(), m_size, m_symbol, isEnabled(), m_foreground);
+}
 
-    const QColor ink = m_foreground.value_or(ActionStyle::look(false).foreground);
-    const QMarginsF margins = padding();
-    const double chevron = font().pixelSize() * chevronShare;
+QSizeF menuButtonSize(const QString &title, const QFont &font, MenuButton::Size size, const QString &symbol)
+{
+    const QFontMetricsF metrics(font);
+    const QMarginsF margins = padding(size);
+    const double chevron = font.pixelSize() * chevronShare;
+    const double symbolWidth = symbol.isEmpty() ? 0 : font.pixelSize() + symbolGap;
+    return { margins.left() + symbolWidth + metrics.horizontalAdvance(title) + chevronGap + chevron
+            + margins.right(),
+        margins.top() + metrics.height() + margins.bottom() };
+}
+
+void paintMenuButton(QPainter &painter, const QRectF &bounds, const QString &title, const QFont &font,
+    MenuButton::Size size, const QString &symbol, bool enabled, const std::optional<QColor> &foreground)
+{
+    painter.save();
+    paintActionButton(painter, bounds, false, QString(), font, QString(), enabled, 0, foreground);
+
+    const QColor ink = foreground.value_or(ActionStyle::look(false).foreground);
+    const QMarginsF margins = padding(size);
+    const double chevron = font.pixelSize() * chevronShare;
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(ActionStyle::opacity(isEnabled(), 0));
+    painter.setOpacity(ActionStyle::opacity(enabled, 0));
     painter.setPen(ink);
-    painter.setFont(font());
-    double left = margins.left();
-    if (!m_symbol.isEmpty()) {
-        const double side = font().pixelSize();
-        Symbols::paint(painter, m_symbol, QRectF(left, bounds.center().y() - side / 2, side, side), ink);
+    painter.setFont(font);
+    double left = bounds.left() + margins.left();
+    if (!symbol.isEmpty()) {
+        const double side = font.pixelSize();
+        Symbols::paint(painter, symbol, QRectF(left, bounds.center().y() - side / 2, side, side), ink);
         left += side + symbolGap;
     }
-    const QRectF title = bounds.adjusted(left, 0, -(margins.right() + chevronGap + chevron), 0);
-    const QString shown = QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, title.width());
-    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    const QRectF titleRect(
+        left, bounds.top(), bounds.right() - margins.right() - chevronGap - chevron - left, bounds.height());
+    const QString shown = QFontMetricsF(font).elidedText(title, Qt::ElideRight, titleRect.width());
+    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     Symbols::paint(painter, QStringLiteral("chevron.down"),
-        QRectF(title.right() + chevronGap, bounds.center().y() - chevron / 2, chevron, chevron), ink);
+        QRectF(titleRect.right() + chevronGap, bounds.center().y() - chevron / 2, chevron, chevron), ink);
+    painter.restore();
 }

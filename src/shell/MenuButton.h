@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QColor>
-#include <QMarginsF>
+#include <QSizeF>
 #include <QToolButton>
 
 #include <functional>
 #include <optional>
 
 class Menu;
+class QPainter;
 
 // A button that opens a menu (`Menu`) below it. The menu's rows are made afresh each time it opens, so
 // that they show the state of that moment; the title follows only when set again.
@@ -47,11 +48,19 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QMarginsF padding() const;
-
     Size m_size;
     Menu *m_menu;
     Rows m_rows;
     QString m_symbol;
     std::optional<QColor> m_foreground;
 };
+
+// Paints a menu button's face into `bounds`: what `MenuButton` draws, for views that draw buttons
+// themselves (rows of a list).
+void paintMenuButton(QPainter &painter, const QRectF &bounds, const QString &title, const QFont &font,
+    MenuButton::Size size, const QString &symbol = {}, bool enabled = true,
+    const std::optional<QColor> &foreground = std::nullopt);
+
+// The size of a menu button's face for a title (and a symbol before it), on one line.
+QSizeF menuButtonSize(
+    const QString &title, const QFont &font, MenuButton::Size size, const QString &symbol = {});

@@ -1,8 +1,10 @@
 #include "shell/RowTable.h"
 
+#include "shell/Colors.h"
 #include "shell/Scrolling.h"
 
 #include <QHeaderView>
+#include <QPainter>
 
 RowTable::RowTable(QWidget *parent)
     : QTableView(parent)
@@ -27,6 +29,21 @@ QRect RowTable::rowRect(const QAbstractItemView *view, const QModelIndex &index)
         return {};
     return view->visualRect(index.siblingAtColumn(0))
         .united(view->visualRect(index.siblingAtColumn(model->columnCount(index.parent()) - 1)));
+}
+
+void RowTable::paintFocusRing(
+    QPainter &painter, const QAbstractItemView *view, const QModelIndex &index, const QRectF &body)
+{
+    if (!view || !view->hasFocus() || view->currentIndex().row() != index.row())
+        return;
+    constexpr double width = 2;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Colors::focusRing(), width));
+    painter.setBrush(Qt::NoBrush);
+    const double inset = width / 2;
+    painter.drawRoundedRect(body.adjusted(inset, inset, -inset, -inset), 4, 4);
+    painter.restore();
 }
 
 QRect RowTable::rowRect(int row) const

@@ -786,6 +786,38 @@ QPainterPath photoBadgeExclamation()
     return photo().subtracted(clearance).united(badge.subtracted(mark));
 }
 
+// The zoom view's hand: a hand pointing up, as it drags the picture, with a stroke drawn beside it.
+QPainterPath handDraw()
+{
+    QPainterPath hand;
+    hand.addRoundedRect(QRectF(8.6, 1.5, 3.4, 10), 1.7, 1.7);
+    hand.addRoundedRect(QRectF(6.5, 8.5, 10.5, 9.5), 3.2, 3.2);
+    QPainterPath thumb;
+    thumb.moveTo(7.6, 13.2);
+    thumb.lineTo(4.4, 10.2);
+    hand = hand.united(stroke(thumb, 2.8));
+    // The folded fingers, told apart by two short cuts.
+    QPainterPath cuts;
+    cuts.moveTo(13.2, 8.8);
+    cuts.lineTo(13.2, 11.4);
+    cuts.moveTo(15.4, 9.4);
+    cuts.lineTo(15.4, 11.4);
+    QPainterPath squiggle;
+    squiggle.moveTo(1.5, 18.5);
+    squiggle.quadTo(3, 15.5, 4.8, 18.5);
+    return hand.simplified().subtracted(stroke(cuts, 0.9)).united(stroke(squiggle, 1.4));
+}
+
+// The zoom view's loupe: a magnifying glass cut out of a filled circle.
+QPainterPath magnifyingGlassCircle()
+{
+    QPainterPath glass;
+    glass.addEllipse(QPointF(8.8, 8.8), 3.6, 3.6);
+    glass.moveTo(11.5, 11.5);
+    glass.lineTo(14.4, 14.4);
+    return circle().subtracted(stroke(glass, 1.9));
+}
+
 const QHash<QString, std::function<QPainterPath()>> &shapes()
 {
     static const QHash<QString, std::function<QPainterPath()>> table {
@@ -855,6 +887,8 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("arrow.up.left.and.arrow.down.right"), arrowsOutward },
         { QStringLiteral("viewfinder.circle"), viewfinderCircle },
         { QStringLiteral("tag"), tag },
+        { QStringLiteral("hand.draw"), handDraw },
+        { QStringLiteral("magnifyingglass.circle"), magnifyingGlassCircle },
     };
     return table;
 }

@@ -210,6 +210,8 @@ TEST_F(GridGalleryTest, ABurstOfChangesIsReadOnceAndMarksRepaintOnlyTheirCards)
     EXPECT_EQ(reads.size(), 1);
     EXPECT_EQ(desk().galleryQueries, queries + 1);
 
+    // A photo out of view marked first: the selection bar is shown already, so the grid keeps its place.
+    view().setMarked({ QStringLiteral("IMG_0060.JPG") });
     settle();
     PaintRecorder recorder(shown->viewport());
     const QString first = QStringLiteral("IMG_0001.JPG");

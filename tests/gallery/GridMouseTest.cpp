@@ -87,6 +87,7 @@ protected:
         view().setMarked(marked);
         view().setSelectionAnchor(anchor);
         view().setSelectionCursor(cursor);
+        settle(); // the pane follows the marks (the selection bar shows) before the next gesture
     }
 
     QList<QString> ids;
@@ -189,14 +190,14 @@ TEST_F(GridMouseTest, EmptySpaceClearsTheSelectionCardsAndHeadersDoNot)
         &view(), QPoint(grid()->viewport()->width() / 2, grid()->viewport()->height() - 4)));
     EXPECT_TRUE(view().marked().isEmpty());
 
-    // A section header.
+    // A section header, found once the marks are shown (the selection bar moves the grid).
     desk().setFilter(GalleryStatus::burst);
     settle();
+    const QString burst = grid()->gallery().ids.first();
+    mark({ burst }, burst, burst);
     const auto header = std::find_if(layout.items.cbegin(), layout.items.cend(),
         [](const GridItem &item) { return item.kind == GridItem::Kind::header; });
     ASSERT_NE(header, layout.items.cend());
-    const QString burst = grid()->gallery().ids.first();
-    mark({ burst }, burst, burst);
     click(at(header->frame.topLeft() + QPointF(8, header->frame.height() / 2)));
     EXPECT_EQ(view().marked(), QSet<QString>({ burst }));
 }

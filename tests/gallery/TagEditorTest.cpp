@@ -13,17 +13,6 @@
 
 namespace {
 
-// The session the cards and the selection bar open the editor with: one photo's topics switched on, none
-// for several; the project's themes offered.
-TagSession sessionFor(Desk &desk, const QSet<QString> &ids)
-{
-    TagSession session { .ids = ids, .available = desk.themes() };
-    if (ids.size() == 1)
-        for (Topic topic : desk.tagsByID.value(*ids.begin()))
-            session.initial.insert(topic);
-    return session;
-}
-
 QSet<Topic> topicsOf(Desk &desk, const QString &id)
 {
     const QList<Topic> tags = desk.tagsByID.value(id);
@@ -41,10 +30,10 @@ QSet<Topic> themeTopics(Desk &desk, const QSet<Topic> &topics)
 
 class TagEditorTest : public GalleryTest {
 protected:
-    // Opens the editor through the window, as `MainView::topicEdit` does.
-    TagEditor *openEditor(const TagSession &session)
+    // Opens the editor for the photos as the cards and the selection bar do (`MainView::editTags`).
+    TagEditor *openEditor(const QSet<QString> &ids)
     {
-        view().setTopicEdit(session);
+        view().editTags(ids);
         settle();
         for (TagEditor *editor : view().findChildren<TagEditor *>())
             if (editor->isVisible())
@@ -67,7 +56,7 @@ TEST_F(TagEditorTest, OnePhotosTopicsAreEditedAndSavingClearsTheMarks)
     ASSERT_TRUE(before.contains(Topic::still) && before.contains(Topic::details));
     view().setMarked({ Shoot::landscape, Shoot::portrait });
 
-    TagEditor *editor = openEditor(sessionFor(desk(), { Shoot::landscape }));
+    TagEditor *editor = openEditor({ Shoot::landscape });
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->windowModality(), Qt::WindowModal);
     EXPECT_EQ(editor->width(), TagEditor::sheetWidth);
@@ -117,7 +106,7 @@ TEST_F(TagEditorTest, SeveralPhotosGetTopicsAddedOnceOneIsChosen)
         before.insert(id, topicsOf(desk(), id));
     view().setMarked(three);
 
-    TagEditor *editor = openEditor(sessionFor(desk(), three));
+    TagEditor *editor = openEditor(three);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("为 3 张照片添加主题"));
     EXPECT_TRUE(editor->tags().isEmpty());
@@ -135,7 +124,7 @@ TEST_F(TagEditorTest, SeveralPhotosGetTopicsAddedOnceOneIsChosen)
     for (const QString &id : three)
         EXPECT_EQ(topicsOf(desk(), id), before.value(id));
 
-    editor = openEditor(sessionFor(desk(), three));
+    editor = openEditor(three);
     ASSERT_NE(editor, nullptr);
     QTest::mouseClick(editor->toggle(Topic::details), Qt::LeftButton);
     EXPECT_TRUE(editor->saveButton()->isEnabled());

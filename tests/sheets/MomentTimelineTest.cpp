@@ -1,15 +1,17 @@
 #include "sheets/MomentTimeline.h"
 
 #include "gallery/MomentItems.h"
-#include "shell/ActionButton.h"
-#include "shell/MenuButton.h"
+#include "sheets/TimelineList.h"
+#include "sheets/TimelineRowDelegate.h"
+#include "sheets/TimelineRows.h"
+#include "shell/Menu.h"
 #include "workspace/Desk.h"
 
+#include "AccessibilityCheck.h"
 #include "DeskFixture.h"
 
 #include <QCoreApplication>
-#include <QLabel>
-#include <QTreeWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -32,17 +34,31 @@ QList<QString> ids(const QList<Photo> &photos)
     return ids;
 }
 
-// The texts of a section's rows.
-QList<QString> rows(const MomentTimeline &sheet, int section)
+// The texts of the list's rows of one kind.
+QList<QString> rows(const MomentTimeline &sheet, TimelineRow::Kind kind)
 {
     QCoreApplication::processEvents();
     QList<QString> texts;
-    QTreeWidgetItem *header = sheet.list()->topLevelItem(section);
-    for (int child = 0; child < header->childCount(); ++child) {
-        if (auto *label = sheet.list()->itemWidget(header->child(child), 0)->findChild<QLabel *>())
-            texts.append(label->text());
-    }
+    for (const TimelineRow &row : sheet.list()->rows().rows(kind))
+        texts.append(row.text);
     return texts;
+}
+
+// The list's first row of a kind.
+int firstRow(const MomentTimeline &sheet, TimelineRow::Kind kind)
+{
+    const TimelineRows &model = sheet.list()->rows();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.row(row).kind == kind)
+            return row;
+    }
+    return -1;
+}
+
+void clickButton(const MomentTimeline &sheet, int row)
+{
+    QTest::mouseClick(
+        sheet.list()->viewport(), Qt::LeftButton, {}, sheet.list()->buttonRect(row).center().toPoint());
 }
 
 } // namespace
@@ -87,35 +103,86 @@ protected:
 
 TEST_F(MomentTimelineTest, MarksStartsReplacesTheMarkAtTheSameCameraAndTimeAndRemovesIt)
 {
+    using Kind = TimelineRow::Kind;
     Desk &desk = open();
     MomentTimeline sheet(desk);
     sheet.show();
     EXPECT_EQ(sheet.size(), QSize(680, 480));
     EXPECT_EQ(ids(sheet.starts()), (QList<QString> { "IMG_0001.JPG", "IMG_0003.JPG" }));
-    EXPECT_TRUE(rows(sheet, 0).isEmpty());
-    ASSERT_EQ(rows(sheet, 1).size(), 2);
-    EXPECT_TRUE(rows(sheet, 1)[0].endsWith(QStringLiteral("A · IMG_0001.JPG")))
-        << rows(sheet, 1)[0].toStdString();
+    EXPECT_EQ(rows(sheet, Kind::section), (QList<QString> { "已指定的起点", "按拍摄时间与机位划分的片段" }));
+    EXPECT_TRUE(rows(sheet, Kind::mark).isEmpty());
+    ASSERT_EQ(rows(sheet, Kind::start).size(), 2);
+    EXPECT_TRUE(rows(sheet, Kind::start)[0].endsWith(QStringLiteral("A · IMG_0001.JPG")))
+        << rows(sheet, Kind::start)[0].toStdString();
 
-    const QList<MomentItem> items = momentItems(desk, { "IMG_0001.JPG" });
-    ASSERT_EQ(items.size(), 13);
-    EXPECT_EQ(items.first().title, QStringLiteral("准备与妆造"));
-    EXPECT_EQ(items.last().title, QStringLiteral("送别"));
-    items[7].choose(); // 晚宴
-    EXPECT_EQ(rows(sheet, 0), QList<QString> { QStringLiteral("晚宴 · IMG_0001.JPG") });
+    // "标记起点" opens the thirteen moments of its row's photo; one of them marks it.
+    const int start = firstRow(sheet, Kind::start);
+    clickButton(sheet, start);
+    Menu *menu = sheet.findChild<Menu *>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    const QList<QAction *> moments = menu->actions();
+    ASSERT_EQ(moments.size(), 13);
+    EXPECT_EQ(moments.first()->text(), QStringLiteral("准备与妆造"));
+    EXPECT_EQ(moments.last()->text(), QStringLiteral("送别"));
+    moments[7]->trigger(); // 晚宴
+    menu->close();
+    EXPECT_EQ(rows(sheet, Kind::mark), QList<QString> { QStringLiteral("晚宴 · IMG_0001.JPG") });
     EXPECT_TRUE(momentItems(desk, { "IMG_0001.JPG" })[7].checked);
+    EXPECT_TRUE(sheet.markMenu("IMG_0001.JPG")->actions()[7]->isChecked());
 
     // Another moment at the same camera and time takes the mark's place.
     momentItems(desk, { "IMG_0001.JPG" })[2].choose();
-    EXPECT_EQ(rows(sheet, 0), QList<QString> { QStringLiteral("敬茶 · IMG_0001.JPG") });
+    EXPECT_EQ(rows(sheet, Kind::mark), QList<QString> { QStringLiteral("敬茶 · IMG_0001.JPG") });
 
-    QTreeWidgetItem *anchor = sheet.list()->topLevelItem(0)->child(0);
-    auto *remove = sheet.list()->itemWidget(anchor, 0)->findChild<ActionButton *>();
-    ASSERT_NE(remove, nullptr);
-    EXPECT_EQ(remove->accessibleName(), QStringLiteral("移除 敬茶 · IMG_0001.JPG"));
-    remove->click();
-    EXPECT_TRUE(rows(sheet, 0).isEmpty());
+    // Every part of a row that acts is named with its row, for assistive technology.
+    const TimelineRows &model = sheet.list()->rows();
+    const int mark = firstRow(sheet, Kind::mark);
+    EXPECT_EQ(model.index(mark, TimelineRows::action).data(Qt::AccessibleTextRole).toString(),
+        QStringLiteral("移除 敬茶 · IMG_0001.JPG"));
+    EXPECT_EQ(model.index(firstRow(sheet, Kind::start), TimelineRows::action)
+                  .data(Qt::AccessibleTextRole)
+                  .toString(),
+        QStringLiteral("标记起点 ") + rows(sheet, Kind::start)[0]);
+    EXPECT_EQ(accessibilityFaults(&sheet), QStringList());
+
+    // Each row is as tall as its kind asks, whatever came before it.
+    for (int row = 0; row < model.rowCount(); ++row) {
+        EXPECT_EQ(sheet.list()->rowHeight(row), TimelineRowDelegate::rowHeight(model.row(row).kind)) << row;
+    }
+
+    // A click beside the button does nothing; on its face it removes the mark.
+    QTest::mouseClick(sheet.list()->viewport(), Qt::LeftButton, {},
+        sheet.list()->buttonRect(mark).topLeft().toPoint() - QPoint(20, -5));
+    EXPECT_EQ(rows(sheet, Kind::mark).size(), 1);
+    clickButton(sheet, mark);
+    EXPECT_TRUE(rows(sheet, Kind::mark).isEmpty());
     EXPECT_TRUE(desk.job()->momentAnchors.value_or(QList<MomentAnchor> {}).isEmpty());
+}
+
+TEST_F(MomentTimelineTest, TheKeyboardActsOnTheCurrentRow)
+{
+    using Kind = TimelineRow::Kind;
+    Desk &desk = open();
+    momentItems(desk, { "IMG_0003.JPG" })[0].choose();
+    MomentTimeline sheet(desk);
+    sheet.show();
+    TimelineList &list = *sheet.list();
+    list.setFocus();
+    // The second start, IMG_0003.JPG, starts the first moment already.
+    list.setCurrentIndex(list.rows().index(firstRow(sheet, Kind::start) + 1, TimelineRows::content));
+    QTest::keyClick(&list, Qt::Key_Delete); // a start has no mark to remove
+    EXPECT_EQ(sheet.findChild<Menu *>(), nullptr);
+    EXPECT_EQ(rows(sheet, Kind::mark).size(), 1);
+    QTest::keyClick(&list, Qt::Key_Return);
+    Menu *menu = sheet.findChild<Menu *>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
+    menu->close();
+
+    list.setCurrentIndex(list.rows().index(firstRow(sheet, Kind::mark), TimelineRows::action));
+    QTest::keyClick(&list, Qt::Key_Space);
+    EXPECT_TRUE(rows(sheet, Kind::mark).isEmpty());
 }
 
 TEST_F(MomentTimelineTest, WithoutAJobBothSectionsAreEmpty)
@@ -123,6 +190,6 @@ TEST_F(MomentTimelineTest, WithoutAJobBothSectionsAreEmpty)
     Desk bare(probe.services());
     MomentTimeline sheet(bare);
     sheet.show();
-    EXPECT_TRUE(rows(sheet, 0).isEmpty());
-    EXPECT_TRUE(rows(sheet, 1).isEmpty());
+    EXPECT_TRUE(rows(sheet, TimelineRow::Kind::mark).isEmpty());
+    EXPECT_TRUE(rows(sheet, TimelineRow::Kind::start).isEmpty());
 }

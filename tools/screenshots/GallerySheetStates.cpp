@@ -25,16 +25,6 @@ WeddingJob namedDay(ScreenStage &stage)
     return job;
 }
 
-// The session the cards and the selection bar open the topic editor with.
-TagSession tagSession(Desk &desk, const QSet<QString> &ids)
-{
-    TagSession session { .ids = ids, .available = desk.themes() };
-    if (ids.size() == 1)
-        for (Topic topic : desk.tagsByID.value(*ids.begin()))
-            session.initial.insert(topic);
-    return session;
-}
-
 RenameSheet *renameSheet(ScreenStage &stage)
 {
     return stage.window().findChild<RenameSheet *>();
@@ -84,7 +74,7 @@ QList<ScreenState> gallerySheetStates()
             [](ScreenStage &stage) {
                 const WeddingJob job = namedDay(stage);
                 openReview(stage, job);
-                stage.view().setTopicEdit(tagSession(stage.desk(), { job.photos[5].path }));
+                stage.view().editTags({ job.photos[5].path });
             } },
         // Topics to add to three marked photos: none on yet, so nothing to save.
         { QStringLiteral("gallery-topics-several"),
@@ -93,7 +83,7 @@ QList<ScreenState> gallerySheetStates()
                 openReview(stage, job);
                 const QSet<QString> marked { job.photos[6].path, job.photos[7].path, job.photos[8].path };
                 stage.view().setMarked(marked);
-                stage.view().setTopicEdit(tagSession(stage.desk(), marked));
+                stage.view().editTags(marked);
             } },
         // The notice of a replacement, short and wrapped to its two lines.
         { QStringLiteral("gallery-replacement-notice"), nullptr,

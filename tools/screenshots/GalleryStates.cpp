@@ -4,12 +4,15 @@
 #include "gallery/GalleryGrid.h"
 #include "gallery/GallerySelect.h"
 #include "gallery/MarqueeGesture.h"
+#include "gallery/SelectionBar.h"
 #include "imaging/GalleryViewport.h"
 #include "shell/MainView.h"
+#include "shell/MenuButton.h"
 #include "workspace/Desk.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QScrollBar>
 
 namespace {
 
@@ -80,6 +83,26 @@ void openGridMenu(ScreenStage &stage)
     const QPoint at(int((first.right() + second.left()) / 2), int(first.top() + 80));
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, shown->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(shown->viewport(), &event);
+}
+
+// A secondary click on the picture of the day's photo `number` (1-based, in capture order).
+void openCardMenu(ScreenStage &stage, int number)
+{
+    GalleryGrid *shown = grid(stage);
+    const QString id = stage.desk().job()->photos[number - 1].path;
+    const QRectF card = *shown->cardFrame(id);
+    const QPoint at = (card.topLeft() + QPointF(card.width() / 2, 40)).toPoint()
+        - QPoint(0, shown->verticalScrollBar()->value());
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, shown->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(shown->viewport(), &event);
+}
+
+// The selection bar's edits: the "标记所选" menu of the row, or the one "更多操作" menu they fold into.
+void openBarMenu(ScreenStage &stage)
+{
+    auto *bar = stage.view().findChild<SelectionBar *>();
+    const char *name = bar->folded() ? "selection-more" : "selection-mark";
+    bar->findChild<MenuButton *>(QString::fromLatin1(name))->popUp();
 }
 
 } // namespace
@@ -171,5 +194,54 @@ QList<ScreenState> galleryStates()
                     mark(stage, job, { 2, 3 });
                 },
             .open = openGridMenu },
+        // Three kept photos marked, rated apart: the selection bar, its edits in a row or folded.
+        { QStringLiteral("gallery-bar"),
+            [](ScreenStage &stage) {
+                WeddingJob job = galleryDay(stage);
+                job.ratings = std::map<QString, int> { { job.photos[1].path, 2 }, { job.photos[2].path, 4 } };
+                showDay(stage, job, GalleryStatus::keep);
+                mark(stage, job, { 2, 3, 5 });
+            } },
+        // The same three sharing a rating, with the bar's edits open.
+        { .name = QStringLiteral("gallery-bar-menu"),
+            .enter =
+                [](ScreenStage &stage) {
+                    WeddingJob job = galleryDay(stage);
+                    job.ratings = std::map<QString, int> { { job.photos[1].path, 3 },
+                        { job.photos[2].path, 3 }, { job.photos[4].path, 3 } };
+                    showDay(stage, job, GalleryStatus::keep);
+                    mark(stage, job, { 2, 3, 5 });
+                },
+            .open = openBarMenu },
+        // A marked card's context menu: the count of the marked photos it acts on.
+        { .name = QStringLiteral("gallery-card-menu"),
+            .enter =
+                [](ScreenStage &stage) {
+                    const WeddingJob job = galleryDay(stage);
+                    showDay(stage, job, GalleryStatus::all);
+                    mark(stage, job, { 3, 4, 5 });
+                },
+            .open = [](ScreenStage &stage) { openCardMenu(stage, 3); } },
+        // An unreadable photo's context menu: only its original.
+        { .name = QStringLiteral("gallery-card-menu-unreadable"),
+            .enter = [](ScreenStage &stage) { showDay(stage, galleryDay(stage), GalleryStatus::all); },
+            .open =
+                [](ScreenStage &stage) {
+                    const QList<Photo> &photos = stage.desk().job()->photos;
+                    for (qsizetype i = 0; i < photos.size(); ++i) {
+                        if (photos[i].error) {
+                            openCardMenu(stage, int(i + 1));
+                            return;
+                        }
+                    }
+                } },
+        // A burst card's "more" menu, in the capture scenes.
+        { .name = QStringLiteral("gallery-burst-menu"),
+            .enter = [](ScreenStage &stage) { showDay(stage, galleryDay(stage), GalleryStatus::burst); },
+            .open =
+                [](ScreenStage &stage) {
+                    GalleryGrid *shown = grid(stage);
+                    shown->clickControl(shown->gallery().ids.value(1), CardControl::more);
+                } },
     };
 }

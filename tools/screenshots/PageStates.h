@@ -14,6 +14,7 @@ QList<ScreenState> reviewStates();
 QList<ScreenState> galleryStates();
 QList<ScreenState> gallerySheetStates();
 QList<ScreenState> zoomCanvasStates();
+QList<ScreenState> zoomViewStates();
 QList<ScreenState> inspectorStates();
 QList<ScreenState> fillStates();
 QList<ScreenState> timelineStates();

@@ -16,6 +16,7 @@ QList<ScreenState> screenStates()
     states += galleryStates();
     states += gallerySheetStates();
     states += zoomCanvasStates();
+    states += zoomViewStates();
     states += inspectorStates();
     states += fillStates();
     states += timelineStates();

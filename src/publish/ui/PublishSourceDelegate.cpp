@@ -18,7 +18,6 @@ namespace {
 
 // The list's ground is a card of this radius; rows are cut to it.
 constexpr double groundRadius = 9;
-constexpr double focusWidth = 2;
 
 } // namespace
 
@@ -90,13 +89,7 @@ void PublishSourceDelegate::paint(
     }
 
     // The current row of a focused list is outlined all round, across its cells.
-    if (view->hasFocus() && view->currentIndex().row() == index.row()) {
-        QPen ring(Colors::focusRing(), focusWidth);
-        painter->setPen(ring);
-        painter->setBrush(Qt::NoBrush);
-        const double inset = focusWidth / 2;
-        painter->drawRoundedRect(at.body.adjusted(inset, inset, -inset, -inset), 4, 4);
-    }
+    RowTable::paintFocusRing(*painter, view, index, at.body);
     painter->restore();
 }
 
