@@ -19,6 +19,7 @@
 // Runs offscreen unless QT_QPA_PLATFORM names a platform; run it on one core (`taskset -c N`).
 
 #include "JobBench.h"
+#include "ProcessMemory.h"
 #include "StepTiming.h"
 
 #include "gallery/GalleryGrid.h"
@@ -119,27 +120,10 @@ void reportSpread(const QString &name, std::vector<double> times)
     report(qPrintable(name + QStringLiteral(" max")), times.back());
 }
 
-// VmRSS and VmHWM of this process, in MiB.
-std::pair<double, double> memory()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    double rss = 0, peak = 0;
-    if (!status.open(QIODevice::ReadOnly))
-        return { rss, peak };
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() >= 2 && fields[0] == "VmRSS:")
-            rss = fields[1].toDouble() / 1024;
-        if (fields.size() >= 2 && fields[0] == "VmHWM:")
-            peak = fields[1].toDouble() / 1024;
-    }
-    return { rss, peak };
-}
-
 void reportMemory(const char *when)
 {
-    const auto [rss, peak] = memory();
-    std::printf("memory %s\tVmRSS %.1f MiB\tVmHWM %.1f MiB\n", when, rss, peak);
+    const ProcessMemory memory = processMemory();
+    std::printf("memory %s\tVmRSS %.1f MiB\tVmHWM %.1f MiB\n", when, memory.residentMiB, memory.peakMiB);
 }
 
 } // namespace

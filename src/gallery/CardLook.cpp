@@ -6,10 +6,16 @@
 
 #include <QDir>
 
-PreviewSource cardPreviewSource(const WeddingJob &job, const Photo &photo, const std::optional<QUrl> &scanPreview)
+PreviewSource cardPreviewSource(
+    const WeddingJob &job, const Photo &photo, const std::optional<QUrl> &scanPreview)
+{
+    return cardPreviewSource(job.root, photo, scanPreview);
+}
+
+PreviewSource cardPreviewSource(const QUrl &root, const Photo &photo, const std::optional<QUrl> &scanPreview)
 {
     return PreviewSource {
-        .original = QDir(job.root.toLocalFile()).filePath(photo.path),
+        .original = QDir(root.toLocalFile()).filePath(photo.path),
         .scanned = scanPreview ? std::optional(scanPreview->toLocalFile()) : std::nullopt,
         .modified = photo.modified,
         .bytes = photo.size,

@@ -14,7 +14,10 @@ class MainView;
 
 // Where a card's picture comes from: the original (the project's folder and the photo's path) with the
 // photo's scan-time preview beside it, its date, size and fingerprint.
-PreviewSource cardPreviewSource(const WeddingJob &job, const Photo &photo, const std::optional<QUrl> &scanPreview);
+PreviewSource cardPreviewSource(
+    const WeddingJob &job, const Photo &photo, const std::optional<QUrl> &scanPreview);
+// The same for the project folder `root`.
+PreviewSource cardPreviewSource(const QUrl &root, const Photo &photo, const std::optional<QUrl> &scanPreview);
 
 // Whether the card asks for a thumbnail at all: a project is open and the photo has no read error.
 bool showsThumbnail(const MainView &view, const Photo &photo);

@@ -25,6 +25,15 @@ Render decodeFresh(const PreviewSource &source, PreviewSize size, const Decode &
     return { decode(source.original, longSide(size)), !sameFile };
 }
 
+// Views draw a preview many times, scaled and clipped: a grey picture (an 8-bit grey JPEG decodes as one)
+// would be converted to colour in every such paint, on the window's thread, so it is converted once here.
+std::optional<QImage> drawable(std::optional<QImage> picture)
+{
+    if (picture && picture->format() == QImage::Format_Grayscale8)
+        return picture->convertToFormat(QImage::Format_RGB32);
+    return picture;
+}
+
 } // namespace
 
 void run(const PreviewSource &source, PreviewSize size, const QString &key, PreviewDisk &disk,
@@ -35,18 +44,18 @@ void run(const PreviewSource &source, PreviewSize size, const QString &key, Prev
 
     if (size == PreviewSize::fit && source.scanned) {
         if (std::optional<QImage> picture = decode(*source.scanned, longSide(size))) {
-            deliver(std::move(picture));
+            deliver(drawable(std::move(picture)));
             return;
         }
     }
     if (diskFile) {
         if (std::optional<QImage> picture = disk.read(*diskFile, longSide(size))) {
-            deliver(std::move(picture));
+            deliver(drawable(std::move(picture)));
             return;
         }
     }
     const Render render = decodeFresh(source, size, decode);
-    deliver(render.picture);
+    deliver(drawable(render.picture));
     if (render.writeBack && render.picture && diskFile)
         disk.store(*render.picture, *diskFile, size == PreviewSize::detail);
 }

@@ -20,7 +20,8 @@ class PreviewDisk;
 //     detail:    disk file, original at 4800 (written back)
 //
 // For the same file the disk cache is neither read nor written, and the original is decoded again only
-// for `detail` (the other sizes already tried it as the scan-time preview).
+// for `detail` (the other sizes already tried it as the scan-time preview). An 8-bit grey picture is
+// delivered as 32-bit RGB, converted once here rather than in every paint.
 //
 // Thread contract: runs on the caller's thread (a render thread of the preview caches) and touches only
 // its arguments, the disk cache (which locks itself) and the decoder.

@@ -1,7 +1,7 @@
 #include "pages/ScanPreviewGrid.h"
 
 #include "gallery/ScanThumbnails.h"
-#include "shell/Scrolling.h"
+#include "shell/IconGrid.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -121,18 +121,8 @@ ScanPreviewGrid::ScanPreviewGrid(PreviewCache &cache, QWidget *parent)
     setModel(m_model);
     setItemDelegate(new ScanThumbnailDelegate(this));
     setAccessibleName(QStringLiteral("已生成预览"));
-    setViewMode(QListView::IconMode);
-    setFlow(QListView::LeftToRight);
-    setWrapping(true);
-    setResizeMode(QListView::Adjust);
-    setMovement(QListView::Static);
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    makeIconGrid(*this);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    showGroundThrough(*this);
     fitCells();
 }
 
@@ -145,9 +135,7 @@ void ScanPreviewGrid::fitCells()
 {
     // As many columns as fit cells of at least the minimum width with their spacing; the cells share
     // what is left over. The list wraps a row that reaches its viewport's edge, hence one pixel less.
-    const int available = std::max(viewport()->width() - 1, minimumCellWidth + spacing);
-    const int columns = std::max(1, available / (minimumCellWidth + spacing));
-    const QSize grid(available / columns, cellHeight + spacing);
+    const QSize grid = iconGridSlot(viewport()->width() - 1, minimumCellWidth, spacing, cellHeight);
     if (grid != gridSize())
         setGridSize(grid);
 }

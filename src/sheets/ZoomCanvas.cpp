@@ -17,6 +17,7 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPinchGesture>
+#include <QRegion>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -27,12 +28,27 @@ namespace {
 constexpr int spinnerSide = 16;
 constexpr double faceLine = 1.5;
 
-const QString loadingText = QStringLiteral("正在读取预览");
-const QString failedText = QStringLiteral("原文件暂不可用。");
-
 double distance(QPointF t)
 {
     return std::hypot(t.x(), t.y());
+}
+
+QRect wholePixelsInside(const QRectF &area)
+{
+    const QPoint topLeft(int(std::ceil(area.left())), int(std::ceil(area.top())));
+    const QPoint bottomRight(int(std::floor(area.right())), int(std::floor(area.bottom())));
+    return QRect(topLeft, bottomRight - QPoint(1, 1));
+}
+
+// Smooth while the picture is shrunk or shown pixel for pixel; beyond that every bitmap pixel already
+// covers more than a device pixel, and drawing each as a plain block shows exactly what the preview holds
+// at a fraction of the cost of blending neighbours, which matters while the wheel zooms on a large canvas.
+Qt::TransformationMode scalingMode(const QImage &bitmap, QSizeF device)
+{
+    constexpr double pixelForPixel = 1.001;
+    const bool enlarged = device.width() > bitmap.width() * pixelForPixel
+        && device.height() > bitmap.height() * pixelForPixel;
+    return enlarged ? Qt::FastTransformation : Qt::SmoothTransformation;
 }
 
 } // namespace
@@ -45,7 +61,7 @@ ZoomCanvas::ZoomCanvas(ZoomState &state, QWidget *parent)
     , m_loupe(new LocalLoupe(this))
     , m_placeholder(new QWidget(this))
     , m_spinner(new Spinner(spinnerSide))
-    , m_placeholderText(plainLabel(loadingText, textFont(TextStyle::body), Colors::muted()))
+    , m_placeholderText(plainLabel(m_loadingText, textFont(TextStyle::body), Colors::muted()))
 {
     setObjectName(QStringLiteral("photo-preview-canvas"));
     setAccessibleName(QStringLiteral("照片预览画布"));
@@ -64,6 +80,8 @@ ZoomCanvas::ZoomCanvas(ZoomState &state, QWidget *parent)
 
     m_navigator->hide();
     m_navigator->setMove([this](QPointF p) {
+        if (m_state.steering().jump)
+            return m_state.steering().jump(p);
         const ZoomGeometry::Layout layout = m_state.layout();
         m_state.setPan(ZoomGeometry::navigatorPan(p, layout.displayed, layout.limit));
     });
@@ -106,6 +124,13 @@ const QImage *ZoomCanvas::paintedBitmap() const
     return fitIsSharpEnough ? &*fit : shown;
 }
 
+void ZoomCanvas::setPlaceholderTexts(const QString &loading, const QString &failed)
+{
+    m_loadingText = loading;
+    m_failedText = failed;
+    follow();
+}
+
 qsizetype ZoomCanvas::heldBytes() const
 {
     return m_navigator->heldBytes() + m_loupe->heldBytes();
@@ -132,7 +157,9 @@ void ZoomCanvas::follow()
     m_placeholder->setVisible(!showing);
     if (!showing) {
         m_spinner->setVisible(!m_state.imageFailed());
-        m_placeholderText->setText(m_state.imageFailed() ? failedText : loadingText);
+        const QString &text = m_state.imageFailed() ? m_failedText : m_loadingText;
+        m_placeholderText->setText(text);
+        m_placeholderText->setVisible(!text.isEmpty());
     }
     place();
     const Painted now = painted();
@@ -174,12 +201,22 @@ void ZoomCanvas::place()
 void ZoomCanvas::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), Colors::photoMat());
     const QImage *bitmap = paintedBitmap();
-    if (!bitmap)
+    if (!bitmap) {
+        painter.fillRect(event->rect(), Colors::photoMat());
         return;
+    }
     const QRectF drawn = drawnRect();
-    drawVisiblePart(painter, *bitmap, drawn, QRectF(event->rect()) & QRectF(rect()));
+    const QRectF visible = QRectF(event->rect()) & QRectF(rect());
+    // The mat only where the picture leaves it showing: an opaque picture covers every whole pixel
+    // inside its rectangle, so filling under it too would write the canvas twice.
+    QRegion mat(event->rect());
+    if (!bitmap->hasAlphaChannel())
+        mat -= QRegion(wholePixelsInside(drawn & visible));
+    for (const QRect &part : mat)
+        painter.fillRect(part, Colors::photoMat());
+    drawVisiblePart(
+        painter, *bitmap, drawn, visible, scalingMode(*bitmap, drawn.size() * devicePixelRatioF()));
 
     if (!m_state.showFaces())
         return;
@@ -203,7 +240,10 @@ void ZoomCanvas::zoomTo(double scale)
 {
     if (scale == m_state.scale())
         return;
-    m_state.setScale(scale);
+    if (m_state.steering().zoom)
+        m_state.steering().zoom(scale);
+    else
+        m_state.setScale(scale);
     m_state.setPointerShape(m_state.scale() > 1 ? Qt::OpenHandCursor : Qt::ArrowCursor);
 }
 
@@ -250,7 +290,8 @@ void ZoomCanvas::mousePressEvent(QMouseEvent *event)
 
 void ZoomCanvas::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_state.showLoupe() && rect().contains(event->position().toPoint()))
+    if ((m_state.showLoupe() || m_state.steering().tracksPointer)
+        && rect().contains(event->position().toPoint()))
         m_state.setCursor(event->position());
     if (m_drag)
         dragTo(event->position());
@@ -266,7 +307,7 @@ void ZoomCanvas::dragTo(QPointF position)
 {
     const QPointF t = position - m_drag->start;
     if (!m_drag->started) {
-        const double start = m_drag->panning ? ZoomGeometry::panDragStart : ZoomGeometry::pageDragStart;
+        const double start = m_drag->panning ? m_state.steering().panStart : ZoomGeometry::pageDragStart;
         if (distance(t) <= start)
             return;
         m_drag->started = true;
@@ -291,8 +332,12 @@ void ZoomCanvas::endDrag(QPointF position)
         return;
     const QPointF t = position - drag.start;
     if (drag.panning) {
-        const ZoomGeometry::Layout layout = m_state.layout();
-        m_state.setPan(ZoomGeometry::clampOffset(m_state.pan() + t, layout.limit));
+        if (m_state.steering().pan) {
+            m_state.steering().pan(t);
+        } else {
+            const ZoomGeometry::Layout layout = m_state.layout();
+            m_state.setPan(ZoomGeometry::clampOffset(m_state.pan() + t, layout.limit));
+        }
         m_state.setPanDrag({});
         m_state.setPointerShape(Qt::OpenHandCursor);
         return;

@@ -26,7 +26,7 @@ class ZoomState;
 // 1.5 pixels, gold for a face with the closed-eyes hint, mint otherwise; the loupe while it is on and the
 // recorded pointer lies on the image; above 1 the overview map in the bottom-left corner, inset 7.
 //
-// Input:
+// Input (the state's steering may place the picture and take the gestures instead, see `ZoomState`):
 // - above 1 a drag past 2 pixels pans (closed hand while it moves, open hand after); at 1 a drag past 12
 //   pixels pulls the page-turn band towards a neighbour and may turn to it on release;
 // - the wheel, through a wheel-only `ReviewInput`, zooms by e^(dy ÷ k): an event with a pixel delta is
@@ -39,7 +39,9 @@ class ZoomState;
 //
 // Drawing costs what is seen: only the visible part of the bitmap is read; while D in device pixels is no
 // larger than the fit preview, the fit preview is drawn even when the detail is loaded (same place and
-// size), so a 4800-pixel detail is never shrunk whole in a paint.
+// size), so a 4800-pixel detail is never shrunk whole in a paint. The bitmap is scaled smoothly up to one
+// bitmap pixel per device pixel and drawn as plain pixel blocks beyond; the mat is painted only where an
+// opaque bitmap leaves it showing.
 //
 // Thread contract: main thread.
 class ZoomCanvas : public QWidget {
@@ -55,6 +57,9 @@ public:
     QList<QRectF> faceBoxes() const;
     // Which bitmap a paint draws now: the fit preview while it is sharp enough, else the shown image.
     const QImage *paintedBitmap() const;
+    // What it says without a bitmap, while the read runs (an empty text: the spinner alone) and after it
+    // found nothing.
+    void setPlaceholderTexts(const QString &loading, const QString &failed);
     // The bytes of what it keeps of its own: the overview map's thumbnail and the loupe's shadow.
     qsizetype heldBytes() const;
 
@@ -99,6 +104,8 @@ private:
     LocalLoupe *m_loupe;
     QWidget *m_placeholder;
     Spinner *m_spinner;
+    QString m_loadingText = QStringLiteral("正在读取预览");
+    QString m_failedText = QStringLiteral("原文件暂不可用。");
     QLabel *m_placeholderText;
     std::optional<Drag> m_drag;
     Painted m_painted;

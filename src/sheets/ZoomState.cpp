@@ -116,7 +116,20 @@ void ZoomState::setViewport(QSizeF viewport)
     assign(m_viewport, viewport);
 }
 
+void ZoomState::setSteering(Steering steering)
+{
+    m_steering = std::move(steering);
+    emit changed();
+}
+
+void ZoomState::placementChanged()
+{
+    emit changed();
+}
+
 ZoomGeometry::Layout ZoomState::layout() const
 {
+    if (m_steering.place)
+        return m_steering.place(m_viewport, shownSize(), m_scale, m_panDrag);
     return ZoomGeometry::layout(m_viewport, shownSize(), m_scale, m_pan, m_panDrag);
 }

@@ -22,6 +22,10 @@
 // Page turns are asked of the owner: whether a photo lies in a direction (+1 next, −1 previous) and to
 // turn to it; without them the canvas shows no band and turns nothing.
 //
+// Steering is the owner's too: left empty, the picture is placed by `pan` and the canvas's gestures change
+// `scale` and `pan` here (the zoom view). An owner that keeps the position elsewhere (a comparison pane,
+// whose centre and scale are shared with its neighbour) places the picture itself and takes the gestures.
+//
 // Thread contract: main thread.
 class ZoomState : public QObject {
     Q_OBJECT
@@ -30,6 +34,16 @@ public:
     struct Paging {
         std::function<bool(int step)> hasNeighbour;
         std::function<void(int step)> turn;
+    };
+    struct Steering {
+        // The layout for the canvas size, the shown image's size, the scale and the live pan drag.
+        std::function<ZoomGeometry::Layout(QSizeF viewport, QSizeF image, double scale, QPointF panDrag)>
+            place;
+        std::function<void(double scale)> zoom; // the wheel or a pinch asks for this scale
+        std::function<void(QPointF translation)> pan; // a pan drag ended with this translation
+        std::function<void(QPointF unitPoint)> jump; // the overview map reports this unit point
+        double panStart = ZoomGeometry::panDragStart; // a pan drag starts past this distance
+        bool tracksPointer = false; // the pointer is recorded also while the loupe is off
     };
 
     explicit ZoomState(QObject *parent = nullptr);
@@ -81,6 +95,10 @@ public:
 
     const Paging &paging() const { return m_paging; }
     void setPaging(Paging paging) { m_paging = std::move(paging); }
+    const Steering &steering() const { return m_steering; }
+    void setSteering(Steering steering);
+    // Tells the canvas that what the steering's `place` reads has changed.
+    void placementChanged();
 
 signals:
     void changed();
@@ -103,4 +121,5 @@ private:
     Qt::CursorShape m_pointerShape = Qt::ArrowCursor;
     QSizeF m_viewport;
     Paging m_paging;
+    Steering m_steering;
 };

@@ -606,6 +606,17 @@ QPainterPath squareGrid()
     return stroke(lines, line);
 }
 
+// The gallery's card size: nine small squares, three by three.
+QPainterPath squareGrid3x3()
+{
+    QPainterPath squares;
+    for (const double x : { 1.6, 7.6, 13.6 }) {
+        for (const double y : { 1.6, 7.6, 13.6 })
+            squares.addRoundedRect(QRectF(x, y, 4.8, 4.8), 1, 1);
+    }
+    return squares;
+}
+
 // Two rounded rectangles outlined, the front one hiding the back one where they overlap.
 QPainterPath overlapping(const QRectF &back, const QRectF &front, double radius)
 {
@@ -663,6 +674,15 @@ QPainterPath xmark()
     cross.addPath(polyline({ { 4.5, 4.5 }, { 15.5, 15.5 } }));
     cross.addPath(polyline({ { 15.5, 4.5 }, { 4.5, 15.5 } }));
     return stroke(cross, 2.2);
+}
+
+// A filter chip's removal: a cross in a ring.
+QPainterPath xmarkRing()
+{
+    QPainterPath lines = ring();
+    lines.addPath(polyline({ { 7, 7 }, { 13, 13 } }));
+    lines.addPath(polyline({ { 13, 7 }, { 7, 13 } }));
+    return stroke(lines, line);
 }
 
 // The rescreen sheet's note on refreshed analysis: the four corners of a camera's viewfinder.
@@ -768,7 +788,8 @@ QPainterPath viewfinderCircle()
 // The topic button: a price tag with its hole.
 QPainterPath tag()
 {
-    const QPainterPath shape = polygon({ { 2.5, 3.5 }, { 9.5, 2.5 }, { 17.5, 10.5 }, { 10.5, 17.5 }, { 2.5, 9.5 } });
+    const QPainterPath shape
+        = polygon({ { 2.5, 3.5 }, { 9.5, 2.5 }, { 17.5, 10.5 }, { 10.5, 17.5 }, { 2.5, 9.5 } });
     QPainterPath hole;
     hole.addEllipse(QPointF(6.6, 6.6), 1.4, 1.4);
     return stroke(shape, line).united(hole);
@@ -874,6 +895,8 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("person.crop.square"), personInSquare },
         { QStringLiteral("photo"), photo },
         { QStringLiteral("xmark"), xmark },
+        { QStringLiteral("xmark.circle"), xmarkRing },
+        { QStringLiteral("square.grid.3x3"), squareGrid3x3 },
         { QStringLiteral("viewfinder"), viewfinder },
         { QStringLiteral("shield.checkered"), shieldCheckered },
         { QStringLiteral("folder.badge.checkmark"), folderBadgeCheckmark },
@@ -911,15 +934,22 @@ QStringList names()
 
 void paint(QPainter &painter, const QString &name, const QRectF &box, const QColor &color)
 {
-    const auto shape = shapes().constFind(name);
-    if (shape == shapes().cend())
-        return;
+    // Each shape is built once: many take boolean operations on paths, far too slow to repeat for every
+    // symbol of every card a scrolling grid paints.
+    static QHash<QString, QPainterPath> built;
+    auto shape = built.constFind(name);
+    if (shape == built.cend()) {
+        const auto make = shapes().constFind(name);
+        if (make == shapes().cend())
+            return;
+        shape = built.insert(name, (*make)());
+    }
     const double side = std::min(box.width(), box.height());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(box.center().x() - side / 2, box.center().y() - side / 2);
     painter.scale(side / unit, side / unit);
-    painter.fillPath((*shape)(), color);
+    painter.fillPath(*shape, color);
     painter.restore();
 }
 

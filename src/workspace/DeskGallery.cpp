@@ -5,17 +5,11 @@
 #include "model/PhotoOriginals.h"
 #include "model/PhotoStatus.h"
 #include "model/PhotoTraits.h"
+#include "workspace/GallerySearch.h"
 
 #include <bitset>
 
 namespace {
-
-// Case is ignored under Unicode's folding, and both texts are compared in their composed form: a name
-// some volumes hand back decomposed still matches the same name typed. `needle` is already composed.
-bool containsText(const QString &haystack, const QString &needle)
-{
-    return haystack.normalized(QString::NormalizationForm_C).contains(needle, Qt::CaseInsensitive);
-}
 
 using FacetSet = std::bitset<8>;
 
@@ -63,7 +57,7 @@ FacetCounts Desk::galleryResults(
                 peopleByPhoto[member].append(group.id);
         }
     }
-    const QString query = key.query.normalized(QString::NormalizationForm_C);
+    const QString query = GallerySearch::prepared(key.query);
     const QList<Topic> untagged { Topic::untagged };
 
     for (const QString &id : ids) {
@@ -89,7 +83,7 @@ FacetCounts Desk::galleryResults(
             if (color == m_job->finderColors->end() || color->second != *key.color)
                 continue;
         }
-        if (!query.isEmpty() && !containsText(id, query) && !containsText(displayName(photo), query))
+        if (!query.isEmpty() && !GallerySearch::matches(id, displayName(photo), query))
             continue;
 
         const QList<Topic> &storedTags = tagsByID.value(id);

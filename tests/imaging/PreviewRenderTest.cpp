@@ -118,3 +118,24 @@ TEST(PreviewRender, LooksInTheOrderOfItsSizeAndWritesBackOnlyFreshDecodesOfAnoth
         }
     }
 }
+
+// A grey picture reaches the views as 32-bit colour, so that no paint converts it again.
+TEST(PreviewRender, DeliversAGreyPictureAsColour)
+{
+    QTemporaryDir dir;
+    PreviewDisk disk(dir.filePath(QStringLiteral("cache")),
+        [](const QString &) { return std::optional<qint64>(qint64(1) << 40); });
+    QImage grey(40, 30, QImage::Format_Grayscale8);
+    grey.fill(120);
+    const PreviewRender::Decode decode = [&](const QString &, int) { return std::optional(grey); };
+    const PreviewSource source { dir.filePath(QStringLiteral("a.jpg")),
+        dir.filePath(QStringLiteral("a-scan.jpg")), 1, 2, 3 };
+    for (const PreviewSize size : { PreviewSize::fit, PreviewSize::detail, PreviewSize::detail }) {
+        std::optional<QImage> delivered;
+        PreviewRender::run(source, size, source.key(size), disk, decode,
+            [&](std::optional<QImage> picture) { delivered = std::move(picture); });
+        ASSERT_TRUE(delivered); // the second detail comes from the disk file the first wrote
+        EXPECT_EQ(delivered->format(), QImage::Format_RGB32);
+        EXPECT_EQ(qGray(delivered->pixel(10, 10)), 120);
+    }
+}

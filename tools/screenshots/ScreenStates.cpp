@@ -15,11 +15,14 @@ QList<ScreenState> screenStates()
     states += reviewStates();
     states += galleryStates();
     states += gallerySheetStates();
+    states += galleryPaneStates();
     states += zoomCanvasStates();
+    states += comparisonStates();
     states += zoomViewStates();
     states += inspectorStates();
     states += fillStates();
     states += timelineStates();
+    states += compareStates();
     states += rescreenStates();
     states += deliveryStates();
     states += publishStates();

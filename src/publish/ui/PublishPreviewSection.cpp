@@ -3,7 +3,7 @@
 #include "model/FilePath.h"
 #include "pages/Capsule.h"
 #include "publish/PublishStudioModel.h"
-#include "publish/ui/MiddleElidedLabel.h"
+#include "shell/MiddleElidedLabel.h"
 #include "publish/ui/PublishStudioTexts.h"
 #include "sheets/Spinner.h"
 #include "shell/Colors.h"

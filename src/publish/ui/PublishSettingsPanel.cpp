@@ -3,7 +3,7 @@
 #include "model/EnumText.h"
 #include "pages/RuleField.h"
 #include "publish/PublishStudioModel.h"
-#include "publish/ui/MiddleElidedLabel.h"
+#include "shell/MiddleElidedLabel.h"
 #include "publish/ui/PublishChoosers.h"
 #include "publish/ui/PublishPlatformList.h"
 #include "publish/ui/PublishPreviewSection.h"

@@ -4,7 +4,7 @@
 #include "model/FilePath.h"
 #include "pages/RuleField.h"
 #include "publish/PublishStudioModel.h"
-#include "publish/ui/MiddleElidedLabel.h"
+#include "shell/MiddleElidedLabel.h"
 #include "publish/ui/PublishChoosers.h"
 #include "publish/ui/PublishSection.h"
 #include "publish/ui/PublishStudioTexts.h"

@@ -10,7 +10,7 @@
 #include "pages/RuleField.h"
 #include "publish/PublishEngine.h"
 #include "publish/PublishStudioModel.h"
-#include "publish/ui/MiddleElidedLabel.h"
+#include "shell/MiddleElidedLabel.h"
 #include "publish/ui/PublishChoosers.h"
 #include "publish/ui/PublishPlatformList.h"
 #include "publish/ui/PublishPreviewSection.h"

@@ -1,4 +1,4 @@
-#include "publish/ui/MiddleElidedLabel.h"
+#include "shell/MiddleElidedLabel.h"
 
 #include <QFontMetrics>
 #include <QPainter>
