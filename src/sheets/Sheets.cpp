@@ -8,6 +8,7 @@
 #include "sheets/MomentTimeline.h"
 #include "sheets/QuickFocusInspectorSheet.h"
 #include "sheets/RescreenSheet.h"
+#include "sheets/RetainedCheckSheet.h"
 #include "sheets/SyncBrXMPSheet.h"
 #include "sheets/ZoomView.h"
 #include "shell/MainView.h"
@@ -30,6 +31,16 @@ void openComparisonStandIn(QWidget &over, const PhotoComparison &)
     standIn->setAttribute(Qt::WA_DeleteOnClose);
     standIn->setWindowModality(Qt::WindowModal);
     standIn->open();
+}
+
+// Until the comparison sheet is built, a similar pair's page is the comparison's stand-in, whose "关闭"
+// closes the check.
+QWidget *pairPageStandIn(Desk &, const PhotoComparison &, RetainedPairNavigation, std::function<void()> close)
+{
+    QDialog *standIn = unfinishedSheet(sheetTitle(Sheet::comparison), sheetName(Sheet::comparison));
+    standIn->setWindowFlags(Qt::Widget);
+    QObject::connect(standIn, &QDialog::finished, standIn, close);
+    return standIn;
 }
 
 } // namespace
@@ -55,6 +66,10 @@ void installSheets(MainView &view, RevealItem reveal)
                 SheetCallbacks::onInspectorDecision(view, photo, choice);
             },
             PreviewCache::shared());
+    });
+    area.setSheetFactory(Sheet::retainedCheck, [](MainView &view) {
+        return new RetainedCheckSheet(
+            view.desk(), view.retainedCheck().value_or(RetainedCheckRequest {}), pairPageStandIn);
     });
     area.setSheetFactory(Sheet::timeline, [](MainView &view) { return new MomentTimeline(view.desk()); });
     area.setSheetFactory(Sheet::fill, [](MainView &view) {

@@ -19,6 +19,7 @@ QList<ScreenState> zoomViewStates();
 QList<ScreenState> inspectorStates();
 QList<ScreenState> fillStates();
 QList<ScreenState> timelineStates();
+QList<ScreenState> retainedCheckStates();
 QList<ScreenState> rescreenStates();
 QList<ScreenState> deliveryStates();
 QList<ScreenState> publishStates();

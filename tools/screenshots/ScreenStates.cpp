@@ -21,6 +21,7 @@ QList<ScreenState> screenStates()
     states += inspectorStates();
     states += fillStates();
     states += timelineStates();
+    states += retainedCheckStates();
     states += rescreenStates();
     states += deliveryStates();
     states += publishStates();
