@@ -606,6 +606,17 @@ QPainterPath squareGrid()
     return stroke(lines, line);
 }
 
+// The gallery's card size: nine small squares, three by three.
+QPainterPath squareGrid3x3()
+{
+    QPainterPath squares;
+    for (const double x : { 1.6, 7.6, 13.6 }) {
+        for (const double y : { 1.6, 7.6, 13.6 })
+            squares.addRoundedRect(QRectF(x, y, 4.8, 4.8), 1, 1);
+    }
+    return squares;
+}
+
 // Two rounded rectangles outlined, the front one hiding the back one where they overlap.
 QPainterPath overlapping(const QRectF &back, const QRectF &front, double radius)
 {
@@ -663,6 +674,15 @@ QPainterPath xmark()
     cross.addPath(polyline({ { 4.5, 4.5 }, { 15.5, 15.5 } }));
     cross.addPath(polyline({ { 15.5, 4.5 }, { 4.5, 15.5 } }));
     return stroke(cross, 2.2);
+}
+
+// A filter chip's removal: a cross in a ring.
+QPainterPath xmarkRing()
+{
+    QPainterPath lines = ring();
+    lines.addPath(polyline({ { 7, 7 }, { 13, 13 } }));
+    lines.addPath(polyline({ { 13, 7 }, { 7, 13 } }));
+    return stroke(lines, line);
 }
 
 // The rescreen sheet's note on refreshed analysis: the four corners of a camera's viewfinder.
@@ -874,6 +894,8 @@ const QHash<QString, std::function<QPainterPath()>> &shapes()
         { QStringLiteral("person.crop.square"), personInSquare },
         { QStringLiteral("photo"), photo },
         { QStringLiteral("xmark"), xmark },
+        { QStringLiteral("xmark.circle"), xmarkRing },
+        { QStringLiteral("square.grid.3x3"), squareGrid3x3 },
         { QStringLiteral("viewfinder"), viewfinder },
         { QStringLiteral("shield.checkered"), shieldCheckered },
         { QStringLiteral("folder.badge.checkmark"), folderBadgeCheckmark },

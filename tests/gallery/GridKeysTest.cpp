@@ -150,6 +150,8 @@ TEST_F(GridKeysTest, ArrowsStepAndCommandKeysActWithNothingMarked)
     EXPECT_TRUE(view().marked().isEmpty());
     EXPECT_TRUE(press(Qt::Key_F, Qt::ControlModifier, QStringLiteral("\x06")));
     EXPECT_TRUE(view().searchFocused());
+    // The search field now has the keyboard and takes the keys that follow; give it back to the grid.
+    view().setSearchFocused(false);
 
     // Meta is the control key: never the grid's.
     mark({ first });

@@ -36,6 +36,9 @@ TEST_F(GridThumbnailsTest, CardsShowTheirPictureAndNeverAnEarlierSourcesOne)
     desk().setFilter(GalleryStatus::all);
     settle();
     GalleryGrid *shown = grid();
+    // The pane's rows stand above the grid: scroll the unreadable photo's row and the landscape's below it
+    // into view.
+    shown->verticalScrollBar()->setValue(int(shown->cardFrame(Shoot::truncated)->top()));
     ASSERT_TRUE(shown->createdIDs().contains(Shoot::landscape));
     ASSERT_TRUE(waitForThumbnails());
     settle();

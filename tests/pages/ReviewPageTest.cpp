@@ -1,6 +1,7 @@
 #include "ReviewFixture.h"
 
 #include "AccessibilityCheck.h"
+#include "ScopedLocale.h"
 #include "model/PhotoStatus.h"
 #include "pages/ReviewHeader.h"
 #include "pages/ReviewPage.h"
@@ -27,16 +28,6 @@ std::unique_ptr<QMimeData> cards(const QUuid &job, const QList<QString> &ids)
 {
     return std::unique_ptr<QMimeData>(PhotoDrag::payload(job, ids));
 }
-
-// The default locale for one test.
-class LocaleGuard {
-public:
-    explicit LocaleGuard(const QLocale &locale) { QLocale::setDefault(locale); }
-    ~LocaleGuard() { QLocale::setDefault(m_before); }
-
-private:
-    QLocale m_before;
-};
 
 // Copies a folder with everything in it, each file keeping its modification time: to the delivery the
 // copies are the originals the scan saw.
@@ -239,7 +230,7 @@ TEST_F(ReviewTest, TheBatchNoticeClearsItselfUnlessReplaced)
 
 TEST_F(ReviewTest, StatusCountsReadInTheUsersLocale)
 {
-    const LocaleGuard english(QLocale(QLocale::English, QLocale::UnitedStates));
+    const ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     openShoot([](WeddingJob &job) {
         for (qsizetype i = job.photos.size(); i < 12345; ++i) {
             Photo photo;

@@ -13,6 +13,7 @@ QList<ScreenState> importStates();
 QList<ScreenState> reviewStates();
 QList<ScreenState> galleryStates();
 QList<ScreenState> gallerySheetStates();
+QList<ScreenState> galleryPaneStates();
 QList<ScreenState> zoomCanvasStates();
 QList<ScreenState> comparisonStates();
 QList<ScreenState> zoomViewStates();

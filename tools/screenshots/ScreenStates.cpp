@@ -15,6 +15,7 @@ QList<ScreenState> screenStates()
     states += reviewStates();
     states += galleryStates();
     states += gallerySheetStates();
+    states += galleryPaneStates();
     states += zoomCanvasStates();
     states += comparisonStates();
     states += zoomViewStates();
