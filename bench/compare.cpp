@@ -11,12 +11,14 @@
 // - "pan" and "pan p95": the median and 95th percentile of 300 steps of the overview map, both panes
 //   repainted after each;
 // - "wheel" and "wheel p95": the same for 300 wheel steps about the pointer at 100 % and above;
+// - "check" and "check main": the similar-frame check sheet over FOLDER's pictures (RetainedCheckBench.h);
 // then "rss", VmRSS and VmHWM in MiB. Runs offscreen unless QT_QPA_PLATFORM names a platform (QT_SCALE_FACTOR
 // 2 gives a device ratio of 2); hold it to N cores with taskset for figures that compare.
 
 #include "CommandLine.h"
 #include "PreviewPhotos.h"
 #include "ProcessMemory.h"
+#include "RetainedCheckBench.h"
 #include "StepTiming.h"
 #include "WindowBench.h"
 
@@ -238,6 +240,8 @@ int main(int argc, char **argv)
     report("sharp 100% memory", fromMemory);
     reportSpread("pan", pans);
     reportSpread("wheel", wheels);
+    if (const int failed = retainedCheckFigures(read->positional.first()))
+        return failed;
     const ProcessMemory memory = processMemory();
     std::printf("rss\t%.1f MiB (peak %.1f MiB)\n", memory.residentMiB, memory.peakMiB);
     return 0;
