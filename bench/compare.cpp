@@ -1,7 +1,7 @@
 // Times two comparison panes side by side on the first two pictures of a folder, with preview caches in
 // a temporary data root of their own (memory, disk), decoding the originals as the program does:
 //
-//     compare FOLDER
+//     compare FOLDER [--job JOB.json]
 //
 // prints one line per figure, "<name>\t<ms> ms":
 // - "fit": both panes showing their fit previews (1280 px), read cold from the originals;
@@ -10,12 +10,16 @@
 //   originals, from the disk cache, and from the memory cache;
 // - "pan" and "pan p95": the median and 95th percentile of 300 steps of the overview map, both panes
 //   repainted after each;
-// - "wheel" and "wheel p95": the same for 300 wheel steps about the pointer at 100 % and above;
+// - "wheel" and "wheel p95": the same for 300 wheel steps about the pointer, from 100 % up to 8 ×, down to
+//   the fit and up again, 50 notches each way; "wheel above 100%" and "wheel below 100%" split them by the
+//   scale they end at (at device ratio 1 and in these panes 100 % lies beyond 8 ×: every step is below);
 // - "check" and "check main": the similar-frame check sheet over FOLDER's pictures (RetainedCheckBench.h);
+// with "--job", then "open" and "decide", the comparison sheet on that job (CompareSheetBench.h);
 // then "rss", VmRSS and VmHWM in MiB. Runs offscreen unless QT_QPA_PLATFORM names a platform (QT_SCALE_FACTOR
 // 2 gives a device ratio of 2); hold it to N cores with taskset for figures that compare.
 
 #include "CommandLine.h"
+#include "CompareSheetBench.h"
 #include "PreviewPhotos.h"
 #include "ProcessMemory.h"
 #include "RetainedCheckBench.h"
@@ -154,9 +158,10 @@ void wheel(Panes &panes, QPointF at, int angle)
 int main(int argc, char **argv)
 {
     WindowBenchApplication application(argc, argv);
-    const CommandLine::Grammar grammar {
-        .usage = QStringLiteral("compare FOLDER"), .minimum = 1, .maximum = 1
-    };
+    const CommandLine::Grammar grammar { .usage = QStringLiteral("compare FOLDER [--job JOB.json]"),
+        .options = { QStringLiteral("--job") },
+        .minimum = 1,
+        .maximum = 1 };
     const std::optional<CommandLine::Arguments> read
         = CommandLine::parse(application.arguments().mid(1), grammar);
     if (!read)
@@ -193,7 +198,7 @@ int main(int argc, char **argv)
         fromMemory = sharp(panes, sync);
         cache.waitForRenders();
     }
-    std::vector<double> pans, wheels;
+    std::vector<double> pans, wheels, wheelsAbove, wheelsBelow;
     {
         // A cache of its own with the same disk: the details come from the disk files the first wrote.
         PreviewCache cache(disk, decode);
@@ -223,13 +228,16 @@ int main(int argc, char **argv)
         QMouseEvent hover(QEvent::MouseMove, pointer, panes.left->canvas()->mapToGlobal(pointer),
             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(panes.left->canvas(), &hover);
+        const double pixelForPixel = fullSize(*panes.left, longSide(PreviewSize::detail));
         for (int i = 0; i < steps; ++i) {
-            // Up to 8 and back down to 100 %, one notch at a time.
+            // Up to 8 and back down to the fit, one notch at a time.
             const int angle = (i / 50) % 2 == 0 ? 120 : -120;
             wheels.push_back(onceMs([&] {
                 wheel(panes, pointer, angle);
                 panes.repaint();
             }));
+            (panes.left->state().scale() > pixelForPixel ? wheelsAbove : wheelsBelow)
+                .push_back(wheels.back());
         }
         cache.waitForRenders();
     }
@@ -240,8 +248,15 @@ int main(int argc, char **argv)
     report("sharp 100% memory", fromMemory);
     reportSpread("pan", pans);
     reportSpread("wheel", wheels);
+    if (!wheelsAbove.empty())
+        reportSpread("wheel above 100%", wheelsAbove);
+    reportSpread("wheel below 100%", wheelsBelow);
     if (const int failed = retainedCheckFigures(read->positional.first()))
         return failed;
+    if (read->given(QStringLiteral("--job"))
+        && !CompareSheetBench::run(read->value(QStringLiteral("--job")), files,
+            root.filePath(QStringLiteral("data")), disk, decode, waitUntil))
+        return 1;
     const ProcessMemory memory = processMemory();
     std::printf("rss\t%.1f MiB (peak %.1f MiB)\n", memory.residentMiB, memory.peakMiB);
     return 0;

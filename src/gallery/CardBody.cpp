@@ -291,11 +291,10 @@ QList<CardHit> cardControls(const CardParts &parts, const CardBodyLook &look)
 }
 
 void paintCardBody(QPainter &painter, const CardParts &parts, const CardBodyLook &look,
-    const std::optional<CardHit> &holding)
+    const QList<CardHit> &hits, const std::optional<CardHit> &holding)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QList<CardHit> hits = cardControls(parts, look);
 
     if (const auto open = rectOf(hits, CardControl::openLarge)) {
         const double pressed = held(holding, CardControl::openLarge);

@@ -92,9 +92,10 @@ struct CardHit {
 // The card's controls and where they lie; none on a card that isn't interactive.
 QList<CardHit> cardControls(const CardParts &parts, const CardBodyLook &look);
 
-// Paints the body's rows below the title and the open-large button; `held` is the control held down.
-void paintCardBody(
-    QPainter &painter, const CardParts &parts, const CardBodyLook &look, const std::optional<CardHit> &held);
+// Paints the body's rows below the title and the open-large button; `hits` are the card's controls
+// (`cardControls`), `held` the control held down.
+void paintCardBody(QPainter &painter, const CardParts &parts, const CardBodyLook &look,
+    const QList<CardHit> &hits, const std::optional<CardHit> &held);
 
 // The body's measures for `CardMetrics`.
 double caption2Line();

@@ -64,6 +64,7 @@ GalleryGrid::GalleryGrid(MainView &view, RevealItem reveal, QWidget *parent)
     Desk &desk = view.desk();
     const auto content = [this] {
         m_contentChanged = true;
+        m_bodies.clear();
         m_update.request();
     };
     for (auto changed :
@@ -135,6 +136,7 @@ double GalleryGrid::previewWidth(const GridSection &section) const
 
 void GalleryGrid::relayout()
 {
+    m_bodies.clear();
     m_metrics = PhotoCard::metrics();
     for (GalleryStatus status : allCases<GalleryStatus>())
         m_statusWidths[size_t(status)] = PhotoCard::statusWidth(status);
@@ -220,6 +222,8 @@ void GalleryGrid::followViewport()
         if (const Photo *photo = photoAt(item); photo && showsThumbnail(m_view, *photo))
             sources.insert(id, cardPreviewSource(*desk.job(), *photo, desk.preview(*photo)));
     }
+    for (auto body = m_bodies.begin(); body != m_bodies.end();)
+        body = frames.contains(body.key()) ? std::next(body) : m_bodies.erase(body);
     GalleryViewport &gallery = m_view.galleryViewport();
     if (frames != gallery.frames()) {
         gallery.setFrames(std::move(frames));
@@ -299,7 +303,8 @@ void GalleryGrid::paintEvent(QPaintEvent *event)
         std::optional<CardHit> held;
         if (m_held && m_held->first == photo->path)
             held = m_held->second;
-        paintCardBody(painter, parts, cardBodyLook(m_view, *photo, section.inBurst), held);
+        const CardBodyRead &body = bodyOf(item, *photo, look);
+        paintCardBody(painter, parts, body.look, body.controls, held);
     }
 }
 
@@ -590,14 +595,12 @@ QList<GalleryGrid::AccessibleItem> GalleryGrid::accessibleItems() const
         const PhotoCardLook look = cardLook(m_view, *photo, section.inBurst);
         items.append(
             { AccessibleItem::Kind::card, i, look.name, {}, look.selected, item.frame, photo->path });
-        const QList<CardHit> controls
-            = cardControls(partsOf(item, look), cardBodyLook(m_view, *photo, section.inBurst));
-        for (int c = 0; c < controls.size(); ++c) {
-            const CardHit &hit = controls[c];
+        const CardBodyRead &body = bodyOf(item, *photo, look);
+        for (int c = 0; c < body.controls.size(); ++c) {
+            const CardHit &hit = body.controls[c];
             items.append({ AccessibleItem::Kind::control, i * 32 + c, hit.accessibleName, {},
-                hit.control == CardControl::star
-                    && hit.star == cardBodyLook(m_view, *photo, section.inBurst).rating,
-                hit.rect, photo->path, hit.control, hit.star, hit.toolTip });
+                hit.control == CardControl::star && hit.star == body.look.rating, hit.rect, photo->path,
+                hit.control, hit.star, hit.toolTip });
         }
     }
     return items;
@@ -628,15 +631,26 @@ std::optional<GalleryGrid::ControlHit> GalleryGrid::controlAt(const QPointF &vie
     const Photo *photo = photoAt(item);
     if (!photo || item.kind != GridItem::Kind::card)
         return std::nullopt;
-    const bool inBurst = m_sections[item.section].inBurst;
-    const CardParts parts = partsOf(item, cardLook(m_view, *photo, inBurst));
-    CardBodyLook look = cardBodyLook(m_view, *photo, inBurst);
+    const CardBodyRead &body
+        = bodyOf(item, *photo, cardLook(m_view, *photo, m_sections[item.section].inBurst));
     const QPointF point = viewportPoint + QPointF(0, offset());
-    for (const CardHit &hit : cardControls(parts, look)) {
+    for (const CardHit &hit : body.controls) {
         if (hit.rect.contains(point))
-            return ControlHit { photo, item.section, std::move(look), hit };
+            return ControlHit { photo, item.section, body.look, hit };
     }
     return std::nullopt;
+}
+
+const GalleryGrid::CardBodyRead &GalleryGrid::bodyOf(
+    const GridItem &item, const Photo &photo, const PhotoCardLook &look) const
+{
+    auto read = m_bodies.find(photo.path);
+    if (read == m_bodies.end()) {
+        CardBodyLook body = cardBodyLook(m_view, photo, m_sections[item.section].inBurst);
+        QList<CardHit> controls = cardControls(partsOf(item, look), body);
+        read = m_bodies.insert(photo.path, CardBodyRead { std::move(body), std::move(controls) });
+    }
+    return *read;
 }
 
 std::optional<PhotoGroup> GalleryGrid::sectionGroup(const GridSection &section) const
@@ -690,9 +704,8 @@ QList<std::pair<QString, CardHit>> GalleryGrid::cardControlsShown() const
         const Photo *photo = photoAt(item);
         if (!photo)
             continue;
-        const bool inBurst = m_sections[item.section].inBurst;
-        const CardParts parts = partsOf(item, cardLook(m_view, *photo, inBurst));
-        for (const CardHit &hit : cardControls(parts, cardBodyLook(m_view, *photo, inBurst)))
+        for (const CardHit &hit :
+            bodyOf(item, *photo, cardLook(m_view, *photo, m_sections[item.section].inBurst)).controls)
             shown.append({ id, hit });
     }
     return shown;

@@ -148,6 +148,14 @@ private:
         CardHit hit;
     };
     std::optional<ControlHit> controlAt(const QPointF &viewportPoint) const;
+    // A card's body as last read: what it shows and where its controls lie.
+    struct CardBodyRead {
+        CardBodyLook look;
+        QList<CardHit> controls;
+    };
+    // Reads a card's body once after each change of the workspace, the window's sizes or the layout; the
+    // reference holds until the next call.
+    const CardBodyRead &bodyOf(const GridItem &item, const Photo &photo, const PhotoCardLook &look) const;
     // The group whose cards a section shows: a similar-frame section's; none for other sections (a capture
     // scene's bursts are runs of frames, not stored groups).
     std::optional<PhotoGroup> sectionGroup(const GridSection &section) const;
@@ -174,6 +182,7 @@ private:
     CardMetrics m_metrics;
     std::array<double, 7> m_statusWidths {}; // by `GalleryStatus`
     QList<QString> m_created;
+    mutable QHash<QString, CardBodyRead> m_bodies; // of created cards, by photo id
     QSet<QString> m_paintedMarks;
     QPointer<QMenu> m_openMenu;
     int m_menuSection = -1;

@@ -11,6 +11,7 @@
 #include "shell/Scrolling.h"
 #include "shell/Sheet.h"
 #include "shell/SheetLook.h"
+#include "shell/SheetWindow.h"
 #include "shell/Symbols.h"
 #include "shell/TextStyle.h"
 #include "shell/WorkAreaAlerts.h"
@@ -61,6 +62,7 @@ RescreenSheet::RescreenSheet(Desk &desk, QThreadPool *pool, QWidget *parent)
     , m_restore(new ActionButton(QStringLiteral("恢复重筛前结果")))
     , m_cancel(new ActionButton(QStringLiteral("取消")))
     , m_apply(new ActionButton(QStringLiteral("应用重新筛选"), true))
+    , m_window(new SheetWindow(*this, [this] { fitToWindow(); }))
 {
     setObjectName(sheetName(Sheet::rescreen));
     setWindowTitle(QStringLiteral("重新筛选"));
@@ -165,17 +167,9 @@ void RescreenSheet::reject()
         m_desk.setEditingRules(false);
 }
 
+// The window it stands over was looked up and the sheet fitted to it just before (`SheetWindow`).
 void RescreenSheet::showEvent(QShowEvent *event)
 {
-    QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
-    if (window != m_watchedWindow) {
-        if (m_watchedWindow)
-            m_watchedWindow->removeEventFilter(this);
-        m_watchedWindow = window;
-        if (window)
-            window->installEventFilter(this);
-    }
-    fitToWindow();
     QDialog::showEvent(event);
     m_task.start();
 }
@@ -195,13 +189,6 @@ bool RescreenSheet::event(QEvent *event)
     return handled;
 }
 
-bool RescreenSheet::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
-        fitToWindow();
-    return QDialog::eventFilter(watched, event);
-}
-
 void RescreenSheet::fitToWindow()
 {
     QLayout *stack = layout();
@@ -218,12 +205,12 @@ void RescreenSheet::fitToWindow()
                                           : stack->totalSizeHint().height();
     };
     int height = sheetHeight();
-    if (m_watchedWindow) {
+    if (const QWidget *window = m_window->window()) {
         // Room for the result panel at its roomiest, so that the rules keep their height while it changes.
         const int panel = m_result->hasHeightForWidth() ? m_result->heightForWidth(contentWidth)
                                                         : m_result->sizeHint().height();
         const int excess = height - panel + std::max(panel, m_result->roomyHeight())
-            - (m_watchedWindow->height() - 2 * windowMargin);
+            - (window->height() - 2 * windowMargin);
         if (excess > 0) {
             rules = std::max(leastRulesHeight, rules - excess);
             height = sheetHeight();

@@ -10,6 +10,7 @@ class QScrollArea;
 class QThreadPool;
 class RescreenResult;
 class RuleForm;
+class SheetWindow;
 
 // "重新筛选": the rules and the shooting type of a scanned project edited in place (the controller's draft,
 // through the setup page's picker and the post-scan rules form in two columns), what a re-run of the
@@ -52,7 +53,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refresh();
@@ -69,5 +69,5 @@ private:
     ActionButton *m_restore;
     ActionButton *m_cancel;
     ActionButton *m_apply;
-    QWidget *m_watchedWindow = nullptr;
+    SheetWindow *m_window;
 };

@@ -6,6 +6,7 @@
 #include "sheets/FillSheet.h"
 #include "sheets/LabelPresetSetting.h"
 #include "sheets/MomentTimeline.h"
+#include "sheets/PhotoCompareSheet.h"
 #include "sheets/QuickFocusInspectorSheet.h"
 #include "sheets/RescreenSheet.h"
 #include "sheets/RetainedCheckSheet.h"
@@ -15,48 +16,29 @@
 #include "shell/Sheet.h"
 #include "shell/SheetCallbacks.h"
 #include "shell/SheetHost.h"
-#include "shell/UnfinishedSheet.h"
 #include "shell/WorkArea.h"
-
-#include <QDialog>
-
-namespace {
-
-// Until the comparison sheet registers its own opener, a change's comparison opens the comparison's
-// stand-in over the changes sheet.
-void openComparisonStandIn(QWidget &over, const PhotoComparison &)
-{
-    QDialog *standIn = unfinishedSheet(sheetTitle(Sheet::comparison), sheetName(Sheet::comparison));
-    standIn->setParent(&over, standIn->windowFlags() | Qt::Dialog);
-    standIn->setAttribute(Qt::WA_DeleteOnClose);
-    standIn->setWindowModality(Qt::WindowModal);
-    standIn->open();
-}
-
-// Until the comparison sheet is built, a similar pair's page is the comparison's stand-in, whose "关闭"
-// closes the check.
-QWidget *pairPageStandIn(Desk &, const PhotoComparison &, RetainedPairNavigation, std::function<void()> close)
-{
-    QDialog *standIn = unfinishedSheet(sheetTitle(Sheet::comparison), sheetName(Sheet::comparison));
-    standIn->setWindowFlags(Qt::Widget);
-    QObject::connect(standIn, &QDialog::finished, standIn, close);
-    return standIn;
-}
-
-} // namespace
 
 void installSheets(MainView &view, RevealItem reveal)
 {
     WorkArea &area = view.workArea();
+    // The changes sheet, also when the delivery sheet opens it over itself, opens its comparisons over
+    // itself.
+    const auto compareOver = [&view](QWidget &over, const PhotoComparison &comparison) {
+        openComparison(view.desk(), PreviewCache::shared(), over, comparison);
+    };
     area.setSheetFactory(Sheet::rescreen, [](MainView &view) { return new RescreenSheet(view.desk()); });
     area.setSheetFactory(
-        Sheet::changes, [](MainView &view) { return new ChangesSheet(view.desk(), openComparisonStandIn); });
-    area.setSheetFactory(Sheet::delivery, [](MainView &view) {
+        Sheet::changes, [compareOver](MainView &view) { return new ChangesSheet(view.desk(), compareOver); });
+    area.setSheetFactory(Sheet::comparison, [](MainView &view) {
+        return comparisonDialog(
+            view.desk(), view.comparison().value_or(PhotoComparison {}), PreviewCache::shared());
+    });
+    area.setSheetFactory(Sheet::delivery, [compareOver](MainView &view) {
         return new DeliveryExportSheet(
             view.desk(), view.exportRequest().value_or(DeliveryExportRequest {}),
             preferredLabelPreset().preset, [&view] { SheetCallbacks::onSwitchToSyncXMP(view); },
             [&view](const DeliveryChoices &choices) { SheetCallbacks::onExport(view, choices); },
-            openComparisonStandIn);
+            compareOver);
     });
     area.setSheetFactory(Sheet::syncXMP, [](MainView &view) { return new SyncBrXMPSheet(view.desk()); });
     area.setSheetFactory(Sheet::inspector, [](MainView &view) {
@@ -69,7 +51,12 @@ void installSheets(MainView &view, RevealItem reveal)
     });
     area.setSheetFactory(Sheet::retainedCheck, [](MainView &view) {
         return new RetainedCheckSheet(
-            view.desk(), view.retainedCheck().value_or(RetainedCheckRequest {}), pairPageStandIn);
+            view.desk(), view.retainedCheck().value_or(RetainedCheckRequest {}),
+            [](Desk &desk, const PhotoComparison &comparison, RetainedPairNavigation navigation,
+                std::function<void()> close) -> QWidget * {
+                return new PhotoCompareSheet(
+                    desk, comparison, std::move(navigation), PreviewCache::shared(), std::move(close));
+            });
     });
     area.setSheetFactory(Sheet::timeline, [](MainView &view) { return new MomentTimeline(view.desk()); });
     area.setSheetFactory(Sheet::fill, [](MainView &view) {

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-void drawVisiblePart(QPainter &painter, const QImage &image, const QRectF &target, const QRectF &visible)
+void drawVisiblePart(QPainter &painter, const QImage &image, const QRectF &target, const QRectF &visible,
+    Qt::TransformationMode mode)
 {
     const QRectF shown = target & visible;
     if (image.isNull() || shown.isEmpty() || target.width() <= 0 || target.height() <= 0)
@@ -27,7 +28,7 @@ void drawVisiblePart(QPainter &painter, const QImage &image, const QRectF &targe
 
     painter.save();
     painter.setClipRect(shown, Qt::IntersectClip);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, mode == Qt::SmoothTransformation);
     painter.drawImage(place, image, source);
     painter.restore();
 }

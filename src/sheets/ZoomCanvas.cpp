@@ -17,6 +17,7 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPinchGesture>
+#include <QRegion>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -30,6 +31,24 @@ constexpr double faceLine = 1.5;
 double distance(QPointF t)
 {
     return std::hypot(t.x(), t.y());
+}
+
+QRect wholePixelsInside(const QRectF &area)
+{
+    const QPoint topLeft(int(std::ceil(area.left())), int(std::ceil(area.top())));
+    const QPoint bottomRight(int(std::floor(area.right())), int(std::floor(area.bottom())));
+    return QRect(topLeft, bottomRight - QPoint(1, 1));
+}
+
+// Smooth while the picture is shrunk or shown pixel for pixel; beyond that every bitmap pixel already
+// covers more than a device pixel, and drawing each as a plain block shows exactly what the preview holds
+// at a fraction of the cost of blending neighbours, which matters while the wheel zooms on a large canvas.
+Qt::TransformationMode scalingMode(const QImage &bitmap, QSizeF device)
+{
+    constexpr double pixelForPixel = 1.001;
+    const bool enlarged = device.width() > bitmap.width() * pixelForPixel
+        && device.height() > bitmap.height() * pixelForPixel;
+    return enlarged ? Qt::FastTransformation : Qt::SmoothTransformation;
 }
 
 } // namespace
@@ -182,12 +201,22 @@ void ZoomCanvas::place()
 void ZoomCanvas::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), Colors::photoMat());
     const QImage *bitmap = paintedBitmap();
-    if (!bitmap)
+    if (!bitmap) {
+        painter.fillRect(event->rect(), Colors::photoMat());
         return;
+    }
     const QRectF drawn = drawnRect();
-    drawVisiblePart(painter, *bitmap, drawn, QRectF(event->rect()) & QRectF(rect()));
+    const QRectF visible = QRectF(event->rect()) & QRectF(rect());
+    // The mat only where the picture leaves it showing: an opaque picture covers every whole pixel
+    // inside its rectangle, so filling under it too would write the canvas twice.
+    QRegion mat(event->rect());
+    if (!bitmap->hasAlphaChannel())
+        mat -= QRegion(wholePixelsInside(drawn & visible));
+    for (const QRect &part : mat)
+        painter.fillRect(part, Colors::photoMat());
+    drawVisiblePart(
+        painter, *bitmap, drawn, visible, scalingMode(*bitmap, drawn.size() * devicePixelRatioF()));
 
     if (!m_state.showFaces())
         return;

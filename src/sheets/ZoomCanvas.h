@@ -39,7 +39,9 @@ class ZoomState;
 //
 // Drawing costs what is seen: only the visible part of the bitmap is read; while D in device pixels is no
 // larger than the fit preview, the fit preview is drawn even when the detail is loaded (same place and
-// size), so a 4800-pixel detail is never shrunk whole in a paint.
+// size), so a 4800-pixel detail is never shrunk whole in a paint. The bitmap is scaled smoothly up to one
+// bitmap pixel per device pixel and drawn as plain pixel blocks beyond; the mat is painted only where an
+// opaque bitmap leaves it showing.
 //
 // Thread contract: main thread.
 class ZoomCanvas : public QWidget {

@@ -1,5 +1,7 @@
 #include "shell/SheetHeight.h"
 
+#include "shell/SheetWindow.h"
+
 #include <QEvent>
 #include <QLayout>
 #include <QScrollArea>
@@ -12,27 +14,17 @@ SheetHeight::SheetHeight(QWidget &sheet, int width, std::optional<ScrollingPart>
     , m_sheet(sheet)
     , m_width(width)
     , m_part(part)
+    , m_window(new SheetWindow(sheet, [this] { fit(); }))
 {
+    m_window->setParent(this); // it calls back into this object: it goes with it
     sheet.setFixedWidth(width);
     sheet.installEventFilter(this);
 }
 
 bool SheetHeight::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &m_sheet && event->type() == QEvent::Show) {
-        QWidget *window = m_sheet.parentWidget() ? m_sheet.parentWidget()->window() : nullptr;
-        if (window != m_window) {
-            if (m_window)
-                m_window->removeEventFilter(this);
-            m_window = window;
-            if (window)
-                window->installEventFilter(this);
-        }
+    if (watched == &m_sheet && event->type() == QEvent::LayoutRequest)
         fit();
-    } else if ((watched == &m_sheet && event->type() == QEvent::LayoutRequest)
-        || (watched == m_window && event->type() == QEvent::Resize)) {
-        fit();
-    }
     return false;
 }
 
@@ -58,8 +50,8 @@ void SheetHeight::fit()
                                                        : content->sizeHint().height();
         setPart(whole);
         height = sheetHeight();
-        if (m_window) {
-            const int excess = height - (m_window->height() - 2 * margin);
+        if (const QWidget *window = m_window->window()) {
+            const int excess = height - (window->height() - 2 * margin);
             if (excess > 0) {
                 setPart(std::max(m_part->least, whole - excess));
                 height = sheetHeight();

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 
 #include <optional>
 
 class QScrollArea;
 class QWidget;
+class SheetWindow;
 
 // Keeps a sheet of a fixed width exactly as tall as its content, following it as lines come and go, and
 // within the window it stands over: a scrolling part of the sheet (an area over its content) shows its
@@ -38,5 +38,5 @@ private:
     QWidget &m_sheet;
     int m_width;
     std::optional<ScrollingPart> m_part;
-    QPointer<QWidget> m_window;
+    SheetWindow *m_window;
 };

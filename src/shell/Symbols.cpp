@@ -788,7 +788,8 @@ QPainterPath viewfinderCircle()
 // The topic button: a price tag with its hole.
 QPainterPath tag()
 {
-    const QPainterPath shape = polygon({ { 2.5, 3.5 }, { 9.5, 2.5 }, { 17.5, 10.5 }, { 10.5, 17.5 }, { 2.5, 9.5 } });
+    const QPainterPath shape
+        = polygon({ { 2.5, 3.5 }, { 9.5, 2.5 }, { 17.5, 10.5 }, { 10.5, 17.5 }, { 2.5, 9.5 } });
     QPainterPath hole;
     hole.addEllipse(QPointF(6.6, 6.6), 1.4, 1.4);
     return stroke(shape, line).united(hole);
@@ -933,15 +934,22 @@ QStringList names()
 
 void paint(QPainter &painter, const QString &name, const QRectF &box, const QColor &color)
 {
-    const auto shape = shapes().constFind(name);
-    if (shape == shapes().cend())
-        return;
+    // Each shape is built once: many take boolean operations on paths, far too slow to repeat for every
+    // symbol of every card a scrolling grid paints.
+    static QHash<QString, QPainterPath> built;
+    auto shape = built.constFind(name);
+    if (shape == built.cend()) {
+        const auto make = shapes().constFind(name);
+        if (make == shapes().cend())
+            return;
+        shape = built.insert(name, (*make)());
+    }
     const double side = std::min(box.width(), box.height());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(box.center().x() - side / 2, box.center().y() - side / 2);
     painter.scale(side / unit, side / unit);
-    painter.fillPath((*shape)(), color);
+    painter.fillPath(*shape, color);
     painter.restore();
 }
 

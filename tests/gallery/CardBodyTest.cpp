@@ -10,6 +10,9 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +165,89 @@ TEST_F(CardBodyTest, PaintedControlsActOnTheSelectionOrThePhotoAlone)
 
     // An unreadable card has no controls.
     EXPECT_FALSE(grid()->clickControl(id(8), CardControl::openLarge));
+}
+
+// The footer's control of a card in a burst section, as the grid shows it.
+std::optional<CardHit> footerOf(GalleryGrid &grid, const QString &photoID)
+{
+    for (const auto &[id, hit] : grid.cardControlsShown()) {
+        if (id == photoID && hit.control == CardControl::footer)
+            return hit;
+    }
+    return std::nullopt;
+}
+
+// IMG_0001 to IMG_0003 are one burst, IMG_0004 to IMG_0006 another, shown in the burst filter's sections.
+// The footer keeps a frame of a burst without a kept one, replaces the one kept frame, offers a menu of
+// two, and withdraws the keep of a kept frame alone.
+TEST_F(CardBodyTest, BurstFootersKeepReplaceAndWithdrawThroughTheGrid)
+{
+    WeddingJob job = handJob(6);
+    job.photos[4].error = QStringLiteral("无法读取");
+    openJob(job);
+    desk().choices({ id(1), id(2), id(3) }, ManualChoice::exclude);
+    desk().setFilter(GalleryStatus::burst);
+    settle();
+    ASSERT_FALSE(grid()->sections().isEmpty());
+    ASSERT_TRUE(grid()->sections().first().inBurst);
+
+    // No kept frame: "保留此张" keeps the frame alone.
+    std::optional<CardHit> footer = footerOf(*grid(), id(2));
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->accessibleName, QStringLiteral("保留 IMG_0002.JPG"));
+    ASSERT_TRUE(grid()->clickControl(id(2), CardControl::footer));
+    EXPECT_EQ(desk().statusByID.value(id(2)), GalleryStatus::keep);
+    EXPECT_EQ(desk().statusByID.value(id(1)), GalleryStatus::exclude);
+    settle();
+
+    // One kept frame: "替换" puts this frame in its place.
+    footer = footerOf(*grid(), id(3));
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->toolTip, QStringLiteral("用这张替换 IMG_0002.JPG"));
+    EXPECT_EQ(footer->accessibleName, QStringLiteral("用 IMG_0003.JPG 替换 IMG_0002.JPG"));
+    ASSERT_TRUE(grid()->clickControl(id(3), CardControl::footer));
+    EXPECT_EQ(desk().statusByID.value(id(3)), GalleryStatus::keep);
+    EXPECT_EQ(desk().statusByID.value(id(2)), GalleryStatus::exclude);
+    settle();
+
+    // Two kept frames: a menu names both; its second item replaces the second.
+    desk().choices({ id(2) }, ManualChoice::keep);
+    settle();
+    footer = footerOf(*grid(), id(1));
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->toolTip, QStringLiteral("选择要换下的照片"));
+    EXPECT_EQ(footer->accessibleName, QStringLiteral("用 IMG_0001.JPG 替换已保留"));
+    ASSERT_TRUE(grid()->clickControl(id(1), CardControl::footer));
+    EXPECT_EQ(desk().statusByID.value(id(1)), GalleryStatus::exclude) << "the menu acts, not the click";
+    QMenu *menu = grid()->findChild<QMenu *>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("替换 IMG_0002.JPG"));
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("替换 IMG_0003.JPG"));
+    menu->actions()[1]->trigger();
+    menu->close();
+    EXPECT_EQ(desk().statusByID.value(id(1)), GalleryStatus::keep);
+    EXPECT_EQ(desk().statusByID.value(id(3)), GalleryStatus::exclude);
+    EXPECT_EQ(desk().statusByID.value(id(2)), GalleryStatus::keep);
+    settle();
+
+    // A kept frame's "不留", clicked with the mouse, excludes it alone, even in a selection.
+    view().setMarked({ id(1), id(2) });
+    settle();
+    footer = footerOf(*grid(), id(1));
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->toolTip, QStringLiteral("取消这张照片的保留"));
+    EXPECT_EQ(footer->accessibleName, QStringLiteral("不留 IMG_0001.JPG"));
+    const QRectF rect = footer->rect.translated(0, -grid()->verticalScrollBar()->value());
+    ASSERT_TRUE(grid()->viewport()->rect().contains(rect.center().toPoint()));
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, rect.center().toPoint());
+    EXPECT_EQ(desk().statusByID.value(id(1)), GalleryStatus::exclude);
+    EXPECT_EQ(desk().statusByID.value(id(2)), GalleryStatus::keep);
+    settle();
+
+    // An unreadable frame's footer says so and holds no control.
+    EXPECT_FALSE(footerOf(*grid(), id(5)));
+    EXPECT_FALSE(grid()->clickControl(id(5), CardControl::footer));
 }
 
 QAccessibleInterface *named(QAccessibleInterface *parent, const QString &name)

@@ -1,9 +1,14 @@
+#include "ComparisonFixture.h"
 #include "RescreenFixture.h"
 
 #include "sheets/ChangeList.h"
 #include "sheets/ChangesSheet.h"
+#include "sheets/ComparisonState.h"
+#include "sheets/PhotoCompareSheet.h"
 #include "shell/ActionButton.h"
 
+#include <QCoreApplication>
+#include <QDialog>
 #include <QTest>
 
 namespace {
@@ -19,19 +24,13 @@ SelectionChange change(const QString &id, const QString &before, const QString &
     return { id, before, after, std::move(reference), reason };
 }
 
-// The comparisons the sheet asked to open, and over what.
-struct RecordingOpener {
-    QList<PhotoComparison> opened;
-    QList<QWidget *> over;
-
-    ChangesSheet::OpenComparison function()
-    {
-        return [this](QWidget &widget, const PhotoComparison &comparison) {
-            over.append(&widget);
-            opened.append(comparison);
-        };
-    }
-};
+// The window's opener: the comparison sheet over the changes sheet.
+ChangesSheet::OpenComparison comparisonOpener(Desk &desk, PreviewCache &cache)
+{
+    return [&desk, &cache](QWidget &over, const PhotoComparison &comparison) {
+        openComparison(desk, cache, over, comparison);
+    };
+}
 
 class ChangesSheetTest : public RescreenTest {
 protected:
@@ -58,12 +57,14 @@ protected:
     {
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.buttonRect(row).center());
     }
+
+    TestPreviewCache previews;
 };
 
 TEST_F(ChangesSheetTest, RowsListTheChangesWithTheButtonEachCanOffer)
 {
-    RecordingOpener opener;
-    ChangesSheet sheet(open(), opener.function());
+    Desk &desk = open();
+    ChangesSheet sheet(desk, comparisonOpener(desk, previews.cache()));
     sheet.show();
     EXPECT_EQ(sheet.size(), ChangesSheet::sheetSize);
     const ChangeListModel &rows = sheet.list()->changes();
@@ -91,42 +92,60 @@ TEST_F(ChangesSheetTest, RowsListTheChangesWithTheButtonEachCanOffer)
 
 TEST_F(ChangesSheetTest, EachPressOpensAFreshComparisonOverTheSheet)
 {
-    RecordingOpener opener;
-    ChangesSheet sheet(open(), opener.function());
+    Desk &desk = open();
+    ChangesSheet sheet(desk, comparisonOpener(desk, previews.cache()));
     sheet.show();
     ChangeList &list = *sheet.list();
 
-    press(list, 0); // 看替代: the reference locked, the changed photo its candidate
-    press(list, 0);
-    press(list, 1); // 看照片: the photo locked, its group the candidates
-    press(list, 4); // 看照片 on a photo without a group: no candidates
-    press(list, 2); // no button: nothing
-    ASSERT_EQ(opener.opened.size(), 4);
-    EXPECT_EQ(opener.opened[0].reference, photo(2));
-    EXPECT_EQ(opener.opened[0].candidates, QList<QString> { photo(1) });
-    EXPECT_EQ(opener.opened[0].members, (QSet<QString> { photo(1), photo(2) }));
-    EXPECT_NE(opener.opened[0].id, opener.opened[1].id) << "each press a new comparison";
-    EXPECT_EQ(opener.opened[2].reference, photo(3));
-    EXPECT_EQ(opener.opened[2].candidates, QList<QString> { photo(4) });
-    EXPECT_EQ(opener.opened[3].reference, photo(1));
-    EXPECT_TRUE(opener.opened[3].candidates.isEmpty());
-    EXPECT_FALSE(opener.opened[3].review);
-    for (QWidget *over : opener.over)
-        EXPECT_EQ(over, &sheet);
+    // The comparison each press opened over the sheet, closed again.
+    QList<PhotoComparison> opened;
+    const auto take = [&] {
+        QList<PhotoCompareSheet *> shown = sheet.findChildren<PhotoCompareSheet *>();
+        if (shown.isEmpty())
+            return;
+        ASSERT_EQ(shown.size(), 1);
+        QDialog *dialog = qobject_cast<QDialog *>(shown[0]->window());
+        ASSERT_TRUE(dialog && dialog->isVisible());
+        EXPECT_EQ(dialog->parentWidget(), &sheet);
+        EXPECT_TRUE(dialog->isModal());
+        opened.append(shown[0]->state().comparison());
+        dialog->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto pressAndTake = [&](int row) {
+        press(list, row);
+        take();
+    };
+
+    pressAndTake(0); // 看替代: the reference locked, the changed photo its candidate
+    pressAndTake(0);
+    pressAndTake(1); // 看照片: the photo locked, its group the candidates
+    pressAndTake(4); // 看照片 on a photo without a group: no candidates
+    pressAndTake(2); // no button: nothing
+    ASSERT_EQ(opened.size(), 4);
+    EXPECT_EQ(opened[0].reference, photo(2));
+    EXPECT_EQ(opened[0].candidates, QList<QString> { photo(1) });
+    EXPECT_EQ(opened[0].members, (QSet<QString> { photo(1), photo(2) }));
+    EXPECT_NE(opened[0].id, opened[1].id) << "each press a new comparison";
+    EXPECT_EQ(opened[2].reference, photo(3));
+    EXPECT_EQ(opened[2].candidates, QList<QString> { photo(4) });
+    EXPECT_EQ(opened[3].reference, photo(1));
+    EXPECT_TRUE(opened[3].candidates.isEmpty());
+    EXPECT_FALSE(opened[3].review);
 
     // The keyboard presses the current row's button.
     list.setFocus();
     list.setCurrentIndex(list.changes().index(1));
     QTest::keyClick(&list, Qt::Key_Return);
-    ASSERT_EQ(opener.opened.size(), 5);
-    EXPECT_EQ(opener.opened[4].reference, photo(3));
+    take();
+    ASSERT_EQ(opened.size(), 5);
+    EXPECT_EQ(opened[4].reference, photo(3));
 }
 
 TEST_F(ChangesSheetTest, TheListFollowsTheJobAndDoneCloses)
 {
-    RecordingOpener opener;
     Desk &desk = open();
-    ChangesSheet sheet(desk, opener.function());
+    ChangesSheet sheet(desk, comparisonOpener(desk, previews.cache()));
     sheet.show();
 
     WeddingJob job = *desk.job();

@@ -3,6 +3,7 @@
 #include "sheets/PreviewNavigator.h"
 #include "sheets/Spinner.h"
 #include "sheets/ZoomState.h"
+#include "shell/Colors.h"
 
 #include "SyntheticMouse.h"
 
@@ -295,4 +296,43 @@ TEST_F(ZoomCanvasTest, WithoutABitmapItShowsTheSpinnerOrTheFailure)
 
     state.setImage(picture(300, 200));
     EXPECT_FALSE(text->isVisible());
+}
+
+namespace {
+
+// One-pixel squares of two colours: any smooth scaling blends them, a blocky one never does.
+QImage checkerboard(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, (x + y) % 2 == 0 ? qRgb(20, 20, 20) : qRgb(230, 230, 230));
+    return image;
+}
+
+bool blended(QRgb pixel)
+{
+    return qRed(pixel) != 20 && qRed(pixel) != 230;
+}
+
+} // namespace
+
+TEST_F(ZoomCanvasTest, ThePictureIsSmoothUpToOneBitmapPixelPerDevicePixelAndBlocksBeyondOnTheMat)
+{
+    // 1000 × 750 shown at 800 × 600: shrunk, so smooth.
+    state.setImage(checkerboard(1000, 750));
+    QImage shot = canvas.grab().toImage();
+    EXPECT_TRUE(blended(shot.pixel(400, 300)));
+
+    // 100 × 50 shown at 800 × 400: eight device pixels per bitmap pixel, drawn as plain blocks, with the
+    // mat above and below it and, while the band is pulled, beside it.
+    state.setImage(checkerboard(100, 50));
+    state.setPageDrag(60);
+    shot = canvas.grab().toImage();
+    const QColor mat = Colors::photoMat();
+    for (const QPoint at : { QPoint(400, 50), QPoint(400, 560), QPoint(30, 300) })
+        EXPECT_EQ(shot.pixelColor(at), mat) << at.x() << "," << at.y();
+    for (int y = 110; y < 490; y += 7)
+        for (int x = 70; x < 790; x += 7)
+            ASSERT_FALSE(blended(shot.pixel(x, y))) << x << "," << y;
 }

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QRadioButton>
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -140,6 +143,61 @@ TEST(WindowLookTest, CheckboxesAndRadioButtonsShowTheirOutline)
             for (int x = 0; x < image.width(); ++x)
                 outline += contrast(image.pixelColor(x, y), Colors::panel()) >= 3 ? 1 : 0;
         EXPECT_GT(outline, 10); // Fusion's own outline on the panel reaches 3:1 nowhere
+    }
+}
+
+// A solid border is filled in pieces rather than stroked; together they must cover the ring inside the edge,
+// no more: the same coverage at every pixel, give or take the smoothing where pieces meet.
+TEST(RoundedCardTest, ASolidBorderCoversTheRingInsideTheEdge)
+{
+    struct Row {
+        const char *name;
+        QRectF rect;
+        double radius;
+        double line;
+    };
+    const Row rows[] = {
+        { "card, whole pixels", QRectF(4, 4, 120, 300), 9, 1 },
+        { "card, fractions", QRectF(4.37, 4.6, 120.2, 301.3), 9, 1 },
+        { "selected, fractions", QRectF(4.37, 4.6, 120.2, 301.3), 9, 2 },
+        { "chip", QRectF(4.5, 4.25, 80, 20), 6, 1 },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto draw = [&](const std::function<void(QPainter &)> &paint) {
+            QImage image(132, 312, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            paint(painter);
+            return image;
+        };
+        const QColor color = withAlpha(Colors::coral(), 0.8);
+        const QImage filled = draw([&](QPainter &painter) {
+            paintRoundedCard(painter, row.rect, row.radius, Qt::NoBrush, QPen(color, row.line));
+        });
+        // The ring between the edge and the edge `line` inside it, as one shape.
+        const QImage ring = draw([&](QPainter &painter) {
+            const double radius = std::min({ row.radius, row.rect.width() / 2, row.rect.height() / 2 });
+            const QRectF inner = row.rect.adjusted(row.line, row.line, -row.line, -row.line);
+            QPainterPath shape;
+            shape.addRoundedRect(row.rect, radius, radius);
+            shape.addRoundedRect(inner, radius - row.line, radius - row.line);
+            painter.fillPath(shape, color);
+        });
+        int worst = 0;
+        double filledSum = 0, ringSum = 0;
+        for (int y = 0; y < filled.height(); ++y) {
+            for (int x = 0; x < filled.width(); ++x) {
+                const int a = qAlpha(filled.pixel(x, y));
+                const int b = qAlpha(ring.pixel(x, y));
+                worst = std::max(worst, std::abs(a - b));
+                filledSum += a;
+                ringSum += b;
+            }
+        }
+        EXPECT_LE(worst, 24) << worst;
+        EXPECT_NEAR(filledSum / ringSum, 1, 0.01) << filledSum / ringSum;
     }
 }
 

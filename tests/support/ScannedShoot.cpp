@@ -100,6 +100,13 @@ void makeDay(const QString &root)
             QStringLiteral("2024:05:01 11:00:%1").arg(25 * i, 2, 10, QLatin1Char('0')).toStdString());
 }
 
+void copy(const QString &fixture, const QString &to)
+{
+    QDir().mkpath(QFileInfo(to).path());
+    check(QFile::copy(QStringLiteral(SV_FIXTURES_DIR "/") + fixture, to),
+        QStringLiteral("could not copy ") + fixture);
+}
+
 struct Made {
     QTemporaryDir dir;
     Shoot::Scanned scanned;
@@ -146,6 +153,17 @@ const Scanned &day()
             makeDay(root);
         },
         20);
+    return made->scanned;
+}
+
+const Scanned &portraits()
+{
+    static const std::unique_ptr<Made> made = scan(
+        [](const QString &root) {
+            copy(QStringLiteral("faces/astronaut.jpg"), root + Shoot::openEyes);
+            copy(QStringLiteral("faces/astronaut-eyes-closed.jpg"), root + Shoot::closedEyes);
+        },
+        2);
     return made->scanned;
 }
 

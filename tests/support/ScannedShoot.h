@@ -35,6 +35,11 @@ inline const QList<QString> morningBurst { QStringLiteral("day/burst-1.jpg"),
 inline const QList<QString> evening { QStringLiteral("day/evening/evening-1.jpg"),
     QStringLiteral("day/evening/evening-2.jpg"), QStringLiteral("day/evening/evening-3.jpg") };
 
+// The portraits: the astronaut portrait of the face fixtures (one person, eyes open) and its copy with the
+// eyes closed, undated.
+inline const QString openEyes = QStringLiteral("people/portrait.jpg");
+inline const QString closedEyes = QStringLiteral("people/portrait-closed.jpg");
+
 // A scanned shoot: its finished, proposed job and where its scan previews lie.
 struct Scanned {
     WeddingJob job;
@@ -43,5 +48,6 @@ struct Scanned {
 
 const Scanned &review();
 const Scanned &day();
+const Scanned &portraits();
 
 } // namespace Shoot

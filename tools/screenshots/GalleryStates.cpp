@@ -85,6 +85,24 @@ void openGridMenu(ScreenStage &stage)
     QCoreApplication::sendEvent(shown->viewport(), &event);
 }
 
+// The day with the first three bursts' keeps chosen: the photos of `kept` (1-based) kept, the other frames
+// of photos 4 to 12 excluded.
+WeddingJob burstKeeps(ScreenStage &stage, std::initializer_list<int> kept)
+{
+    WeddingJob job = galleryDay(stage);
+    for (int n = 4; n <= 12; ++n)
+        job.decisions[job.photos[n - 1].path] = ManualChoice::exclude;
+    for (int n : kept)
+        job.decisions[job.photos[n - 1].path] = ManualChoice::keep;
+    return job;
+}
+
+// A click on the keep-or-replace control of photo `n`'s burst footer.
+void clickFooter(ScreenStage &stage, int n)
+{
+    grid(stage)->clickControl(stage.desk().job()->photos[n - 1].path, CardControl::footer);
+}
+
 // A secondary click on the picture of the day's photo `number` (1-based, in capture order).
 void openCardMenu(ScreenStage &stage, int number)
 {
@@ -152,6 +170,20 @@ QList<ScreenState> galleryStates()
                 showDay(stage, job, GalleryStatus::burst);
                 mark(stage, job, { 4 });
             } },
+        // Burst footers of every kind: a burst without a kept frame ("保留此张"), one with a kept frame
+        // ("不留"
+        // on it, "替换" on the others), one with two.
+        { QStringLiteral("gallery-burst-picks"),
+            [](ScreenStage &stage) {
+                showDay(stage, burstKeeps(stage, { 7, 10, 11 }), GalleryStatus::burst);
+            } },
+        // The replace menu of a frame whose burst has two kept frames.
+        { .name = QStringLiteral("gallery-burst-replace"),
+            .enter =
+                [](ScreenStage &stage) {
+                    showDay(stage, burstKeeps(stage, { 4, 5 }), GalleryStatus::burst);
+                },
+            .open = [](ScreenStage &stage) { clickFooter(stage, 6); } },
         // The similar-frame groups, the third shown in part: the search keeps the frames up to IMG_0099.
         { QStringLiteral("gallery-similar"),
             [](ScreenStage &stage) {

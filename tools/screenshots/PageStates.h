@@ -20,6 +20,7 @@ QList<ScreenState> zoomViewStates();
 QList<ScreenState> inspectorStates();
 QList<ScreenState> fillStates();
 QList<ScreenState> timelineStates();
+QList<ScreenState> compareStates();
 QList<ScreenState> retainedCheckStates();
 QList<ScreenState> rescreenStates();
 QList<ScreenState> deliveryStates();

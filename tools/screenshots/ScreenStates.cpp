@@ -22,6 +22,7 @@ QList<ScreenState> screenStates()
     states += inspectorStates();
     states += fillStates();
     states += timelineStates();
+    states += compareStates();
     states += retainedCheckStates();
     states += rescreenStates();
     states += deliveryStates();
