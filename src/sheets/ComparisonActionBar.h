@@ -5,6 +5,7 @@
 class ActionButton;
 class ComparisonState;
 class QLabel;
+class RetainedPairControls;
 
 // The row under the panes of an ordinary comparison: stepping through the candidates ("上一张", "i / n"
 // or "0 张", "下一张"), then, while a candidate is shown, the decisions on the two photos as their kept
@@ -29,6 +30,8 @@ public:
     ActionButton *bothButton() const { return m_both; }
     ActionButton *keepRightButton() const { return m_keepRight; }
     ActionButton *swapButton() const { return m_swap; }
+    // The similar-frame check's paging, null outside it.
+    RetainedPairControls *pairControls() const { return m_pairs; }
 
 private:
     ComparisonState &m_state;
@@ -40,4 +43,5 @@ private:
     ActionButton *m_both;
     ActionButton *m_keepRight;
     ActionButton *m_swap;
+    RetainedPairControls *m_pairs = nullptr;
 };

@@ -8,7 +8,9 @@
 #include "shell/LinesLabel.h"
 #include "shell/PlainLabel.h"
 #include "shell/Sheet.h"
+#include "shell/SheetHeight.h"
 #include "shell/SheetLook.h"
+#include "shell/SheetWindow.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
 
@@ -81,7 +83,20 @@ RetainedCheckSheet::RetainedCheckSheet(Desk &desk, RetainedCheckRequest request,
 
     // The button closes the sheet, and so cancels a running check; Escape does the same (`reject`).
     connect(m_close, &QAbstractButton::clicked, this, &QDialog::reject);
+    m_window = new SheetWindow(*this, [this] { fitPage(); });
     refresh();
+}
+
+// A pair's page has its full size wherever the window has room for it; over a smaller window it keeps a
+// margin inside the window, as the other sheets do.
+void RetainedCheckSheet::fitPage()
+{
+    if (!m_page)
+        return;
+    QSize size = m_pageSize;
+    if (const QWidget *window = m_window->window())
+        size = size.boundedTo(window->size() - 2 * QSize(SheetHeight::margin, SheetHeight::margin));
+    setFixedSize(size.expandedTo(m_page->minimumSizeHint()));
 }
 
 RetainedCheckSheet::~RetainedCheckSheet()
@@ -218,8 +233,11 @@ void RetainedCheckSheet::showPage()
         m_page->deleteLater();
     }
     m_page = page;
+    m_pageSize = page->size();
     m_panel->hide();
+    layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
     layout()->addWidget(page);
     page->show();
     page->setFocus();
+    fitPage();
 }

@@ -19,6 +19,7 @@ class LinesLabel;
 class QLabel;
 class QProgressBar;
 class QThreadPool;
+class SheetWindow;
 
 // "检查已留相似画面": checks the kept frames of a request for near-identical pairs, then pages through the
 // pairs it found, each in a comparison of its own.
@@ -33,7 +34,8 @@ class QThreadPool;
 // "取消检查". A report without pairs: its summary, then why nothing is shown, and "关闭". A report with
 // pairs: one page per pair, made by `pairPage` afresh for each (so that each starts as a new comparison):
 // the pair's earlier frame as the reference, the later as the candidate, with a `RetainedPairNavigation`
-// that pages without wrapping. The page's `close` closes this sheet.
+// that pages without wrapping. The page's `close` closes this sheet. The sheet takes the page's size (as
+// it stands when made), kept within the window it stands over.
 //
 // Escape presses the panel's button; on a pair page it reaches the page's own handling first.
 //
@@ -89,6 +91,7 @@ private:
     void finish(RetainedSimilarity::Report report);
     void refresh();
     void showPage();
+    void fitPage();
 
     Desk &m_desk;
     const RetainedCheckRequest m_request;
@@ -109,4 +112,6 @@ private:
     LinesLabel *m_verdict;
     ActionButton *m_close;
     QPointer<QWidget> m_page;
+    QSize m_pageSize; // the size the page asks for
+    SheetWindow *m_window;
 };

@@ -50,8 +50,7 @@ void installSheets(MainView &view, RevealItem reveal)
             PreviewCache::shared());
     });
     area.setSheetFactory(Sheet::retainedCheck, [](MainView &view) {
-        return new RetainedCheckSheet(
-            view.desk(), view.retainedCheck().value_or(RetainedCheckRequest {}),
+        return new RetainedCheckSheet(view.desk(), view.retainedCheck().value_or(RetainedCheckRequest {}),
             [](Desk &desk, const PhotoComparison &comparison, RetainedPairNavigation navigation,
                 std::function<void()> close) -> QWidget * {
                 return new PhotoCompareSheet(

@@ -6,6 +6,12 @@
 #include "shell/LinesLabel.h"
 #include "workspace/Desk.h"
 
+#include "sheets/ComparisonActionBar.h"
+#include "sheets/ComparisonState.h"
+#include "sheets/PhotoCompareSheet.h"
+#include "sheets/RetainedPairControls.h"
+
+#include "ComparisonFixture.h"
 #include "DeskFixture.h"
 
 #include <QCoreApplication>
@@ -14,6 +20,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
 
@@ -295,4 +302,47 @@ TEST_F(RetainedCheckSheetTest, AFailedCheckLeavesTheProgressShowing)
     EXPECT_FALSE(sheet.report());
     EXPECT_EQ(sheet.progressLabel()->text(), QStringLiteral("正在检查本地预览 · 2 / 3 张"));
     EXPECT_EQ(sheet.closeButton()->text(), QStringLiteral("取消检查"));
+}
+
+TEST_F(RetainedCheckSheetTest, EachPairIsAComparisonOfItsOwnPagedByTheArrows)
+{
+    Desk &desk = open(3);
+    writeCopies();
+    TestPreviewCache cache;
+    RetainedCheckSheet sheet(
+        desk, request(),
+        [&cache](Desk &on, const PhotoComparison &comparison, RetainedPairNavigation navigation,
+            std::function<void()> close) -> QWidget * {
+            return new PhotoCompareSheet(
+                on, comparison, std::move(navigation), cache.cache(), std::move(close));
+        },
+        RetainedCheckSheet::similarityCheck(), &m_pool);
+    sheet.show();
+    m_pool.waitForDone();
+    settle();
+    const auto page = [&] { return qobject_cast<PhotoCompareSheet *>(sheet.page()); };
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(sheet.size(), PhotoCompareSheet::sheetSize);
+    const auto counter = [&] { return page()->actionBar()->pairControls()->counter()->text(); };
+    EXPECT_EQ(counter(), QStringLiteral("第 1 / 3 对"));
+
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    page()->state().setScale(3);
+    page()->state().setFocusRight(false);
+    for (int press = 0; press < 2; ++press) {
+        QTest::keyClick(sheet.windowHandle(), Qt::Key_Right);
+        settle();
+    }
+    EXPECT_EQ(counter(), QStringLiteral("第 3 / 3 对"));
+    EXPECT_EQ(page()->state().scale(), 1) << "each page starts at fit";
+    EXPECT_TRUE(page()->state().focusRight()) << "with the focus on the right";
+    QTest::keyClick(sheet.windowHandle(), Qt::Key_Right);
+    settle();
+    EXPECT_EQ(counter(), QStringLiteral("第 3 / 3 对"));
+    EXPECT_FALSE(page()->actionBar()->pairControls()->nextButton()->isEnabled());
+
+    // The comparison's "关闭" closes the check.
+    QTest::keyClick(sheet.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(sheet.isVisible());
 }
