@@ -14,11 +14,14 @@ tree=build-address
 
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
+# ccache as tools/sanitize.sh sets it for the tree's precompiled headers.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros"
+export CCACHE_DEPEND=1
 # The address tree of tools/sanitize.sh, configured as it configures it, with the fuzz targets in it:
 # one per fuzz/fuzz_*.cpp.
 cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
-    -DCMAKE_CXX_FLAGS= -DCMAKE_EXE_LINKER_FLAGS= -DSORVANI_SANITIZE=address -DSORVANI_FUZZ=ON >/dev/null
+    -DCMAKE_CXX_FLAGS= -DCMAKE_EXE_LINKER_FLAGS= -DSORVANI_SANITIZE=address -DSORVANI_PCH=ON -DSORVANI_FUZZ=ON >/dev/null
 targets=()
 for source in fuzz/fuzz_*.cpp; do targets+=("$(basename "$source" .cpp)"); done
 cmake --build "$tree" --target "${targets[@]}"

@@ -36,13 +36,19 @@ esac
 
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
+# The tree precompiles its common headers (SORVANI_PCH); ccache caches what uses them only when it may
+# ignore the macros and time stamps a precompiled header carries.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros"
+# On a miss ccache takes the headers from the compiler's dependency file instead of running the
+# preprocessor once more: a cold tree builds each file once, not twice.
+export CCACHE_DEPEND=1
 export QT_QPA_PLATFORM=offscreen
 
 tree="build-$mode"
 # The flags of a tree made by an older version of this script are cleared: CMake sets them now.
 cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
-    -DCMAKE_CXX_FLAGS= -DCMAKE_EXE_LINKER_FLAGS= -DSORVANI_SANITIZE="$mode" "${extra[@]}" >/dev/null
+    -DCMAKE_CXX_FLAGS= -DCMAKE_EXE_LINKER_FLAGS= -DSORVANI_SANITIZE="$mode" -DSORVANI_PCH=ON "${extra[@]}" >/dev/null
 if [ ${#suites[@]} -eq 0 ]; then
     cmake --build "$tree"
 else

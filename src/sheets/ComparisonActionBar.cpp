@@ -95,13 +95,18 @@ void ComparisonActionBar::refresh()
     m_counter->setText(count > 0 ? QStringLiteral("%1 / %2").arg(m_state.position() + 1).arg(count)
                                  : QStringLiteral("0 张"));
 
-    const std::optional<QString> candidate = m_state.candidate();
+    // A side the desk does not hold shows empty, and every decision on the pair would be refused:
+    // offer none rather than buttons that do nothing.
+    const std::optional<QString> shown = m_state.candidate();
+    const auto &photos = m_state.desk().photos();
+    const std::optional<QString> candidate
+        = shown && photos.contains(comparison.reference) && photos.contains(*shown) ? shown : std::nullopt;
     const bool leftKept = m_state.kept(comparison.reference);
     const bool rightKept = candidate && m_state.kept(*candidate);
     m_onlyLeft->setVisible(candidate && leftKept && rightKept);
     m_onlyRight->setVisible(candidate && leftKept && rightKept);
     m_both->setVisible(candidate.has_value());
     m_keepRight->setVisible(candidate && !leftKept && !rightKept);
-    m_swap->setVisible(m_state.canReplace());
+    m_swap->setVisible(candidate && m_state.canReplace());
     m_swap->setText(leftKept ? QStringLiteral("替换 · 保留右张") : QStringLiteral("替换 · 保留左张"));
 }

@@ -40,6 +40,20 @@ PublishSettings fill()
     return settings;
 }
 
+// The size a target's picture is rendered at here. dlib's face scan is template code built into the
+// test's own objects, so under the sanitizers a scan of every full-size render takes minutes; half the
+// size keeps the target's aspect ratio, so the crop, and the face it must keep or lose, are the same.
+PublishSpec rendered(PublishTarget target)
+{
+    PublishSpec spec = PublishTargets::spec(target);
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    spec = { spec.width / 2, spec.height / 2 };
+#endif
+#endif
+    return spec;
+}
+
 // Whether every face box, as placed on the canvas, lies inside it.
 bool allInside(const QImage &picture, const QList<PublishFaceBox> &faces, const PublishSpec &spec)
 {
@@ -64,7 +78,7 @@ TEST(PublishFacesTest, AFaceAtTheEdgeOfTheFrameStaysInEveryTarget)
         ASSERT_EQ(faces.size(), 1);
         for (const PublishTarget target : allCases<PublishTarget>()) {
             SCOPED_TRACE(rawValue(target).toStdString());
-            const PublishSpec spec = PublishTargets::spec(target);
+            const PublishSpec spec = rendered(target);
             EXPECT_TRUE(allInside(frame, faces, spec));
             const QImage aware = PublishEngine::render(frame, spec, fill(), faces);
             EXPECT_EQ(detected(aware).size(), 1);

@@ -319,6 +319,9 @@ TEST_F(PhotoCompareSheetTest, TheCaptionComparesTimesAndEyesOfTwoKnownPhotos)
     EXPECT_TRUE(compare.rightPane()->isVisibleTo(&compare));
     EXPECT_TRUE(compare.actionBar()->isVisibleTo(&compare));
     EXPECT_EQ(compare.actionBar()->swapButton()->text(), "替换 · 保留左张");
+    // Every decision on that pair would be refused, so none is offered.
+    EXPECT_FALSE(compare.actionBar()->swapButton()->isVisibleTo(&compare));
+    EXPECT_FALSE(compare.actionBar()->bothButton()->isVisibleTo(&compare));
 }
 
 TEST_F(PhotoCompareSheetTest, TheDecisionsFollowTheKeptStatesAtOnce)
