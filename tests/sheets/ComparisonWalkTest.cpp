@@ -24,18 +24,15 @@
 
 namespace {
 
-// The comparison sheet as a window of its own, its closes counted.
-class ComparisonWalkTest : public ComparisonTest {
+// The comparison sheet as the active window, its keys typed to that window.
+class ComparisonWalkTest : public CompareSheetTest {
 protected:
     PhotoCompareSheet &sheet(
         const PhotoComparison &comparison, std::optional<RetainedPairNavigation> pairs = std::nullopt)
     {
-        closed = 0;
-        m_sheet = std::make_unique<PhotoCompareSheet>(
-            desk(), comparison, std::move(pairs), cache(), [this] { ++closed; });
-        m_sheet->show();
+        m_sheet = &CompareSheetTest::sheet(comparison, std::move(pairs));
         m_sheet->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_sheet.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_sheet));
         return *m_sheet;
     }
     ComparisonState &state() { return m_sheet->state(); }
@@ -57,10 +54,8 @@ protected:
         return found == colors.end() ? std::nullopt : std::optional(found->second);
     }
 
-    int closed = 0;
-
 private:
-    std::unique_ptr<PhotoCompareSheet> m_sheet;
+    PhotoCompareSheet *m_sheet = nullptr;
 };
 
 } // namespace
