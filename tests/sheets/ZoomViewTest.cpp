@@ -439,6 +439,29 @@ TEST_F(ZoomViewTest, ExcludingMovesOnThroughTheList)
     EXPECT_EQ(closed, QList<QString>({ Shoot::grey }));
 }
 
+TEST_F(ZoomViewTest, ExcludingStillActsWhileTheDeskIsBusy)
+{
+    // An import being prepared keeps the desk busy until its result is applied on this thread; the
+    // photographer's decisions are not held back by it.
+    QTemporaryDir source;
+    QFile picture(source.filePath(QStringLiteral("a.jpg")));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly) && picture.write("\xFF\xD8") == 2);
+    picture.close();
+    desk().install({ QUrl::fromLocalFile(source.path()) }, false, false, std::nullopt);
+    ASSERT_TRUE(desk().busy());
+
+    const QList<QString> five = list().mid(0, 5);
+    ZoomView zoom(desk(),
+        SheetHost::ZoomLaunch { desk().photos().value(five[2]), { five, 2, true }, std::nullopt,
+            [this](const QString &shown) { closed.append(shown); } },
+        cache, {});
+    zoom.rejectAndAdvance(five[2]);
+    EXPECT_EQ(desk().statusByID.value(five[2]), GalleryStatus::exclude);
+    EXPECT_EQ(zoom.photoIDs().size(), 4);
+    EXPECT_EQ(zoom.index(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !desk().busy(); }, 20000));
+}
+
 TEST_F(ZoomViewTest, TheWindowOpensItAndItsClosingMarksThePhoto)
 {
     FolderOpenDelegate folders;
