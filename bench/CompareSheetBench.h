@@ -7,6 +7,8 @@
 //   memory cache of its own over the bench's disk cache (which the pane figures before have filled: the
 //   previews come from the disk), the median of the runs;
 // - "decide": "两张都留" pressed until the decision bar is redrawn (the edit re-applies the whole job),
+//   the median of the runs, each undone (untimed) before the next;
+// - "key": "p" typed to the sheet's window (keeping the candidate in focus) until the sheet is redrawn,
 //   the median of the runs, each undone (untimed) before the next.
 
 #include "JobBench.h"
@@ -24,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -111,8 +114,28 @@ inline bool run(const QString &jobPath, const QStringList &files, const QString 
         }
         cache.waitForRenders();
     }
+
+    std::vector<double> keys;
+    {
+        PreviewCache cache(disk, decode);
+        PhotoCompareSheet sheet(desk, comparison, std::nullopt, cache, {});
+        sheet.show();
+        waitUntil([&] { return bothPainted(sheet); });
+        for (int i = 0; i < runs; ++i) {
+            keys.push_back(onceMs([&] {
+                QTest::keyClick(sheet.windowHandle(), Qt::Key_P);
+                sheet.repaint();
+            }));
+            if (desk.recentEdits.isEmpty())
+                std::fprintf(stderr, "compare: the key did not take\n");
+            desk.undoReviewEdit();
+            QCoreApplication::processEvents();
+        }
+        cache.waitForRenders();
+    }
     report("open", median(opens));
     report("decide", median(decisions));
+    report("key", median(keys));
     return true;
 }
 

@@ -13,6 +13,7 @@
 // - "wheel" and "wheel p95": the same for 300 wheel steps about the pointer, from 100 % up to 8 ×, down to
 //   the fit and up again, 50 notches each way; "wheel above 100%" and "wheel below 100%" split them by the
 //   scale they end at (at device ratio 1 and in these panes 100 % lies beyond 8 ×: every step is below);
+// - "check" and "check main": the similar-frame check sheet over FOLDER's pictures (RetainedCheckBench.h);
 // with "--job", then "open" and "decide", the comparison sheet on that job (CompareSheetBench.h);
 // then "rss", VmRSS and VmHWM in MiB. Runs offscreen unless QT_QPA_PLATFORM names a platform (QT_SCALE_FACTOR
 // 2 gives a device ratio of 2); hold it to N cores with taskset for figures that compare.
@@ -21,6 +22,7 @@
 #include "CompareSheetBench.h"
 #include "PreviewPhotos.h"
 #include "ProcessMemory.h"
+#include "RetainedCheckBench.h"
 #include "StepTiming.h"
 #include "WindowBench.h"
 
@@ -249,6 +251,8 @@ int main(int argc, char **argv)
     if (!wheelsAbove.empty())
         reportSpread("wheel above 100%", wheelsAbove);
     reportSpread("wheel below 100%", wheelsBelow);
+    if (const int failed = retainedCheckFigures(read->positional.first()))
+        return failed;
     if (read->given(QStringLiteral("--job"))
         && !CompareSheetBench::run(read->value(QStringLiteral("--job")), files,
             root.filePath(QStringLiteral("data")), disk, decode, waitUntil))

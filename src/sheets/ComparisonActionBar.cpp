@@ -2,6 +2,7 @@
 
 #include "model/ManualChoice.h"
 #include "sheets/ComparisonState.h"
+#include "sheets/RetainedPairControls.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/PlainLabel.h"
@@ -48,6 +49,11 @@ ComparisonActionBar::ComparisonActionBar(ComparisonState &state, QWidget *parent
     for (QWidget *item : { static_cast<QWidget *>(m_previous), static_cast<QWidget *>(m_counter),
              static_cast<QWidget *>(m_next) })
         row->addWidget(item, 0, Qt::AlignVCenter);
+    // Inside the similar-frame check its pairs are paged in place of the candidates.
+    if (const std::optional<RetainedPairNavigation> &pairs = state.pairNavigation()) {
+        m_pairs = new RetainedPairControls(state.desk(), *pairs);
+        row->addWidget(m_pairs, 0, Qt::AlignVCenter);
+    }
     row->addStretch(1);
     for (ActionButton *item : { m_onlyLeft, m_onlyRight, m_both, m_keepRight, m_swap })
         row->addWidget(item, 0, Qt::AlignVCenter);

@@ -2,6 +2,7 @@
 
 #include "model/PriorityFaces.h"
 #include "sheets/ComparisonState.h"
+#include "sheets/PriorityControls.h"
 #include "shell/Colors.h"
 #include "shell/Menu.h"
 #include "shell/MenuButton.h"
@@ -39,6 +40,7 @@ ComparisonPane::ComparisonPane(ComparisonState &state, const QString &title, QWi
     , m_faceMenu(new MenuButton(QString(), textFont(TextStyle::callout), MenuButton::Size::small))
     , m_noFaces(
           plainLabel(QStringLiteral("未识别到可对照的人脸"), textFont(TextStyle::caption), Colors::muted()))
+    , m_priority(new PriorityControls(state.desk()))
 {
     setAccessibleName(title);
     m_stack->setContentsMargins(padding, padding, padding, padding);
@@ -49,6 +51,7 @@ ComparisonPane::ComparisonPane(ComparisonState &state, const QString &title, QWi
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_faceMenu, 0, Qt::AlignVCenter);
     row->addWidget(m_noFaces, 0, Qt::AlignVCenter);
+    row->addWidget(m_priority, 0, Qt::AlignVCenter);
     row->addStretch(1);
     m_stack->addWidget(m_footer);
 
@@ -93,6 +96,7 @@ void ComparisonPane::refresh(const Photo &photo, bool focused)
     m_footer->setVisible(hasFaces || missed);
     if (hasFaces)
         m_faceMenu->setTitle(ComparisonFaces::menuLabel(m_faces, photo, m_state.faceAnchor().has_value()));
+    m_priority->refresh(photo, m_faces.focus);
 }
 
 void ComparisonPane::choose(qsizetype index)

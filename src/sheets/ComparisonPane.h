@@ -7,6 +7,7 @@
 
 class ComparisonState;
 class MenuButton;
+class PriorityControls;
 class QLabel;
 class QVBoxLayout;
 struct Photo;
@@ -21,7 +22,8 @@ struct Photo;
 // reference pane anchors both panes on that person, in the candidate pane it sets the candidate's own
 // match (anchoring on it first when nothing is anchored). A photo without faces shows
 // "未识别到可对照的人脸" when a person is anchored or the photo's group has priority people, else
-// nothing.
+// nothing. Beside them stand the priority-person controls of the photo and its focus face
+// (`PriorityControls`).
 //
 // Thread contract: main thread.
 class ComparisonPane : public RoundedPanel {
@@ -43,6 +45,7 @@ public:
     bool focused() const { return m_focused; }
     MenuButton *faceMenu() const { return m_faceMenu; }
     QLabel *noFaces() const { return m_noFaces; }
+    PriorityControls *priority() const { return m_priority; }
 
 signals:
     // A press in the pane, before the view sees it.
@@ -65,4 +68,5 @@ private:
     QWidget *m_footer;
     MenuButton *m_faceMenu;
     QLabel *m_noFaces;
+    PriorityControls *m_priority;
 };

@@ -162,6 +162,24 @@ void ComparisonState::focusFace(const Face &face, const QString &photoID)
     });
 }
 
+void ComparisonState::showReview(PhotoComparison next)
+{
+    zoomStep([&] {
+        m_comparison = std::move(next);
+        m_position = 0;
+        m_picking = false;
+        m_focusRight = false;
+        m_faceAnchor.reset();
+        m_candidateFaceIndex.reset();
+        m_sync->setCentre(middle);
+        m_sync->setScale(1);
+        if (m_comparison.review && m_comparison.review->eye) {
+            m_faceAnchor = PriorityFaceReference { m_comparison.reference, *m_comparison.review->eye };
+            m_sync->setScale(faceZoom(m_comparison.review->eye->h));
+        }
+    });
+}
+
 void ComparisonState::chooseCandidateFace(const Face &face, const QString &candidateID, qsizetype index)
 {
     zoomStep([&] {

@@ -89,6 +89,11 @@ public:
     // leaves picking with the right pane focused and its face choice dropped.
     void add(const QList<QString> &ids);
 
+    // Shows the next photo of a review walk in place of this comparison, as a comparison freshly opened
+    // on it would: no candidate chosen, comparing with the reference focused, nothing anchored but the
+    // review's eye face (zoomed to it), else at fit in the middle. The loupe stays as it is.
+    void showReview(PhotoComparison next);
+
     // The place in `ordered` (the photo's faces, left to right) of the anchored person: the face the
     // priority-person match designates; none for a priority person the photo does not show; else, outside
     // a review, the face at the anchor's position.

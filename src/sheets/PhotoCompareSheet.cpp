@@ -2,16 +2,20 @@
 
 #include "gallery/ReplacementFeedback.h"
 #include "pages/RuleParts.h"
+#include "sheets/CompareKeys.h"
 #include "sheets/ComparisonActionBar.h"
 #include "sheets/ComparisonFaces.h"
 #include "sheets/ComparisonPane.h"
 #include "sheets/ComparisonPhotoPicker.h"
 #include "sheets/ComparisonState.h"
 #include "sheets/LargeComparisonPhoto.h"
+#include "sheets/ReviewBlock.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/LinesLabel.h"
 #include "shell/PlainLabel.h"
+#include "shell/ReviewInput.h"
+#include "shell/ReviewKey.h"
 #include "shell/RoundedCard.h"
 #include "shell/Sheet.h"
 #include "shell/SheetHeight.h"
@@ -25,6 +29,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -113,6 +119,15 @@ PhotoCompareSheet::PhotoCompareSheet(Desk &desk, PhotoComparison comparison,
     stack->addWidget(m_caption);
     m_actions = new ComparisonActionBar(*m_state);
     stack->addWidget(m_actions);
+    m_review = new ReviewBlock(*m_state, [this] {
+        if (m_dismiss)
+            m_dismiss();
+    });
+    stack->addWidget(m_review);
+
+    // The keys reach the sheet from its window, with no focus of its own needed.
+    auto *input = new ReviewInput(this);
+    input->setKeyboard([this](QKeyEvent &event) { return compareKey(event); });
 
     connect(m_state, &ComparisonState::changed, this, &PhotoCompareSheet::refresh);
     for (auto changed : { &Desk::jobChanged, &Desk::photosChanged, &Desk::galleryChanged,
@@ -237,6 +252,76 @@ void PhotoCompareSheet::escape()
         m_dismiss();
 }
 
+bool PhotoCompareSheet::compareKey(QKeyEvent &event)
+{
+    ComparisonState &state = *m_state;
+    Desk &desk = state.desk();
+    const ReviewKey key = ReviewKey::of(event);
+    const std::optional<QString> candidate = state.candidate();
+    const CompareKeys::Action action = CompareKeys::action(key,
+        { .picking = state.picking(),
+            .focusRight = state.focusRight(),
+            .candidate = candidate.has_value(),
+            .review = state.comparison().review.has_value() });
+    const QString photo = action.photo == CompareKeys::Photo::candidate && candidate
+        ? *candidate
+        : state.comparison().reference;
+    using CompareKeys::Act;
+    switch (action.act) {
+    case Act::unhandled:
+        // Return presses the review's default action whatever has the focus.
+        if (key.code == ReviewKey::returnKey && key.with(Qt::NoModifier) && m_review
+            && m_review->isVisible()) {
+            m_review->pressDefault();
+            return true;
+        }
+        return false;
+    case Act::ignore:
+        break;
+    case Act::leavePicking:
+        state.setPicking(false);
+        break;
+    case Act::close:
+        if (m_dismiss)
+            m_dismiss();
+        break;
+    case Act::undo:
+        desk.undoReviewEdit();
+        break;
+    case Act::replace:
+        state.replace();
+        break;
+    case Act::setColor:
+        desk.setColor(action.color, { photo });
+        break;
+    case Act::toggleZoom:
+        state.toggleZoom();
+        break;
+    case Act::toggleLoupe:
+        state.setLoupe(!state.loupe());
+        break;
+    case Act::zoomIn:
+        state.setScale(std::min(state.scale() * 1.25, 8.0));
+        break;
+    case Act::zoomOut:
+        state.setScale(std::max(state.scale() / 1.25, 1.0));
+        break;
+    case Act::step:
+        if (const std::optional<RetainedPairNavigation> &pairs = state.pairNavigation(); pairs && pairs->move)
+            pairs->move(action.step);
+        else if (!state.pairNavigation())
+            state.move(action.step);
+        break;
+    case Act::rate:
+        desk.setRating(action.rating, { photo });
+        break;
+    case Act::choose:
+        desk.choices({ photo }, action.choice);
+        break;
+    }
+    return true;
+}
+
 void PhotoCompareSheet::refreshPane(ComparisonPane &pane, const std::optional<QString> &id, bool focused)
 {
     Desk &desk = m_state->desk();
@@ -321,6 +406,8 @@ void PhotoCompareSheet::refresh()
 
     m_actions->setVisible(!picking && !comparison.review);
     m_actions->refresh();
+    m_review->setVisible(!picking && comparison.review.has_value());
+    m_review->refresh();
 }
 
 QDialog *comparisonDialog(Desk &desk, const PhotoComparison &comparison, PreviewCache &cache,

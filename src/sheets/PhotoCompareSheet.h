@@ -18,7 +18,9 @@ class Desk;
 class LinesLabel;
 class PreviewCache;
 class QDialog;
+class QKeyEvent;
 class QLabel;
+class ReviewBlock;
 class ReplacementFeedback;
 
 // The side-by-side comparison: a locked reference photo on the left, the candidates one at a time on the
@@ -52,6 +54,9 @@ public:
 
     // What Escape does: leaves picking, or closes the sheet.
     void escape();
+    // The sheet's keys (`CompareKeys`), offered by the window whatever has the focus (but editable text):
+    // true when taken. Return, which no key row takes, presses the review's default action.
+    bool compareKey(QKeyEvent &event);
 
     // The parts, for tests.
     QLabel *titleLabel() const { return m_title; }
@@ -70,6 +75,7 @@ public:
     ReplacementFeedback *notice() const { return m_notice; }
     LinesLabel *captionLabel() const { return m_caption; }
     ComparisonActionBar *actionBar() const { return m_actions; }
+    ReviewBlock *reviewBlock() const { return m_review; }
 
 private:
     QWidget *buildHeader();
@@ -97,6 +103,7 @@ private:
     ReplacementFeedback *m_notice = nullptr;
     LinesLabel *m_caption = nullptr;
     ComparisonActionBar *m_actions = nullptr;
+    ReviewBlock *m_review = nullptr;
 };
 
 // The comparison sheet in a dialog of its own, window-modal over `parent` when one is given (else over

@@ -9,6 +9,7 @@
 #include "sheets/PhotoCompareSheet.h"
 #include "sheets/QuickFocusInspectorSheet.h"
 #include "sheets/RescreenSheet.h"
+#include "sheets/RetainedCheckSheet.h"
 #include "sheets/SyncBrXMPSheet.h"
 #include "sheets/ZoomView.h"
 #include "shell/MainView.h"
@@ -47,6 +48,14 @@ void installSheets(MainView &view, RevealItem reveal)
                 SheetCallbacks::onInspectorDecision(view, photo, choice);
             },
             PreviewCache::shared());
+    });
+    area.setSheetFactory(Sheet::retainedCheck, [](MainView &view) {
+        return new RetainedCheckSheet(view.desk(), view.retainedCheck().value_or(RetainedCheckRequest {}),
+            [](Desk &desk, const PhotoComparison &comparison, RetainedPairNavigation navigation,
+                std::function<void()> close) -> QWidget * {
+                return new PhotoCompareSheet(
+                    desk, comparison, std::move(navigation), PreviewCache::shared(), std::move(close));
+            });
     });
     area.setSheetFactory(Sheet::timeline, [](MainView &view) { return new MomentTimeline(view.desk()); });
     area.setSheetFactory(Sheet::fill, [](MainView &view) {

@@ -4,6 +4,7 @@
 #include "imaging/PreviewCache.h"
 #include "imaging/PreviewDisk.h"
 #include "imaging/Thumbnail.h"
+#include "sheets/PhotoCompareSheet.h"
 #include "workspace/Desk.h"
 
 #include "DeskFixture.h"
@@ -83,4 +84,23 @@ protected:
 private:
     TestPreviewCache m_cache;
     std::unique_ptr<Desk> m_desk;
+};
+
+// The comparison sheet as a window of its own over the test's controller, its closes counted.
+class CompareSheetTest : public ComparisonTest {
+protected:
+    PhotoCompareSheet &sheet(
+        const PhotoComparison &comparison, std::optional<RetainedPairNavigation> pairs = std::nullopt)
+    {
+        closed = 0;
+        m_sheet = std::make_unique<PhotoCompareSheet>(
+            desk(), comparison, std::move(pairs), cache(), [this] { ++closed; });
+        m_sheet->show();
+        return *m_sheet;
+    }
+
+    int closed = 0;
+
+private:
+    std::unique_ptr<PhotoCompareSheet> m_sheet;
 };

@@ -55,23 +55,7 @@ QStringList decisions(const ComparisonActionBar &bar)
     return shown;
 }
 
-class PhotoCompareSheetTest : public ComparisonTest {
-protected:
-    PhotoCompareSheet &sheet(
-        const PhotoComparison &comparison, std::optional<RetainedPairNavigation> pairs = std::nullopt)
-    {
-        closed = 0;
-        m_sheet = std::make_unique<PhotoCompareSheet>(
-            desk(), comparison, std::move(pairs), cache(), [this] { ++closed; });
-        m_sheet->show();
-        return *m_sheet;
-    }
-
-    int closed = 0;
-
-private:
-    std::unique_ptr<PhotoCompareSheet> m_sheet;
-};
+using PhotoCompareSheetTest = CompareSheetTest;
 
 TEST_F(PhotoCompareSheetTest, TheHeaderFollowsTheKindOfComparisonAndItsState)
 {

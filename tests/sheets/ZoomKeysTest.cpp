@@ -2,6 +2,8 @@
 #include "sheets/ZoomViewRules.h"
 #include "shell/ReviewKey.h"
 
+#include "KeyReadings.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -9,19 +11,7 @@ namespace {
 using ZoomKeys::Act;
 using ZoomKeys::Action;
 
-constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
-constexpr Qt::KeyboardModifiers shift = Qt::ShiftModifier;
-constexpr Qt::KeyboardModifiers command = Qt::ControlModifier;
-constexpr Qt::KeyboardModifiers option = Qt::AltModifier;
-constexpr Qt::KeyboardModifiers control = Qt::MetaModifier;
-
-ReviewKey key(
-    const char *text, Qt::KeyboardModifiers modifiers = none, int code = ReviewKey::none, bool repeat = false)
-{
-    return ReviewKey {
-        .text = QString::fromUtf8(text), .code = code, .modifiers = modifiers, .repeat = repeat
-    };
-}
+using namespace KeyReadings;
 
 Action act(Act what)
 {

@@ -1,8 +1,11 @@
 #include "PageStates.h"
 
+#include "sheets/ComparisonPane.h"
 #include "sheets/ComparisonState.h"
 #include "sheets/PhotoCompareSheet.h"
+#include "sheets/PriorityControls.h"
 #include "shell/MainView.h"
+#include "shell/MenuButton.h"
 #include "shell/Workbench.h"
 #include "workspace/Desk.h"
 
@@ -11,9 +14,12 @@ namespace {
 // Opens the stage's scanned project and the comparison of `reference` with `candidates` (paths of the
 // project's photos); returns the sheet once it shows.
 PhotoCompareSheet &showComparison(ScreenStage &stage, const QString &reference,
-    const QList<QString> &candidates, std::optional<ReviewEvidence> review = std::nullopt)
+    const QList<QString> &candidates, std::optional<ReviewEvidence> review = std::nullopt,
+    const std::function<void(WeddingJob &)> &prepare = {})
 {
-    const WeddingJob &job = stage.scannedProject();
+    WeddingJob job = stage.scannedProject();
+    if (prepare)
+        prepare(job);
     ScreenStage::store({ job });
     stage.desk().navigate(DeskRoute::projectPage(job.id));
     PhotoComparison comparison(reference, std::move(review));
@@ -60,5 +66,33 @@ QList<ScreenState> compareStates()
                 showComparison(stage, portrait, { closedEyes });
                 stage.desk().keepCompared(portrait, closedEyes, true, { portrait, closedEyes });
             } },
+        // The closed-eyed copy under review against two neighbours, another photo under review after it.
+        { QStringLiteral("compare-review"),
+            [](ScreenStage &stage) {
+                const QString next = QStringLiteral("coffee.jpg");
+                PhotoCompareSheet &sheet
+                    = showComparison(stage, closedEyes, { portrait, QStringLiteral("astronaut-close.jpg") },
+                        ReviewEvidence { { closedEyes, next }, std::nullopt });
+                stage.desk().choices({ closedEyes, next }, ManualChoice::review);
+                sheet.state().setFocusRight(false);
+            } },
+        // The portrait's person marked for its group, and the menu of the group's priority people open.
+        ScreenState { .name = QStringLiteral("compare-priority-menu"),
+            .enter =
+                [](ScreenStage &stage) {
+                    // The two portraits as one group of frames (the fixtures carry no capture times).
+                    PhotoCompareSheet &sheet
+                        = showComparison(stage, portrait, { closedEyes }, std::nullopt, [](WeddingJob &job) {
+                              job.groups = { PhotoGroup { QUuid::createUuid(), { portrait, closedEyes } } };
+                          });
+                    const Photo photo = stage.desk().photos().value(portrait);
+                    sheet.state().focusFace(photo.faces.value(0), portrait);
+                    stage.desk().updatePriority(photo, 0);
+                },
+            .open =
+                [](ScreenStage &stage) {
+                    if (auto *sheet = stage.window().findChild<PhotoCompareSheet *>())
+                        sheet->leftPane()->priority()->menu()->popUp();
+                } },
     };
 }

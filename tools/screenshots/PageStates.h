@@ -21,6 +21,7 @@ QList<ScreenState> inspectorStates();
 QList<ScreenState> fillStates();
 QList<ScreenState> timelineStates();
 QList<ScreenState> compareStates();
+QList<ScreenState> retainedCheckStates();
 QList<ScreenState> rescreenStates();
 QList<ScreenState> deliveryStates();
 QList<ScreenState> publishStates();

@@ -23,6 +23,7 @@ QList<ScreenState> screenStates()
     states += fillStates();
     states += timelineStates();
     states += compareStates();
+    states += retainedCheckStates();
     states += rescreenStates();
     states += deliveryStates();
     states += publishStates();
