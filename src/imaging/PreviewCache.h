@@ -35,10 +35,10 @@ class PreviewDisk;
 // dropped with the detail and counted in its cost: a view showing the detail at half its size or less
 // draws from it and reads a quarter of the memory.
 //
-// Thread contract: `read`, `prefetch` and `cached` run on the main thread (the thread the cache lives
-// on), which alone touches the memory caches, the flights and the waiters; every callback is called
-// there, exactly once. Render steps run on the work queues. Waits still open when the cache is destroyed
-// are dropped unanswered; the shared cache lives as long as the application object.
+// Thread contract: `read`, `prefetch`, `cached` and `cachedHalfDetail` run on the main thread (the thread
+// the cache lives on), which alone touches the memory caches, the flights and the waiters; every callback
+// is called there, exactly once. Render steps run on the work queues. Waits still open when the cache is
+// destroyed are dropped unanswered; the shared cache lives as long as the application object.
 class PreviewCache : public QObject {
 public:
     using Callback = std::function<void(std::optional<QImage>)>;
