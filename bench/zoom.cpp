@@ -99,7 +99,9 @@ int main(int argc, char **argv)
     canvas.show();
     QCoreApplication::processEvents();
     state.setImage(fit);
-    state.setDetailImage(detail);
+    // With its half-size copy, as the preview cache hands a detail over.
+    state.setDetailImage(
+        detail, detail.scaled(detail.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     canvas.repaint();
 
     reportSpread("paint fit", times(runs, [&](int) { canvas.repaint(); }));

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRunnable>
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -54,11 +55,14 @@ struct PreviewCache::Work : QRunnable {
             return;
         PreviewRender::run(
             source, size, key, cache->m_disk, cache->m_decode, [this](std::optional<QImage> picture) {
+                QImage half;
+                if (picture && size == PreviewSize::detail)
+                    half = picture->scaled(std::max(1, picture->width() / 2),
+                        std::max(1, picture->height() / 2), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                 QMetaObject::invokeMethod(
                     cache,
-                    [cache = cache, key = key, token = token, size = size, picture = std::move(picture)] {
-                        cache->deliver(key, token, picture, size);
-                    },
+                    [cache = cache, key = key, token = token, size = size, picture = std::move(picture),
+                        half = std::move(half)] { cache->deliver(key, token, picture, half, size); },
                     Qt::QueuedConnection);
             });
     }
@@ -110,8 +114,8 @@ void PreviewCache::read(const PreviewSource &source, PreviewSize size, const Tic
         return;
     }
     const QString key = source.key(size);
-    if (const QImage *hit = memory(size).object(key)) {
-        done(*hit);
+    if (const Held *hit = memory(size).object(key)) {
+        done(hit->picture);
         return;
     }
 
@@ -150,8 +154,16 @@ void PreviewCache::prefetch(const QList<PreviewSource> &sources, PreviewSize siz
 
 std::optional<QImage> PreviewCache::cached(const PreviewSource &source, PreviewSize size) const
 {
-    if (const QImage *hit = memory(size).object(source.key(size)))
-        return *hit;
+    if (const Held *hit = memory(size).object(source.key(size)))
+        return hit->picture;
+    return std::nullopt;
+}
+
+std::optional<QImage> PreviewCache::cachedHalfDetail(const PreviewSource &source) const
+{
+    const Held *hit = m_details.object(source.key(PreviewSize::detail));
+    if (hit && !hit->half.isNull())
+        return hit->half;
     return std::nullopt;
 }
 
@@ -191,8 +203,8 @@ void PreviewCache::cancelWaiter(const QString &key, quint64 listener)
     waiter.mapped().done(std::nullopt);
 }
 
-void PreviewCache::deliver(
-    const QString &key, quint64 token, const std::optional<QImage> &picture, PreviewSize size)
+void PreviewCache::deliver(const QString &key, quint64 token, const std::optional<QImage> &picture,
+    const QImage &half, PreviewSize size)
 {
     const auto found = m_flights.find(key);
     if (found == m_flights.end() || found->token != token)
@@ -200,8 +212,9 @@ void PreviewCache::deliver(
     const Flight flight = std::move(*found);
     m_flights.erase(found);
     if (picture) {
-        const qsizetype cost = qsizetype(picture->bytesPerLine()) * picture->height();
-        memory(size).insert(key, new QImage(*picture), cost);
+        const auto bytes
+            = [](const QImage &image) { return qsizetype(image.bytesPerLine()) * image.height(); };
+        memory(size).insert(key, new Held { *picture, half }, bytes(*picture) + bytes(half));
     }
     for (const auto &[id, listener] : flight.listeners) {
         Ticket ticket = listener.ticket;
@@ -210,7 +223,7 @@ void PreviewCache::deliver(
     }
 }
 
-QCache<QString, QImage> &PreviewCache::memory(PreviewSize size) const
+QCache<QString, PreviewCache::Held> &PreviewCache::memory(PreviewSize size) const
 {
     switch (size) {
     case PreviewSize::thumbnail:

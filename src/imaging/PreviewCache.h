@@ -30,12 +30,15 @@ class PreviewDisk;
 // memory cache.
 //
 // Memory caches hold at most 256 MiB of `fit`, 256 MiB of `detail` and 128 MiB of `thumbnail` previews,
-// an image costing its bytes per line times its height; any entry may be dropped at any time.
+// an image costing its bytes per line times its height; any entry may be dropped at any time. A `detail`
+// render also makes, on its work queue, a copy smoothly shrunk to half its width and height, kept and
+// dropped with the detail and counted in its cost: a view showing the detail at half its size or less
+// draws from it and reads a quarter of the memory.
 //
-// Thread contract: `read`, `prefetch` and `cached` run on the main thread (the thread the cache lives
-// on), which alone touches the memory caches, the flights and the waiters; every callback is called
-// there, exactly once. Render steps run on the work queues. Waits still open when the cache is destroyed
-// are dropped unanswered; the shared cache lives as long as the application object.
+// Thread contract: `read`, `prefetch`, `cached` and `cachedHalfDetail` run on the main thread (the thread
+// the cache lives on), which alone touches the memory caches, the flights and the waiters; every callback
+// is called there, exactly once. Render steps run on the work queues. Waits still open when the cache is
+// destroyed are dropped unanswered; the shared cache lives as long as the application object.
 class PreviewCache : public QObject {
 public:
     using Callback = std::function<void(std::optional<QImage>)>;
@@ -60,6 +63,8 @@ public:
 
     // The preview when its memory cache holds it.
     std::optional<QImage> cached(const PreviewSource &source, PreviewSize size) const;
+    // The half-size copy of the source's `detail` preview when its memory cache holds it.
+    std::optional<QImage> cachedHalfDetail(const PreviewSource &source) const;
 
     // Blocks until no render is queued or running; their deliveries still wait for the event loop.
     void waitForRenders();
@@ -67,6 +72,11 @@ public:
 private:
     struct RenderState; // shared by a flight and its render step
     struct Work; // the render step of one flight, on its work queue
+    // A picture in a memory cache, with the half-size copy of a detail (null otherwise).
+    struct Held {
+        QImage picture;
+        QImage half;
+    };
     struct Listener {
         Callback done;
         Ticket ticket;
@@ -83,15 +93,16 @@ private:
 
     void startFlight(const PreviewSource &source, PreviewSize size, const QString &key, Flight &flight);
     void cancelWaiter(const QString &key, quint64 listener);
-    void deliver(const QString &key, quint64 token, const std::optional<QImage> &picture, PreviewSize size);
-    QCache<QString, QImage> &memory(PreviewSize size) const;
+    void deliver(const QString &key, quint64 token, const std::optional<QImage> &picture, const QImage &half,
+        PreviewSize size);
+    QCache<QString, Held> &memory(PreviewSize size) const;
     QThreadPool &queue(PreviewSize size);
 
     PreviewDisk &m_disk;
     const PreviewRender::Decode m_decode;
-    mutable QCache<QString, QImage> m_previews { previewsLimit };
-    mutable QCache<QString, QImage> m_details { detailsLimit };
-    mutable QCache<QString, QImage> m_thumbnails { thumbnailsLimit };
+    mutable QCache<QString, Held> m_previews { previewsLimit };
+    mutable QCache<QString, Held> m_details { detailsLimit };
+    mutable QCache<QString, Held> m_thumbnails { thumbnailsLimit };
     QThreadPool m_previewWork;
     QThreadPool m_thumbnailWork;
     QHash<QString, Flight> m_flights;

@@ -2,6 +2,7 @@
 
 #include "gallery/BurstStatusBadge.h"
 #include "gallery/CardLook.h"
+#include "imaging/PreviewCache.h"
 #include "sheets/PaneGeometry.h"
 #include "sheets/ZoomCanvas.h"
 #include "shell/Colors.h"
@@ -33,6 +34,7 @@ LargeComparisonPhoto::LargeComparisonPhoto(
     : QWidget(parent)
     , m_content(std::move(content))
     , m_link(link)
+    , m_cache(cache)
     , m_fitLoad(cache, PreviewSize::fit)
     , m_detailLoad(cache, PreviewSize::detail)
     , m_title(plainLabel(QString(), textFont(TextStyle::headline), Colors::ink()))
@@ -139,6 +141,7 @@ void LargeComparisonPhoto::follow()
                 m_detail = std::pair(current, std::move(*preview));
             else
                 m_detail.reset();
+            m_detailHalf = m_detail ? m_cache.cachedHalfDetail(current) : std::nullopt;
             show();
         });
     show();
@@ -152,7 +155,7 @@ void LargeComparisonPhoto::show()
         return loaded && loaded->first == current ? std::optional(loaded->second) : std::nullopt;
     };
     m_state.setImage(of(m_image));
-    m_state.setDetailImage(of(m_detail));
+    m_state.setDetailImage(of(m_detail), of(m_detail) ? m_detailHalf : std::nullopt);
     m_state.setImageFailed(m_failed == current);
     m_state.setScale(m_link.scale());
     m_state.setShowLoupe(m_link.sync && m_link.sync->loupe());

@@ -84,10 +84,12 @@ private:
     Content m_content;
     ComparisonSync::Link m_link;
     QMetaObject::Connection m_syncConnection;
+    PreviewCache &m_cache;
     PreviewLoad m_fitLoad;
     PreviewLoad m_detailLoad;
     Loaded m_image;
     Loaded m_detail;
+    std::optional<QImage> m_detailHalf; // of `m_detail`, when the cache made one
     std::optional<PreviewSource> m_failed;
     ZoomState m_state;
     QLabel *m_title;

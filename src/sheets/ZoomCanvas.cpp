@@ -120,8 +120,13 @@ const QImage *ZoomCanvas::paintedBitmap() const
     if (!shown || !fit || shown == &*fit)
         return shown;
     const QSizeF device = m_state.layout().displayed * devicePixelRatioF();
-    const bool fitIsSharpEnough = device.width() <= fit->width() && device.height() <= fit->height();
-    return fitIsSharpEnough ? &*fit : shown;
+    const auto sharpEnough = [&](const QImage &bitmap) {
+        return device.width() <= bitmap.width() && device.height() <= bitmap.height();
+    };
+    if (sharpEnough(*fit))
+        return &*fit;
+    const std::optional<QImage> &half = m_state.detailHalf();
+    return half && shown == &*m_state.detailImage() && sharpEnough(*half) ? &*half : shown;
 }
 
 void ZoomCanvas::setPlaceholderTexts(const QString &loading, const QString &failed)

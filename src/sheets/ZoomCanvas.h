@@ -39,9 +39,10 @@ class ZoomState;
 //
 // Drawing costs what is seen: only the visible part of the bitmap is read; while D in device pixels is no
 // larger than the fit preview, the fit preview is drawn even when the detail is loaded (same place and
-// size), so a 4800-pixel detail is never shrunk whole in a paint. The bitmap is scaled smoothly up to one
-// bitmap pixel per device pixel and drawn as plain pixel blocks beyond; the mat is painted only where an
-// opaque bitmap leaves it showing.
+// size), so a 4800-pixel detail is never shrunk whole in a paint; above that but no larger than the
+// detail's half-size copy, that copy is drawn, which reads a quarter of the detail's memory. The bitmap is
+// scaled smoothly up to one bitmap pixel per device pixel and drawn as plain pixel blocks beyond; the mat is
+// painted only where an opaque bitmap leaves it showing.
 //
 // Thread contract: main thread.
 class ZoomCanvas : public QWidget {
@@ -55,7 +56,8 @@ public:
     // Where the bitmap is drawn now, and the face boxes over it when they are shown (canvas coordinates).
     QRectF drawnRect() const;
     QList<QRectF> faceBoxes() const;
-    // Which bitmap a paint draws now: the fit preview while it is sharp enough, else the shown image.
+    // Which bitmap a paint draws now: the fit preview while it is sharp enough, else the detail's half-size
+    // copy while that is, else the shown image.
     const QImage *paintedBitmap() const;
     // What it says without a bitmap, while the read runs (an empty text: the spinner alone) and after it
     // found nothing.

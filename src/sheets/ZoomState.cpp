@@ -33,11 +33,12 @@ void ZoomState::setImage(const std::optional<QImage> &image)
     emit changed();
 }
 
-void ZoomState::setDetailImage(const std::optional<QImage> &image)
+void ZoomState::setDetailImage(const std::optional<QImage> &image, const std::optional<QImage> &half)
 {
-    if (sameBitmap(m_detailImage, image))
+    if (sameBitmap(m_detailImage, image) && sameBitmap(m_detailHalf, half))
         return;
     m_detailImage = image;
+    m_detailHalf = half;
     emit changed();
 }
 

@@ -51,9 +51,10 @@ public:
     // the fit preview of the photo; none while it loads or when it failed.
     const std::optional<QImage> &image() const { return m_image; }
     void setImage(const std::optional<QImage> &image);
-    // the detail preview, loaded on demand.
+    // the detail preview, loaded on demand, and its half-size copy when the cache made one.
     const std::optional<QImage> &detailImage() const { return m_detailImage; }
-    void setDetailImage(const std::optional<QImage> &image);
+    const std::optional<QImage> &detailHalf() const { return m_detailHalf; }
+    void setDetailImage(const std::optional<QImage> &image, const std::optional<QImage> &half = std::nullopt);
     // the last fit read returned nothing.
     bool imageFailed() const { return m_imageFailed; }
     void setImageFailed(bool failed);
@@ -109,6 +110,7 @@ private:
 
     std::optional<QImage> m_image;
     std::optional<QImage> m_detailImage;
+    std::optional<QImage> m_detailHalf;
     bool m_imageFailed = false;
     double m_scale = 1;
     QPointF m_pan;

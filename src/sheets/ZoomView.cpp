@@ -469,8 +469,10 @@ void ZoomView::syncSource()
 void ZoomView::syncDetail()
 {
     const bool wanted = m_zoom.showLoupe() || m_zoom.scale() > detailScale;
-    m_detail.load(wanted ? m_source : std::nullopt,
-        [this](std::optional<QImage> preview) { m_zoom.setDetailImage(picture(std::move(preview))); });
+    m_detail.load(wanted ? m_source : std::nullopt, [this, source = m_source](std::optional<QImage> preview) {
+        const std::optional<QImage> detail = picture(std::move(preview));
+        m_zoom.setDetailImage(detail, detail ? m_cache.cachedHalfDetail(*source) : std::nullopt);
+    });
 }
 
 void ZoomView::prefetchAdjacent()

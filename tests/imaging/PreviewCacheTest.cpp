@@ -283,3 +283,42 @@ TEST(PreviewCacheMemory, ThumbnailsCostTheirBytesUpTo128MiB)
     EXPECT_TRUE(cache.cached(source("second"), S::thumbnail));
     EXPECT_TRUE(cache.cached(source("tiny"), S::thumbnail));
 }
+
+TEST(PreviewCacheMemory, ADetailKeepsAHalfSizeCopyCountedInItsCost)
+{
+    QTemporaryDir dir;
+    PreviewDisk disk(dir.filePath(QStringLiteral("cache")));
+    // 4096 x 4096 pixels of 4 bytes: a quarter of the limit, and its half-size copy a sixteenth more.
+    const auto decode = [](const QString &, int) {
+        QImage picture(4096, 4096, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        return std::optional(picture);
+    };
+    PreviewCache cache(disk, decode);
+    const auto source = [&](int n) {
+        PreviewSource source;
+        source.original = source.scanned.emplace(dir.filePath(QString::number(n)));
+        return source;
+    };
+    const auto load = [&](int n, PreviewSize size) {
+        Answer answer;
+        cache.read(source(n), size, Ticket(), answer.callback());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.count == 1; }, 60000));
+    };
+    load(0, S::fit);
+    EXPECT_FALSE(cache.cachedHalfDetail(source(0))) << "only a detail has one";
+
+    load(1, S::detail);
+    const std::optional<QImage> half = cache.cachedHalfDetail(source(1));
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->size(), QSize(2048, 2048));
+    EXPECT_EQ(half->pixelColor(1024, 1024), QColor(Qt::red));
+
+    // Four details alone would fit exactly; with their copies the least recent goes, copy and all.
+    for (int n = 2; n <= 4; ++n)
+        load(n, S::detail);
+    EXPECT_FALSE(cache.cached(source(1), S::detail));
+    EXPECT_FALSE(cache.cachedHalfDetail(source(1)));
+    for (int n = 2; n <= 4; ++n)
+        EXPECT_TRUE(cache.cached(source(n), S::detail) && cache.cachedHalfDetail(source(n))) << n;
+}

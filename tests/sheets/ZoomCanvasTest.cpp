@@ -236,6 +236,36 @@ TEST_F(ZoomCanvasTest, ADetailReplacingItsFitLeavesSizeOffsetBoxesAndMapUnchange
     EXPECT_DOUBLE_EQ(canvas.drawnRect().width(), 800);
 }
 
+TEST_F(ZoomCanvasTest, TheDetailsHalfSizeCopyIsDrawnWhileItHasAPixelForEveryDevicePixel)
+{
+    // The fit, the detail and its half-size copy each in a colour of their own, so that the canvas shows
+    // which one a paint drew; displayed widths are 800 × the scale.
+    QImage detail = picture(4800, 3200), half = picture(2400, 1600);
+    detail.fill(QColor(200, 40, 40));
+    half.fill(QColor(40, 200, 40));
+    state.setDetailImage(detail, half);
+    const struct {
+        double scale;
+        QImage drawn;
+    } cases[] = {
+        { 1, *state.image() }, // 800: the fit is sharp enough
+        { 2, half }, // 1600
+        { 3, half }, // 2400: one copy pixel per device pixel
+        { 3.1, detail }, // 2480: the copy would be enlarged
+        { 8, detail },
+    };
+    for (const auto &c : cases) {
+        state.setScale(c.scale);
+        EXPECT_EQ(canvas.paintedBitmap()->cacheKey(), c.drawn.cacheKey()) << c.scale;
+        EXPECT_EQ(canvas.grab().toImage().pixelColor(400, 300), c.drawn.pixelColor(0, 0)) << c.scale;
+    }
+
+    // Without a copy the detail is drawn as before.
+    state.setDetailImage(detail);
+    state.setScale(2);
+    EXPECT_EQ(canvas.paintedBitmap()->cacheKey(), detail.cacheKey());
+}
+
 TEST_F(ZoomCanvasTest, TheLoupeShowsOverTheImageOnlyAndTakesNoInput)
 {
     state.setShowLoupe(true);
