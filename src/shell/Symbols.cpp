@@ -935,7 +935,8 @@ QStringList names()
 void paint(QPainter &painter, const QString &name, const QRectF &box, const QColor &color)
 {
     // Each shape is built once: many take boolean operations on paths, far too slow to repeat for every
-    // symbol of every card a scrolling grid paints.
+    // symbol of every card a scrolling grid paints. Symbols are painted by widgets, on the GUI thread
+    // alone, so the table takes no lock.
     static QHash<QString, QPainterPath> built;
     auto shape = built.constFind(name);
     if (shape == built.cend()) {
