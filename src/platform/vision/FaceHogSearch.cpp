@@ -3,8 +3,10 @@
 #include "platform/vision/FaceHogKernel.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -13,24 +15,31 @@ struct Entries {
     SvFaceHogPrepare prepare = nullptr;
 };
 
-// The module is looked for where the program is installed, then where the build put it. It is opened
-// only on a processor with AVX2 (the compiler's check includes the system's support for its registers),
-// with its own symbols kept to itself (RTLD_LOCAL, and it exports only its two entries), and never
-// closed.
+// A program that runs from the build tree uses the module the build made; an installed program only the
+// installed one, so that it never loads code from a folder that merely has its build's path.
+const char *modulePath()
+{
+    char exe[4096];
+    const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    const std::string_view self(exe, length > 0 ? size_t(length) : 0);
+    return self.starts_with(SV_BUILD_DIR "/") ? SV_FACE_HOG_AVX2_BUILT : SV_FACE_HOG_AVX2_INSTALLED;
+}
+
+// The module is opened only on a processor with AVX2 (the compiler's check includes the system's support
+// for its registers), with its own symbols kept to itself (RTLD_LOCAL, and it exports only its two
+// entries), and never closed.
 Entries avx2Entries()
 {
     if (!__builtin_cpu_supports("avx2"))
         return {};
-    for (const char *path : { SV_FACE_HOG_AVX2_INSTALLED, SV_FACE_HOG_AVX2_BUILT }) {
-        void *module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-        if (!module)
-            continue;
-        const Entries entries { reinterpret_cast<SvFaceHogSearch>(dlsym(module, "svFaceHogSearchAvx2")),
-            reinterpret_cast<SvFaceHogPrepare>(dlsym(module, "svFaceHogPrepareAvx2")) };
-        if (entries.search && entries.prepare)
-            return entries;
-        dlclose(module);
-    }
+    void *module = dlopen(modulePath(), RTLD_NOW | RTLD_LOCAL);
+    if (!module)
+        return {};
+    const Entries entries { reinterpret_cast<SvFaceHogSearch>(dlsym(module, "svFaceHogSearchAvx2")),
+        reinterpret_cast<SvFaceHogPrepare>(dlsym(module, "svFaceHogPrepareAvx2")) };
+    if (entries.search && entries.prepare)
+        return entries;
+    dlclose(module);
     return {};
 }
 
