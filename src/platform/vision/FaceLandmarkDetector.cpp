@@ -7,6 +7,7 @@
 #include "platform/vision/FaceLandmarkModel.h"
 #include "platform/vision/FaceLandmarkPose.h"
 #include "platform/vision/FaceLandmarkShape.h"
+#include "platform/vision/ModelFiles.h"
 #include "platform/vision/VisionModel.h"
 
 #include <QFileInfo>
@@ -78,13 +79,24 @@ dlib::frontal_face_detector copyOf(const dlib::frontal_face_detector &prototype)
     return prototype;
 }
 
-// dlib's built-in model, unpacked once per process (nothing to read, nothing to fail; about a quarter of
-// a second).
+// dlib's built-in model, made once per process. dlib ships it compressed inside its header, and unpacking
+// it takes a third of a second, which a scan's first photo waited for; the same bytes uncompressed are one
+// of our model files (checked against dlib's by a test), read in a few milliseconds. Should that file be
+// missing or unreadable, dlib's own copy serves: the detector cannot fail to load.
 const std::shared_ptr<const dlib::frontal_face_detector> &prototype()
 {
-    static const auto unpacked
-        = std::make_shared<const dlib::frontal_face_detector>(dlib::get_frontal_face_detector());
-    return unpacked;
+    static const auto made = [] {
+        auto detector = std::make_shared<dlib::frontal_face_detector>();
+        try {
+            dlib::deserialize(
+                ModelFiles::path(QString::fromLatin1(FaceLandmarks::detectorModelName)).toStdString())
+                >> *detector;
+        } catch (...) {
+            *detector = dlib::get_frontal_face_detector();
+        }
+        return std::shared_ptr<const dlib::frontal_face_detector>(std::move(detector));
+    }();
+    return made;
 }
 
 dlib::frontal_face_detector &threadDetector()
@@ -399,6 +411,12 @@ std::optional<QString> checkModel(const QString &modelPath)
     if (!model.model)
         return model.problem;
     return FaceLandmarkCascade::check();
+}
+
+QByteArray builtInDetectorModel()
+{
+    const std::string bytes = dlib::get_serialized_frontal_faces();
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
 std::optional<QList<QPointF>> facePoints(

@@ -2,6 +2,7 @@
 
 #include "platform/vision/FaceLandmarkObservation.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QPointF>
@@ -53,6 +54,14 @@ void prepare(const QString &modelPath = defaultModelPath);
 // For program start: loads the model at `modelPath` (once per process, shared with the detectors)
 // and returns a finished message naming the file when it is missing or unreadable.
 std::optional<QString> checkModel(const QString &modelPath = defaultModelPath);
+
+// The model file of the detector's face search (models/): dlib's frontal face detector as dlib serialises
+// it, the bytes `builtInDetectorModel` gives.
+inline constexpr char detectorModelName[] = "frontal-face-detector.dat";
+
+// dlib's own serialisation of its frontal face detector, which dlib's header ships compressed (unpacking
+// it takes about a third of a second).
+QByteArray builtInDetectorModel();
 
 // How a landmark model file is read. The detectors read it with our own reader (`fast`); `dlib` reads it
 // with dlib's stream deserialisation and predicts with dlib's own shape predictor: the reference the
