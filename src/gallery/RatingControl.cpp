@@ -1,8 +1,8 @@
 #include "gallery/RatingControl.h"
 
 #include "gallery/RatingStars.h"
+#include "shell/PaintedAccessibility.h"
 
-#include <QAccessibleWidget>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -84,119 +84,52 @@ bool RatingControl::event(QEvent *event)
 
 namespace {
 
-// One star of a rating control: a button named "k 星", selected on the current rating.
-class StarAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+// The five stars, each a button named "k 星", selected on the current rating, pressed as a click.
+class StarParts : public PaintedParts {
 public:
-    StarAccessible(RatingControl *control, int star)
+    explicit StarParts(RatingControl *control)
         : m_control(control)
-        , m_star(star)
     {
     }
 
-    bool isValid() const override { return m_control; }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_control ? m_control->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *focusChild() const override { return nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *parent() const override
+    int count() const override { return m_control ? RatingStars::count : 0; }
+
+    PaintedPart part(int index) const override
     {
-        return QAccessible::queryAccessibleInterface(m_control.data());
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QString text(QAccessible::Text kind) const override
-    {
-        if (kind == QAccessible::Name)
-            return RatingStars::starName(m_star);
-        if (kind == QAccessible::Description && m_control)
-            return RatingStars::toolTip(m_control->rating(), m_star);
-        return {};
-    }
-    void setText(QAccessible::Text, const QString &) override { }
-    QRect rect() const override
-    {
-        if (!m_control)
-            return {};
-        const QRect local = RatingStars::starRect(QPointF(0, 0), m_star).toRect();
-        return QRect(m_control->mapToGlobal(local.topLeft()), local.size());
-    }
-    QAccessible::Role role() const override { return QAccessible::Button; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.selectable = true;
-        state.selected = m_control && m_control->rating() == m_star;
-        return state;
-    }
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this)
-                                                    : nullptr;
+        const int star = index + 1;
+        const QRect local = RatingStars::starRect(QPointF(0, 0), star).toRect();
+        PaintedPart part { .key = QString::number(star),
+            .role = QAccessible::Button,
+            .name = RatingStars::starName(star),
+            .description = m_control ? RatingStars::toolTip(m_control->rating(), star) : QString(),
+            .rect = m_control ? QRect(m_control->mapToGlobal(local.topLeft()), local.size()) : QRect(),
+            .actions = { QAccessibleActionInterface::pressAction() } };
+        part.state.selectable = true;
+        part.state.selected = m_control && m_control->rating() == star;
+        return part;
     }
 
-    QStringList actionNames() const override { return { pressAction() }; }
-    void doAction(const QString &name) override
+    int indexOf(const QString &key) const override
     {
-        if (name == pressAction() && m_control)
-            m_control->click(m_star);
+        const int star = key.toInt();
+        return m_control && star >= 1 && star <= RatingStars::count ? star - 1 : -1;
     }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+    void act(int index, const QString &) override
+    {
+        if (m_control)
+            m_control->click(index + 1);
+    }
 
 private:
     QPointer<RatingControl> m_control;
-    int m_star;
 };
-
-class RatingAccessible : public QAccessibleWidget {
-public:
-    explicit RatingAccessible(RatingControl *control)
-        : QAccessibleWidget(control, QAccessible::Grouping)
-    {
-    }
-
-    ~RatingAccessible() override
-    {
-        for (QAccessible::Id id : m_stars) {
-            if (id)
-                QAccessible::deleteAccessibleInterface(id);
-        }
-    }
-
-    int childCount() const override { return RatingStars::count; }
-    QAccessibleInterface *child(int index) const override
-    {
-        if (index < 0 || index >= RatingStars::count)
-            return nullptr;
-        if (!m_stars[index])
-            m_stars[index] = QAccessible::registerAccessibleInterface(
-                new StarAccessible(static_cast<RatingControl *>(widget()), index + 1));
-        return QAccessible::accessibleInterface(m_stars[index]);
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        for (int i = 0; i < RatingStars::count; ++i) {
-            if (m_stars[i] && QAccessible::accessibleInterface(m_stars[i]) == child)
-                return i;
-        }
-        return -1;
-    }
-
-private:
-    mutable QAccessible::Id m_stars[RatingStars::count] {};
-};
-
-QAccessibleInterface *ratingFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("RatingControl") && object && object->isWidgetType())
-        return new RatingAccessible(static_cast<RatingControl *>(object));
-    return nullptr;
-}
 
 } // namespace
 
 void installRatingAccessibility()
 {
-    static const bool installed = (QAccessible::installFactory(ratingFactory), true);
-    Q_UNUSED(installed);
+    installPaintedAccessibility("RatingControl", QAccessible::Grouping, [](QWidget *widget) {
+        return std::unique_ptr<PaintedParts>(new StarParts(static_cast<RatingControl *>(widget)));
+    });
 }

@@ -54,32 +54,34 @@ ComparisonPhotoPicker::ComparisonPhotoPicker(
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
 
-    auto *bulk = new QHBoxLayout;
-    bulk->setContentsMargins(0, 0, 0, 0);
-    bulk->addWidget(m_selectAll);
-    bulk->addWidget(m_deselect);
-    bulk->addStretch();
-
-    m_stack = new QStackedLayout;
-    m_stack->addWidget(m_grid);
-    m_stack->addWidget(m_empty);
-
-    auto *footer = new QHBoxLayout;
-    footer->setContentsMargins(0, 0, 0, 0);
-    footer->addWidget(m_count);
-    footer->addStretch();
-    footer->addWidget(m_cancelButton);
-    footer->addWidget(m_addButton);
-
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(spacing);
     column->addWidget(
         plainLabel(QStringLiteral("从项目添加照片"), textFont(TextStyle::headline), Colors::ink()));
     column->addWidget(m_search);
+
+    auto *bulk = new QHBoxLayout;
+    bulk->setContentsMargins(0, 0, 0, 0);
     column->addLayout(bulk);
+    bulk->addWidget(m_selectAll);
+    bulk->addWidget(m_deselect);
+    bulk->addStretch();
+
+    // The stack shows its first page as it takes it: it lies in the picker by then, or the grid would
+    // show as a window of its own for a moment and take the sheet's activation, and with it its keys.
+    m_stack = new QStackedLayout;
     column->addLayout(m_stack, 1);
+    m_stack->addWidget(m_grid);
+    m_stack->addWidget(m_empty);
+
+    auto *footer = new QHBoxLayout;
+    footer->setContentsMargins(0, 0, 0, 0);
     column->addLayout(footer);
+    footer->addWidget(m_count);
+    footer->addStretch();
+    footer->addWidget(m_cancelButton);
+    footer->addWidget(m_addButton);
 
     connect(m_search, &QLineEdit::textChanged, this, &ComparisonPhotoPicker::setQuery);
     connect(m_selectAll, &QAbstractButton::clicked, this, [this] {

@@ -3,6 +3,7 @@
 #include "gallery/ScanThumbnails.h"
 #include "shell/Colors.h"
 #include "shell/IconGrid.h"
+#include "shell/PaintedAccessibility.h"
 #include "shell/RoundedCard.h"
 #include "shell/Symbols.h"
 #include "shell/TextStyle.h"
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -97,12 +99,54 @@ private:
     QSet<PreviewSource> &m_painted;
 };
 
+// The cells, one painted part each, in the rows' order.
+class PickerParts : public PaintedParts {
+public:
+    explicit PickerParts(PickerGrid *grid)
+        : m_grid(grid)
+    {
+    }
+
+    int count() const override { return m_grid ? model().rowCount() : 0; }
+
+    PaintedPart part(int index) const override
+    {
+        const QModelIndex cell = model().index(index);
+        const QRect local = m_grid->visualRect(cell);
+        PaintedPart part { .key = cell.data(PickerCellModel::idRole).toString(),
+            .name = cell.data(Qt::AccessibleTextRole).toString(),
+            .identifier = cell.data(PickerCellModel::identifierRole).toString(),
+            .rect = QRect(m_grid->viewport()->mapToGlobal(local.topLeft()), local.size()),
+            .actions = { QAccessibleActionInterface::pressAction() } };
+        part.state.selectable = true;
+        part.state.selected = cell.data(PickerCellModel::tickedRole).toBool();
+        part.state.offscreen = !m_grid->viewport()->rect().intersects(local);
+        return part;
+    }
+
+    int indexOf(const QString &key) const override { return m_grid ? model().rowOf(key) : -1; }
+
+    void act(int index, const QString &) override
+    {
+        if (m_grid)
+            model().toggle(index);
+    }
+
+private:
+    PickerCellModel &model() const { return *static_cast<PickerCellModel *>(m_grid->model()); }
+
+    QPointer<PickerGrid> m_grid;
+};
+
 } // namespace
 
 void PickerCellModel::setCells(const QList<PickerCell> &cells)
 {
     beginResetModel();
     m_cells = cells;
+    m_rows.clear();
+    for (int row = 0; row < m_cells.size(); ++row)
+        m_rows.insert(m_cells[row].id, row);
     endResetModel();
 }
 
@@ -170,6 +214,9 @@ PickerGrid::PickerGrid(PickerCellModel &model, PreviewCache &cache, QWidget *par
     , m_model(model)
     , m_thumbnails(new ScanThumbnails(cache, this))
 {
+    installPaintedAccessibility("PickerGrid", QAccessible::List, [](QWidget *widget) {
+        return std::unique_ptr<PaintedParts>(new PickerParts(static_cast<PickerGrid *>(widget)));
+    });
     setObjectName(QStringLiteral("compare-picker-grid"));
     setModel(&model);
     setItemDelegate(new PickerCellDelegate(model, *m_thumbnails, m_painted, this));

@@ -3,6 +3,7 @@
 #include "imaging/PreviewSource.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QListView>
 #include <QSet>
@@ -35,6 +36,8 @@ public:
     void setCells(const QList<PickerCell> &cells);
     const QList<PickerCell> &cells() const { return m_cells; }
     const PickerCell &cell(int row) const { return m_cells[row]; }
+    // The row of the cell of `id`; -1 when no result is that photo.
+    int rowOf(const QString &id) const { return m_rows.value(id, -1); }
 
     const QSet<QString> &ticked() const { return m_ticked; }
     void toggle(int row);
@@ -52,6 +55,7 @@ private:
     void ticksChanged();
 
     QList<PickerCell> m_cells;
+    QHash<QString, int> m_rows; // of `m_cells`, by id
     QSet<QString> m_ticked;
 };
 
@@ -61,7 +65,10 @@ private:
 // corner, 4 in, while ticked) over its name (monospaced caption, one line, cut in the middle, 3 in from
 // the sides), padded 2, inside a border of radius 5: 2 wide in gold while ticked, else 1 in `edgeColor`.
 // Rows lie 8 apart. A click on a cell, or Space on the current one, ticks or unticks it; the view's
-// selection follows the ticks, so that assistive technology reads a ticked cell as selected.
+// selection follows the ticks.
+//
+// For assistive technology every cell is a child of the grid: named by the photo's name, selected while
+// ticked, "compare-pick-" + id as its identifier (the user text), pressed to tick or untick it.
 //
 // Thumbnails are read only for the cells a paint of the whole view draws; the others are let go.
 //

@@ -111,6 +111,50 @@ TEST_F(PickerTest, OffersTheReadablePhotosNotComparedInCaptureOrder)
     EXPECT_EQ(m_picker->grid()->visualRect(cells.index(1)).left() - cell.right() - 1, PickerGrid::columnGap);
 }
 
+// Assistive technology finds each cell by its identifier, named by the photo's name, selected while ticked
+// and ticked by its press; a cell the search hides is gone until the search shows it again.
+TEST_F(PickerTest, EachCellIsAnAccessibleChildFoundByItsIdentifier)
+{
+    open();
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(m_picker->grid());
+    ASSERT_TRUE(grid);
+    const auto find = [&](const QString &identifier) -> QAccessibleInterface * {
+        for (int i = 0; i < grid->childCount(); ++i) {
+            QAccessibleInterface *child = grid->child(i);
+            EXPECT_EQ(grid->indexOfChild(child), i);
+            if (child->text(QAccessible::UserText) == identifier)
+                return child;
+        }
+        return nullptr;
+    };
+    for (const QString &photo : m_picker->results())
+        EXPECT_TRUE(find(QStringLiteral("compare-pick-") + photo)) << qPrintable(photo);
+
+    QAccessibleInterface *cell = find(QStringLiteral("compare-pick-") + id(5));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("church-entry.JPG"));
+    EXPECT_EQ(cell->role(), QAccessible::ListItem);
+    EXPECT_TRUE(cell->state().selectable);
+    EXPECT_FALSE(cell->state().selected);
+    EXPECT_EQ(grid->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
+
+    click(id(5));
+    EXPECT_TRUE(cell->state().selected);
+    ASSERT_TRUE(cell->actionInterface());
+    cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(cell->state().selected);
+    EXPECT_TRUE(m_picker->selected().isEmpty());
+    cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(m_picker->selected(), QSet<QString> { id(5) });
+
+    m_picker->setQuery(QStringLiteral("IMG_0001"));
+    EXPECT_FALSE(cell->isValid());
+    EXPECT_FALSE(find(QStringLiteral("compare-pick-") + id(5)));
+    m_picker->setQuery({});
+    EXPECT_EQ(find(QStringLiteral("compare-pick-") + id(5)), cell);
+    EXPECT_TRUE(cell->state().selected);
+}
+
 TEST_F(PickerTest, SearchesIdsAndDisplayNamesAsTheGalleryDoes)
 {
     open();

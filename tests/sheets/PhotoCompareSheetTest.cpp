@@ -19,6 +19,7 @@
 #include "ComparisonFixture.h"
 #include "ScannedShoot.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
@@ -385,26 +386,47 @@ TEST_F(PhotoCompareSheetTest, ThePortraitAndItsClosedEyedCopyTellTheirEyesApart)
     EXPECT_GT(compare.state().scale(), 2.0);
 }
 
+// Escape pressed in the picker, as the active window receives it (its shortcuts first, then the sheet's
+// keys), closes the picker and leaves the sheet open, wherever the picker holds the focus; the next one
+// closes the sheet.
 TEST_F(PhotoCompareSheetTest, EscapeClosesExceptWhilePicking)
 {
     open();
     QDialog *dialog = comparisonDialog(desk(), comparisonOf(1, { 2 }), cache());
     dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     EXPECT_EQ(dialog->objectName(), "sheet-comparison");
     EXPECT_EQ(dialog->size(), PhotoCompareSheet::sheetSize);
     auto *compare = dialog->findChild<PhotoCompareSheet *>();
     ASSERT_TRUE(compare);
 
-    compare->addButton()->click();
-    ASSERT_TRUE(compare->state().picking());
-    // Even from the picker's search field.
-    QLineEdit *field = compare->picker()->searchField();
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_Escape);
-    EXPECT_FALSE(compare->state().picking());
-    EXPECT_TRUE(dialog->isVisible());
+    const struct {
+        const char *focus;
+        QWidget *(*of)(ComparisonPhotoPicker &);
+    } places[] = {
+        { "the search field",
+            [](ComparisonPhotoPicker &picker) -> QWidget * { return picker.searchField(); } },
+        { "the grid", [](ComparisonPhotoPicker &picker) -> QWidget * { return picker.grid(); } },
+        { "a button", [](ComparisonPhotoPicker &picker) -> QWidget * { return picker.selectAllButton(); } },
+    };
+    for (const auto &place : places) {
+        SCOPED_TRACE(place.focus);
+        compare->addButton()->click();
+        ASSERT_TRUE(compare->picker());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog->isActiveWindow()) << "the picker leaves the sheet its keys";
+        QWidget *focus = place.of(*compare->picker());
+        focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+        EXPECT_FALSE(compare->state().picking());
+        EXPECT_FALSE(compare->picker());
+        EXPECT_TRUE(dialog->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
-    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     delete dialog;
