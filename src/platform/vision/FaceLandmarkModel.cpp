@@ -80,6 +80,8 @@ public:
     {
         auto nr = integer<long>();
         auto nc = integer<long>();
+        if (nr == std::numeric_limits<long>::min() || nc == std::numeric_limits<long>::min())
+            throw Malformed {};
         if (nr < 0 || nc < 0) {
             nr = -nr;
             nc = -nc;
@@ -220,13 +222,11 @@ std::optional<FaceLandmarkModel> FaceLandmarkModel::parse(std::span<const unsign
 
 std::optional<FaceLandmarkModel> FaceLandmarkModel::read(const QString &path)
 {
+    // Read whole rather than mapped: a mapped file that shrinks under the program would kill it with
+    // SIGBUS, where a short read merely fails the model.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    // Mapped where the file system allows it: the bytes go once, straight into the model's arrays.
-    const qint64 size = file.size();
-    if (const uchar *mapped = size > 0 ? file.map(0, size) : nullptr)
-        return parse({ mapped, std::size_t(size) });
     const QByteArray bytes = file.readAll();
     return parse({ reinterpret_cast<const unsigned char *>(bytes.constData()), std::size_t(bytes.size()) });
 }
