@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <type_traits>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -24,6 +27,7 @@ public:
     }
 
     std::size_t left() const { return std::size_t(m_end - m_at); }
+    std::span<const unsigned char> rest() const { return { m_at, m_end }; }
 
     // An integer: a control byte holding the count of bytes that follow (1 to sizeof(T); for signed
     // types 0x80 marks a negative value, and the bits 0x70 are ignored), then the magnitude in that many
@@ -74,9 +78,34 @@ public:
         return std::numeric_limits<float>::quiet_NaN();
     }
 
+    // Passes over a float, reading only what says how long it is.
+    void skipReal()
+    {
+        if (m_at == m_end || (*m_at & 0x70) != 0)
+            throw Malformed {};
+        skip(sizeof(std::int64_t));
+        skip(sizeof(std::int16_t));
+    }
+
     // A column vector (dlib::matrix<float, 0, 1>) of `rows` values appended to `out`: its rows and
     // columns (written negated by current dlib), then the values.
     void column(std::vector<float> &out, std::optional<std::size_t> rows = std::nullopt)
+    {
+        const std::size_t count = columnRows(rows);
+        const std::size_t start = out.size();
+        out.resize(start + count);
+        for (float *value = out.data() + start; value != out.data() + out.size(); ++value)
+            *value = real();
+    }
+
+    void skipColumn(std::size_t rows)
+    {
+        for (std::size_t i = columnRows(rows); i > 0; --i)
+            skipReal();
+    }
+
+private:
+    std::size_t columnRows(std::optional<std::size_t> rows)
     {
         auto nr = integer<long>();
         auto nc = integer<long>();
@@ -88,13 +117,20 @@ public:
         }
         if (nc != 1 || nr < 0 || std::size_t(nr) > left() || (rows && std::size_t(nr) != *rows))
             throw Malformed {};
-        const std::size_t start = out.size();
-        out.resize(start + std::size_t(nr));
-        for (float *value = out.data() + start; value != out.data() + out.size(); ++value)
-            *value = real();
+        return std::size_t(nr);
     }
 
-private:
+    // Passes over a signed integer of `largest` bytes at most.
+    void skip(unsigned largest)
+    {
+        if (m_at == m_end)
+            throw Malformed {};
+        const unsigned size = *m_at & 0x0F;
+        if (size == 0 || size > largest || left() < 1 + size)
+            throw Malformed {};
+        m_at += 1 + size;
+    }
+
     // The `size` bytes at `at`, least significant first.
     std::uint64_t bytesAt(const unsigned char *at, unsigned size) const
     {
@@ -166,6 +202,55 @@ void readForest(Reader &in, FaceLandmarkModel::Stage &stage, std::size_t shapeSi
     }
 }
 
+// Passes over a forest as `readForest` reads it, to find where the next one begins.
+void skipForest(Reader &in, std::size_t shapeSize)
+{
+    for (std::size_t trees = in.count(); trees > 0; --trees) {
+        for (std::size_t splits = in.count(); splits > 0; --splits) {
+            in.integer<unsigned long>();
+            in.integer<unsigned long>();
+            in.skipReal();
+        }
+        for (std::size_t leaves = in.count(); leaves > 0; --leaves)
+            in.skipColumn(shapeSize);
+    }
+}
+
+// The forests hold nearly all of the model. Finding where one ends takes a third of the time of reading
+// it, so each forest is read on a thread of its own from the moment its beginning is found, while this
+// thread passes over it to the next one; each read must end where the next forest begins.
+void readForests(Reader &in, std::vector<FaceLandmarkModel::Stage> &stages, std::size_t shapeSize)
+{
+    std::vector<std::future<const unsigned char *>> reads;
+    std::vector<const unsigned char *> ends;
+    try {
+        for (FaceLandmarkModel::Stage &stage : stages) {
+            reads.push_back(std::async(
+                std::launch::async | std::launch::deferred, [&stage, shapeSize, bytes = in.rest()] {
+                    Reader forest(bytes);
+                    readForest(forest, stage, shapeSize);
+                    return forest.rest().data();
+                }));
+            skipForest(in, shapeSize);
+            ends.push_back(in.rest().data());
+        }
+    } catch (...) {
+        for (auto &read : reads)
+            read.wait();
+        throw;
+    }
+    bool whole = true;
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        try {
+            whole = reads[i].get() == ends[i] && whole;
+        } catch (const Malformed &) {
+            whole = false;
+        }
+    }
+    if (!whole)
+        throw Malformed {};
+}
+
 FaceLandmarkModel readModel(Reader &in)
 {
     if (in.integer<int>() != 1)
@@ -178,8 +263,7 @@ FaceLandmarkModel readModel(Reader &in)
     const std::size_t points = shapeSize / 2;
 
     model.stages.resize(in.count());
-    for (FaceLandmarkModel::Stage &stage : model.stages)
-        readForest(in, stage, shapeSize);
+    readForests(in, model.stages, shapeSize);
 
     if (in.count() != model.stages.size())
         throw Malformed {};
@@ -222,11 +306,22 @@ std::optional<FaceLandmarkModel> FaceLandmarkModel::parse(std::span<const unsign
 
 std::optional<FaceLandmarkModel> FaceLandmarkModel::read(const QString &path)
 {
-    // Read whole rather than mapped: a mapped file that shrinks under the program would kill it with
-    // SIGBUS, where a short read merely fails the model.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    return parse({ reinterpret_cast<const unsigned char *>(bytes.constData()), std::size_t(bytes.size()) });
+    // Mapped with its pages filled at once, the file costs a tenth of the time of reading it into memory
+    // (100 MB of fresh pages to fault in and copy). The program keeps photographs' files unmapped, since
+    // one that shrinks under a mapping kills the process; a model is an installed file, replaced (not
+    // rewritten) by an upgrade, and mapped only while it is read.
+    const auto size = std::size_t(file.size());
+    void *mapped = size > 0 ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.handle(), 0)
+                            : MAP_FAILED;
+    if (mapped == MAP_FAILED) {
+        const QByteArray bytes = file.readAll();
+        return parse(
+            { reinterpret_cast<const unsigned char *>(bytes.constData()), std::size_t(bytes.size()) });
+    }
+    auto model = parse({ static_cast<const unsigned char *>(mapped), size });
+    munmap(mapped, size);
+    return model;
 }
