@@ -216,9 +216,10 @@ void skipForest(Reader &in, std::size_t shapeSize)
     }
 }
 
-// The forests hold nearly all of the model. Finding where one ends takes a third of the time of reading
-// it, so each forest is read on a thread of its own from the moment its beginning is found, while this
-// thread passes over it to the next one; each read must end where the next forest begins.
+// The forests hold nearly all of the model, one after the other, and where one begins is only known once
+// the one before has been passed over. Passing over a forest costs less than reading it, so each forest
+// is read on a thread of its own from the moment its beginning is found, while this thread passes over it
+// to the next one; each read must end where the next forest begins.
 void readForests(Reader &in, std::vector<FaceLandmarkModel::Stage> &stages, std::size_t shapeSize)
 {
     std::vector<std::future<const unsigned char *>> reads;
