@@ -9,10 +9,12 @@
 //   per device pixel, or 8 ×) until both panes are painted from their 4800-pixel details, read from the
 //   originals, from the disk cache, and from the memory cache;
 // - "pan" and "pan p95": the median and 95th percentile of 300 steps of the overview map, both panes
-//   repainted after each;
+//   repainted after each, starting with the zoom at rest;
 // - "wheel" and "wheel p95": the same for 300 wheel steps about the pointer, from 100 % up to 8 ×, down to
 //   the fit and up again, 50 notches each way; "wheel above 100%" and "wheel below 100%" split them by the
 //   scale they end at (at device ratio 1 and in these panes 100 % lies beyond 8 ×: every step is below);
+//   a notch paints while the zoom moves, so a shrunk detail is drawn coarsely; "wheel settle" times the
+//   smooth repaint of both panes that follows once the zoom rests, after every fifth notch below 100 %;
 // - "check" and "check main": the similar-frame check sheet over FOLDER's pictures (RetainedCheckBench.h);
 // with "--job", then "open" and "decide", the comparison sheet on that job (CompareSheetBench.h);
 // then "rss", VmRSS and VmHWM in MiB. Runs offscreen unless QT_QPA_PLATFORM names a platform (QT_SCALE_FACTOR
@@ -198,7 +200,7 @@ int main(int argc, char **argv)
         fromMemory = sharp(panes, sync);
         cache.waitForRenders();
     }
-    std::vector<double> pans, wheels, wheelsAbove, wheelsBelow;
+    std::vector<double> pans, wheels, wheelsAbove, wheelsBelow, settles;
     {
         // A cache of its own with the same disk: the details come from the disk files the first wrote.
         PreviewCache cache(disk, decode);
@@ -206,6 +208,9 @@ int main(int argc, char **argv)
         Panes panes(files, sync, cache);
         waitUntil([&] { return panes.both(showsFit); });
         fromDisk = sharp(panes, sync);
+        // A pan starts with the zoom at rest.
+        panes.left->canvas()->settle();
+        panes.right->canvas()->settle();
 
         PreviewNavigator &map = *panes.left->canvas()->navigator();
         for (int i = 0; i < steps; ++i) {
@@ -236,8 +241,14 @@ int main(int argc, char **argv)
                 wheel(panes, pointer, angle);
                 panes.repaint();
             }));
-            (panes.left->state().scale() > pixelForPixel ? wheelsAbove : wheelsBelow)
-                .push_back(wheels.back());
+            const bool above = panes.left->state().scale() > pixelForPixel;
+            (above ? wheelsAbove : wheelsBelow).push_back(wheels.back());
+            if (!above && i % 5 == 0)
+                settles.push_back(onceMs([&] {
+                    panes.left->canvas()->settle();
+                    panes.right->canvas()->settle();
+                    panes.repaint();
+                }));
         }
         cache.waitForRenders();
     }
@@ -251,6 +262,7 @@ int main(int argc, char **argv)
     if (!wheelsAbove.empty())
         reportSpread("wheel above 100%", wheelsAbove);
     reportSpread("wheel below 100%", wheelsBelow);
+    reportSpread("wheel settle", settles);
     if (const int failed = retainedCheckFigures(read->positional.first()))
         return failed;
     if (read->given(QStringLiteral("--job"))

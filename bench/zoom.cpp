@@ -6,7 +6,8 @@
 // prints one line per figure, "<name>\t<ms> ms", the median of N runs (default 200) and then its 95th
 // percentile as "<name> p95": "paint fit" (scale 1 with both previews loaded: the fit is drawn), "paint 2x",
 // "paint 100%" (one detail pixel per screen pixel), "paint loupe" (at scale 1 with the loupe following the
-// pointer across the image), "wheel sweep" (scale 1 to 8 in 40 trackpad wheel events, each painted); then
+// pointer across the image), each with the zoom at rest, "wheel sweep" (scale 1 to 8 in 40 trackpad wheel
+// events, each painted as the zoom moves); then
 // "canvas bytes", what the canvas keeps of its own (the overview map's thumbnail, the loupe's shadow).
 // Given FOLDER, the zoom view's figures over that folder follow (zoom_view.cpp), then the focus
 // inspector's on the same originals (zoom_inspect.cpp). Runs offscreen unless QT_QPA_PLATFORM names a
@@ -107,6 +108,7 @@ int main(int argc, char **argv)
     reportSpread("paint fit", times(runs, [&](int) { canvas.repaint(); }));
 
     state.setScale(2);
+    canvas.settle();
     reportSpread("paint 2x", times(runs, [&](int i) {
         state.setPan(QPointF(i % 50, -(i % 30)));
         canvas.repaint();
@@ -114,6 +116,7 @@ int main(int argc, char **argv)
 
     const double fitFactor = ZoomGeometry::fitFactor(QSizeF(canvasSize), QSizeF(detail.size()));
     state.setScale(1 / (fitFactor * canvas.devicePixelRatioF()));
+    canvas.settle();
     reportSpread("paint 100%", times(runs, [&](int i) {
         state.setPan(QPointF(i % 50, -(i % 30)));
         canvas.repaint();
@@ -122,6 +125,7 @@ int main(int argc, char **argv)
     state.setScale(1);
     state.setPan({});
     state.setShowLoupe(true);
+    canvas.settle();
     const QRectF image = state.layout().imageRect;
     reportSpread("paint loupe", times(runs, [&](int i) {
         state.setCursor(QPointF(image.left() + (i * 7) % int(image.width()), image.center().y()));

@@ -22,6 +22,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -62,6 +63,7 @@ ZoomCanvas::ZoomCanvas(ZoomState &state, QWidget *parent)
     , m_placeholder(new QWidget(this))
     , m_spinner(new Spinner(spinnerSide))
     , m_placeholderText(plainLabel(m_loadingText, textFont(TextStyle::body), Colors::muted()))
+    , m_glideScale(state.scale())
 {
     setObjectName(QStringLiteral("photo-preview-canvas"));
     setAccessibleName(QStringLiteral("照片预览画布"));
@@ -87,6 +89,9 @@ ZoomCanvas::ZoomCanvas(ZoomState &state, QWidget *parent)
     });
     m_loupe->hide();
     m_input->setWheel([this](QWheelEvent &event) { return wheel(event); });
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(settleTime);
+    connect(&m_settle, &QTimer::timeout, this, &ZoomCanvas::settle);
 
     connect(&m_state, &ZoomState::changed, this, &ZoomCanvas::follow);
     m_state.setViewport(size());
@@ -136,6 +141,13 @@ void ZoomCanvas::setPlaceholderTexts(const QString &loading, const QString &fail
     follow();
 }
 
+void ZoomCanvas::settle()
+{
+    m_settle.stop();
+    if (std::exchange(m_coarse, false))
+        update();
+}
+
 qsizetype ZoomCanvas::heldBytes() const
 {
     return m_navigator->heldBytes() + m_loupe->heldBytes();
@@ -165,6 +177,11 @@ void ZoomCanvas::follow()
         const QString &text = m_state.imageFailed() ? m_failedText : m_loadingText;
         m_placeholderText->setText(text);
         m_placeholderText->setVisible(!text.isEmpty());
+    }
+    if (m_state.scale() != m_glideScale) {
+        m_glideScale = m_state.scale();
+        if (isVisible())
+            m_settle.start();
     }
     place();
     const Painted now = painted();
@@ -203,6 +220,18 @@ void ZoomCanvas::place()
     }
 }
 
+// The scaling rule, coarse for a shrunk detail (or its copy) while the zoom glides; such a paint is noted
+// so that the rest repaints it.
+Qt::TransformationMode ZoomCanvas::paintMode(const QImage &bitmap, QSizeF device)
+{
+    const Qt::TransformationMode mode = scalingMode(bitmap, device);
+    const std::optional<QImage> &fit = m_state.image();
+    if (mode == Qt::FastTransformation || !gliding() || (fit && &bitmap == &*fit))
+        return mode;
+    m_coarse = true;
+    return Qt::FastTransformation;
+}
+
 void ZoomCanvas::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
@@ -220,8 +249,7 @@ void ZoomCanvas::paintEvent(QPaintEvent *event)
         mat -= QRegion(wholePixelsInside(drawn & visible));
     for (const QRect &part : mat)
         painter.fillRect(part, Colors::photoMat());
-    drawVisiblePart(
-        painter, *bitmap, drawn, visible, scalingMode(*bitmap, drawn.size() * devicePixelRatioF()));
+    drawVisiblePart(painter, *bitmap, drawn, visible, paintMode(*bitmap, drawn.size() * devicePixelRatioF()));
 
     if (!m_state.showFaces())
         return;
@@ -358,6 +386,14 @@ void ZoomCanvas::enterEvent(QEnterEvent *event)
 {
     QWidget::enterEvent(event);
     m_state.setPointerShape(m_state.scale() > 1 ? Qt::OpenHandCursor : Qt::ArrowCursor);
+}
+
+void ZoomCanvas::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Shown again, the canvas paints whole and smoothly: no rest is owed.
+    m_settle.stop();
+    m_coarse = false;
 }
 
 void ZoomCanvas::leaveEvent(QEvent *event)

@@ -6,8 +6,10 @@
 #include <QList>
 #include <QPointF>
 #include <QRectF>
+#include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <optional>
 
 class LocalLoupe;
@@ -42,11 +44,17 @@ class ZoomState;
 // size), so a 4800-pixel detail is never shrunk whole in a paint; above that but no larger than the
 // detail's half-size copy, that copy is drawn, which reads a quarter of the detail's memory. The bitmap is
 // scaled smoothly up to one bitmap pixel per device pixel and drawn as plain pixel blocks beyond; the mat is
-// painted only where an opaque bitmap leaves it showing.
+// painted only where an opaque bitmap leaves it showing. While the zoom moves (a wheel's notches, a pinch, a
+// key or a comparison neighbour changing the scale), the detail or its copy is shrunk without smoothing,
+// which costs a fraction of blending millions of device pixels at every notch; once the scale has rested
+// for `settleTime`, such a picture is repainted smoothly, so the picture at rest is always the smooth one.
+// The fit preview is always drawn smoothly (cheap enough), so turning to a photo never shows it coarse.
 //
 // Thread contract: main thread.
 class ZoomCanvas : public QWidget {
 public:
+    static constexpr std::chrono::milliseconds settleTime { 100 };
+
     explicit ZoomCanvas(ZoomState &state, QWidget *parent = nullptr);
 
     ZoomState &state() const { return m_state; }
@@ -62,6 +70,10 @@ public:
     // What it says without a bitmap, while the read runs (an empty text: the spinner alone) and after it
     // found nothing.
     void setPlaceholderTexts(const QString &loading, const QString &failed);
+    // The scale changed less than `settleTime` ago (while shown): a shrunk detail is drawn coarsely.
+    bool gliding() const { return m_settle.isActive(); }
+    // Ends the glide now, as the rest after the last change does: a picture drawn coarsely is repainted.
+    void settle();
     // The bytes of what it keeps of its own: the overview map's thumbnail and the loupe's shadow.
     qsizetype heldBytes() const;
 
@@ -73,6 +85,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
@@ -95,6 +108,7 @@ private:
     void follow();
     void place();
     Painted painted() const;
+    Qt::TransformationMode paintMode(const QImage &bitmap, QSizeF device);
     bool wheel(QWheelEvent &event);
     void zoomTo(double scale);
     void dragTo(QPointF position);
@@ -111,4 +125,7 @@ private:
     QLabel *m_placeholderText;
     std::optional<Drag> m_drag;
     Painted m_painted;
+    double m_glideScale; // the scale last followed: a change of it starts a glide
+    QTimer m_settle; // runs while the zoom glides; one per canvas, restarted by each change
+    bool m_coarse = false; // a paint of this glide drew without smoothing what rest draws smoothly
 };

@@ -366,3 +366,69 @@ TEST_F(ZoomCanvasTest, ThePictureIsSmoothUpToOneBitmapPixelPerDevicePixelAndBloc
         for (int x = 70; x < 790; x += 7)
             ASSERT_FALSE(blended(shot.pixel(x, y))) << x << "," << y;
 }
+
+namespace {
+
+// The share of sampled pixels on an 800 × 600 grab of a checkerboard that are blended, right of the
+// overview map.
+double blendedShare(ZoomCanvas &canvas)
+{
+    const QImage shot = canvas.grab().toImage();
+    int samples = 0, blends = 0;
+    for (int y = 40; y < 560; y += 13)
+        for (int x = 300; x < 760; x += 13) {
+            ++samples;
+            blends += blended(shot.pixel(x, y)) ? 1 : 0;
+        }
+    return double(blends) / samples;
+}
+
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(ZoomCanvasTest, WhileTheZoomMovesAShrunkDetailIsDrawnCoarselyAndSmoothlyOnceItRests)
+{
+    // Displayed 800 × 600 at 1: the 1000 × 750 fit is drawn up to 1.25, the 2000 × 1500 detail beyond.
+    state.setImage(checkerboard(1000, 750));
+    state.setDetailImage(checkerboard(2000, 1500));
+    EXPECT_FALSE(canvas.gliding());
+
+    wheel({ 0, 9 }, {}); // 1.05: the fit, smooth even while the zoom moves
+    EXPECT_TRUE(canvas.gliding());
+    EXPECT_GT(blendedShare(canvas), 0.5);
+
+    wheel({ 0, 48 }, {}); // 1.37: the detail shrunk 1.8 ×, coarse while the zoom moves
+    EXPECT_EQ(canvas.paintedBitmap()->width(), 2000);
+    EXPECT_TRUE(canvas.gliding());
+    EXPECT_EQ(blendedShare(canvas), 0);
+    canvas.settle();
+    EXPECT_FALSE(canvas.gliding());
+    EXPECT_GT(blendedShare(canvas), 0.5) << "at rest the same picture is smooth";
+
+    // Left alone, the zoom rests by itself and the canvas repaints.
+    PaintCounter counter;
+    canvas.installEventFilter(&counter);
+    wheel({}, { 0, 120 });
+    canvas.repaint();
+    EXPECT_EQ(blendedShare(canvas), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !canvas.gliding(); }, 5000));
+    const int paints = counter.paints;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > paints; }, 5000));
+    EXPECT_GT(blendedShare(canvas), 0.5);
+
+    // Hidden, the canvas stops its rest and owes none; a scale changed meanwhile starts no glide.
+    wheel({}, { 0, 120 });
+    EXPECT_TRUE(canvas.gliding());
+    canvas.hide();
+    EXPECT_FALSE(canvas.gliding());
+    state.setScale(2);
+    EXPECT_FALSE(canvas.gliding());
+}
