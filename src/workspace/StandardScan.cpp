@@ -44,8 +44,9 @@ Intake::ScanEnvironment standardScanEnvironment()
     };
     environment.services.propose = &Selection::propose;
     environment.prepare = [] {
-        // The object detector, asked about nearly every photo, loads beside the face models.
-        auto objects = std::async(std::launch::async, [] { Objects::checkModel(); });
+        // The object detector, asked about nearly every photo, loads beside the face models (or after
+        // them, should no thread be free: preparing must not throw).
+        auto objects = std::async(std::launch::async | std::launch::deferred, [] { Objects::checkModel(); });
         FaceLandmarks::prepare();
         objects.wait();
     };
