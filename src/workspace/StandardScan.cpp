@@ -4,11 +4,14 @@
 #include "analysis/Inspect.h"
 #include "grouping/PortraitGrouping.h"
 #include "library/ProjectLibrary.h"
+#include "platform/vision/Objects.h"
 #include "platform/vision/OnDeviceVision.h"
 #include "scan/Enumerate.h"
 #include "scan/Read.h"
 #include "selection/Group.h"
 #include "selection/Propose.h"
+
+#include <future>
 
 namespace {
 
@@ -40,7 +43,13 @@ Intake::ScanEnvironment standardScanEnvironment()
         return PortraitGrouping::suggest(job, cancelled);
     };
     environment.services.propose = &Selection::propose;
-    environment.prepare = [] { FaceLandmarks::prepare(); };
+    environment.prepare = [] {
+        // The object detector, asked about nearly every photo, loads beside the face models (or after
+        // them, should no thread be free: preparing must not throw).
+        auto objects = std::async(std::launch::async | std::launch::deferred, [] { Objects::checkModel(); });
+        FaceLandmarks::prepare();
+        objects.wait();
+    };
 
     Intake::ReadVision readVision;
     readVision.inspect = inspectPicture;

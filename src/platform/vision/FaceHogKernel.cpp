@@ -46,28 +46,40 @@ template <> struct image_traits<GreyView> {
 
 namespace {
 
-// dlib's built-in model, unpacked once per process.
-const dlib::frontal_face_detector &prototype()
+// The detector, made once per process. dlib ships it compressed inside its header, and unpacking it takes
+// a third of a second, which a scan's first photo waited for; the same bytes uncompressed are one of our
+// model files (checked against dlib's by a test), read in a few milliseconds. Should that file be missing
+// or unreadable, dlib's own copy serves: the detector cannot fail to load.
+const dlib::frontal_face_detector &prototype(const char *detectorFile)
 {
-    static const dlib::frontal_face_detector unpacked = dlib::get_frontal_face_detector();
-    return unpacked;
+    static const dlib::frontal_face_detector made = [detectorFile] {
+        dlib::frontal_face_detector detector;
+        try {
+            dlib::deserialize(detectorFile) >> detector;
+        } catch (...) {
+            detector = dlib::get_frontal_face_detector();
+        }
+        return detector;
+    }();
+    return made;
 }
 
 // The detector keeps scratch state while it runs, so each thread searches with its own copy.
-dlib::frontal_face_detector &threadDetector()
+dlib::frontal_face_detector &threadDetector(const char *detectorFile)
 {
-    thread_local dlib::frontal_face_detector detector = prototype();
+    thread_local dlib::frontal_face_detector detector = prototype(detectorFile);
     return detector;
 }
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) int SV_FACE_HOG_SEARCH(const unsigned char *pixels,
-    long width, long height, long stride, double threshold, SvFaceHogFound found, void *context)
+extern "C" __attribute__((visibility("default"))) int SV_FACE_HOG_SEARCH(const char *detectorFile,
+    const unsigned char *pixels, long width, long height, long stride, double threshold, SvFaceHogFound found,
+    void *context)
 {
     std::vector<dlib::rect_detection> detections;
     try {
-        threadDetector()(GreyView { pixels, width, height, stride }, detections, threshold);
+        threadDetector(detectorFile)(GreyView { pixels, width, height, stride }, detections, threshold);
     } catch (...) {
         return 1;
     }
@@ -78,7 +90,7 @@ extern "C" __attribute__((visibility("default"))) int SV_FACE_HOG_SEARCH(const u
     return 0;
 }
 
-extern "C" __attribute__((visibility("default"))) void SV_FACE_HOG_PREPARE(void)
+extern "C" __attribute__((visibility("default"))) void SV_FACE_HOG_PREPARE(const char *detectorFile)
 {
-    prototype();
+    prototype(detectorFile);
 }

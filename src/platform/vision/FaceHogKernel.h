@@ -12,15 +12,16 @@ typedef void (*SvFaceHogFound)(void *context, long left, long top, long width, l
 
 // Searches the 8-bit grey picture (rows `stride` bytes apart) for faces scoring at least `threshold`,
 // calling `found` for each, best first. Returns 0, or 1 when the search threw (nothing was reported
-// then). Any thread; each thread searches with its own copy of the detector.
-typedef int (*SvFaceHogSearch)(const unsigned char *pixels, long width, long height, long stride,
-    double threshold, SvFaceHogFound found, void *context);
+// then). Any thread; each thread searches with its own copy of the detector. `detectorFile` is dlib's
+// serialised frontal face detector; the first call of either entry reads it, once per process (dlib's
+// built-in copy, unpacked, serves when it cannot be read).
+typedef int (*SvFaceHogSearch)(const char *detectorFile, const unsigned char *pixels, long width, long height,
+    long stride, double threshold, SvFaceHogFound found, void *context);
 
-// Unpacks the detector's model (about a quarter of a second), so that a first search does not wait for
-// it. Any thread.
-typedef void (*SvFaceHogPrepare)(void);
+// Makes the detector, so that a first search does not wait for it. Any thread.
+typedef void (*SvFaceHogPrepare)(const char *detectorFile);
 
-int svFaceHogSearchBaseline(const unsigned char *pixels, long width, long height, long stride,
-    double threshold, SvFaceHogFound found, void *context);
-void svFaceHogPrepareBaseline(void);
+int svFaceHogSearchBaseline(const char *detectorFile, const unsigned char *pixels, long width, long height,
+    long stride, double threshold, SvFaceHogFound found, void *context);
+void svFaceHogPrepareBaseline(const char *detectorFile);
 }

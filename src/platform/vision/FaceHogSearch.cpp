@@ -1,11 +1,14 @@
 #include "platform/vision/FaceHogSearch.h"
 
 #include "platform/vision/FaceHogKernel.h"
+#include "platform/vision/FaceLandmarkDetector.h"
+#include "platform/vision/ModelFiles.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -49,6 +52,14 @@ const Entries &loadedAvx2()
     return entries;
 }
 
+// dlib's frontal face detector among the model files.
+const char *detectorFile()
+{
+    static const std::string path
+        = ModelFiles::path(QString::fromLatin1(FaceLandmarks::detectorModelName)).toStdString();
+    return path.c_str();
+}
+
 void collect(void *context, long left, long top, long width, long height, double score)
 {
     static_cast<std::vector<FaceHogSearch::Hit> *>(context)->push_back({ left, top, width, height, score });
@@ -69,7 +80,8 @@ std::vector<Hit> search(const cv::Mat &grey, double threshold, Kernel kernel)
     const SvFaceHogSearch entry
         = kernel == Kernel::avx2 && loadedAvx2().search ? loadedAvx2().search : &svFaceHogSearchBaseline;
     std::vector<Hit> hits;
-    if (entry(grey.data, grey.cols, grey.rows, long(grey.step[0]), threshold, &collect, &hits) != 0)
+    if (entry(detectorFile(), grey.data, grey.cols, grey.rows, long(grey.step[0]), threshold, &collect, &hits)
+        != 0)
         throw std::runtime_error("face search failed");
     return hits;
 }
@@ -77,9 +89,9 @@ std::vector<Hit> search(const cv::Mat &grey, double threshold, Kernel kernel)
 void prepare()
 {
     if (chosen() == Kernel::avx2)
-        loadedAvx2().prepare();
+        loadedAvx2().prepare(detectorFile());
     else
-        svFaceHogPrepareBaseline();
+        svFaceHogPrepareBaseline(detectorFile());
 }
 
 } // namespace FaceHogSearch

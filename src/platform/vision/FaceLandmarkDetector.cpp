@@ -5,6 +5,7 @@
 #include "platform/vision/CvImage.h"
 #include "platform/vision/FaceHogSearch.h"
 #include "platform/vision/FaceLandmarkCascade.h"
+#include "platform/vision/FaceLandmarkModel.h"
 #include "platform/vision/FaceLandmarkPose.h"
 #include "platform/vision/FaceLandmarkShape.h"
 #include "platform/vision/VisionModel.h"
@@ -13,6 +14,7 @@
 #include <QRectF>
 
 #include <dlib/image_processing.h>
+#include <dlib/image_processing/frontal_face_detector.h>
 #include <dlib/opencv/cv_image.h>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -152,12 +154,74 @@ std::optional<std::vector<Detection>> detectBoxes(const cv::Mat &grey, const QSt
     return kept;
 }
 
+// dlib's shape predictor over a model read by `FaceLandmarkModel`: dlib's own reader takes several times
+// as long (it reads the model's 16 million numbers one at a time from a stream), and a scan's first photo
+// waits for the model. dlib keeps a predictor's pieces private, so this holds the same pieces and runs the
+// steps of `dlib::shape_predictor::operator()` on them, with the same dlib functions in the same order:
+// every point equals dlib's, bit for bit.
+class LandmarkPredictor {
+public:
+    explicit LandmarkPredictor(FaceLandmarkModel model)
+        : m_model(std::move(model))
+    {
+        m_initialShape.set_size(long(m_model.initialShape.size()));
+        std::copy(m_model.initialShape.begin(), m_model.initialShape.end(), m_initialShape.begin());
+        for (const FaceLandmarkModel::Stage &stage : m_model.stages) {
+            m_anchors.emplace_back(stage.anchors.begin(), stage.anchors.end());
+            std::vector<dlib::vector<float, 2>> deltas;
+            for (std::size_t i = 0; i < stage.deltas.size(); i += 2)
+                deltas.emplace_back(stage.deltas[i], stage.deltas[i + 1]);
+            m_deltas.push_back(std::move(deltas));
+        }
+    }
+
+    unsigned long num_parts() const { return m_model.pointCount(); }
+
+    template <class Image>
+    dlib::full_object_detection operator()(const Image &image, const dlib::rectangle &rect) const
+    {
+        dlib::matrix<float, 0, 1> shape = m_initialShape;
+        std::vector<float> pixels;
+        for (std::size_t s = 0; s < m_model.stages.size(); ++s) {
+            const FaceLandmarkModel::Stage &stage = m_model.stages[s];
+            dlib::impl::extract_feature_pixel_values(
+                image, rect, shape, m_initialShape, m_anchors[s], m_deltas[s], pixels);
+            for (const FaceLandmarkModel::Tree &tree : stage.trees) {
+                // dlib::impl::regression_tree's walk, then its leaf added to the shape (dlib adds with
+                // BLAS's saxpy at a factor of 1: the same single rounding per value as this sum).
+                std::uint32_t node = 0;
+                while (node < tree.splitCount) {
+                    const FaceLandmarkModel::Split &split = stage.splits[tree.firstSplit + node];
+                    node = pixels[split.first] - pixels[split.second] > split.threshold ? 2 * node + 1
+                                                                                        : 2 * node + 2;
+                }
+                const float *leaf = stage.leaves.data()
+                    + std::size_t(tree.firstLeaf + node - tree.splitCount) * shape.size();
+                for (long i = 0; i < shape.size(); ++i)
+                    shape(i) += leaf[i];
+            }
+        }
+        const dlib::point_transform_affine toImage = dlib::impl::unnormalizing_tform(rect);
+        std::vector<dlib::point> parts(shape.size() / 2);
+        for (unsigned long i = 0; i < parts.size(); ++i)
+            parts[i] = toImage(dlib::impl::location(shape, i));
+        return dlib::full_object_detection(rect, parts);
+    }
+
+private:
+    FaceLandmarkModel m_model;
+    dlib::matrix<float, 0, 1> m_initialShape;
+    std::vector<std::vector<unsigned long>> m_anchors;
+    std::vector<std::vector<dlib::vector<float, 2>>> m_deltas;
+};
+
 // The model's points come out in whole pixels, which is coarse for the eyes of a small face (a 48 px
 // face has eyes about 3 px high). So the face is enlarged to about `landmarkFaceWidth` px first and the
 // points are read there, then mapped back with sub-pixel precision.
 constexpr double landmarkFaceWidth = 200;
 
-QList<QPointF> landmarks(const dlib::shape_predictor &predictor, const cv::Mat &grey, const QRectF &box)
+template <class Predictor>
+QList<QPointF> landmarks(const Predictor &predictor, const cv::Mat &grey, const QRectF &box)
 {
     const double margin = 0.25 * box.width();
     const cv::Rect region
@@ -181,26 +245,41 @@ QList<QPointF> landmarks(const dlib::shape_predictor &predictor, const cv::Mat &
     return points;
 }
 
-using Model = VisionModel::Loaded<dlib::shape_predictor>;
+std::shared_ptr<const LandmarkPredictor> readFast(const QString &path)
+{
+    auto model = FaceLandmarkModel::read(path);
+    return model ? std::make_shared<const LandmarkPredictor>(std::move(*model)) : nullptr;
+}
 
-Model readModel(const QString &path)
+std::shared_ptr<const dlib::shape_predictor> readWithDlib(const QString &path)
+{
+    auto predictor = std::make_shared<dlib::shape_predictor>();
+    dlib::deserialize(path.toStdString()) >> *predictor;
+    return predictor;
+}
+
+template <class Predictor> using Model = VisionModel::Loaded<Predictor>;
+
+template <class Predictor, std::shared_ptr<const Predictor> (*read)(const QString &)>
+Model<Predictor> readModel(const QString &path)
 {
     if (!QFileInfo::exists(path))
         return { nullptr, QStringLiteral("找不到人脸特征点模型文件：%1").arg(path) };
+    std::shared_ptr<const Predictor> predictor;
     try {
-        auto predictor = std::make_shared<dlib::shape_predictor>();
-        dlib::deserialize(path.toStdString()) >> *predictor;
-        if (predictor->num_parts() != FaceLandmarkShape::pointCount)
-            return { nullptr, QStringLiteral("人脸特征点模型文件不是 68 点模型：%1").arg(path) };
-        return { std::move(predictor), {} };
+        predictor = read(path);
     } catch (...) {
-        return { nullptr, QStringLiteral("无法读取人脸特征点模型文件：%1").arg(path) };
     }
+    if (!predictor)
+        return { nullptr, QStringLiteral("无法读取人脸特征点模型文件：%1").arg(path) };
+    if (predictor->num_parts() != FaceLandmarkShape::pointCount)
+        return { nullptr, QStringLiteral("人脸特征点模型文件不是 68 点模型：%1").arg(path) };
+    return { std::move(predictor), {} };
 }
 
-Model loadModel(const QString &path)
+Model<LandmarkPredictor> loadModel(const QString &path)
 {
-    static const VisionModel::Files<dlib::shape_predictor> models(&readModel);
+    static const VisionModel::Files<LandmarkPredictor> models(&readModel<LandmarkPredictor, &readFast>);
     return models.get(path);
 }
 
@@ -225,7 +304,7 @@ public:
                 return std::nullopt;
             // Only the landmarks need the model: one still loading in the background (`prepare`) holds
             // up only them, not the search above.
-            const Model model = loadModel(m_modelPath);
+            const Model<LandmarkPredictor> model = loadModel(m_modelPath);
             if (!model.model)
                 return std::nullopt;
             for (const Detection &d : *boxes) {
@@ -282,7 +361,7 @@ const FaceLandmarkDetector &standardDetector()
 
 void prepare(const QString &modelPath)
 {
-    // The landmark model takes longest to read; the cascade and the face search are made meanwhile.
+    // The landmark model takes longest to read; the cascade and dlib's detector are made meanwhile.
     auto landmarks = std::async(std::launch::async, [&modelPath] { loadModel(modelPath); });
     CascadeModel::load(QString::fromLatin1(FaceLandmarkCascade::defaultPath));
     FaceHogSearch::prepare();
@@ -291,10 +370,30 @@ void prepare(const QString &modelPath)
 
 std::optional<QString> checkModel(const QString &modelPath)
 {
-    const Model model = loadModel(modelPath);
+    const Model<LandmarkPredictor> model = loadModel(modelPath);
     if (!model.model)
         return model.problem;
     return FaceLandmarkCascade::check();
+}
+
+QByteArray builtInDetectorModel()
+{
+    const std::string bytes = dlib::get_serialized_frontal_faces();
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+std::optional<QList<QPointF>> facePoints(
+    const QImage &image, const QRectF &box, ModelReader reader, const QString &modelPath)
+{
+    const cv::Mat grey = greyMat(image);
+    if (reader == ModelReader::dlib) {
+        static const VisionModel::Files<dlib::shape_predictor> models(
+            &readModel<dlib::shape_predictor, &readWithDlib>);
+        const Model<dlib::shape_predictor> model = models.get(modelPath);
+        return model.model ? std::optional(landmarks(*model.model, grey, box)) : std::nullopt;
+    }
+    const Model<LandmarkPredictor> model = loadModel(modelPath);
+    return model.model ? std::optional(landmarks(*model.model, grey, box)) : std::nullopt;
 }
 
 } // namespace FaceLandmarks

@@ -2,8 +2,11 @@
 
 #include "platform/vision/FaceLandmarkObservation.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <memory>
@@ -51,5 +54,24 @@ void prepare(const QString &modelPath = defaultModelPath);
 // For program start: loads the model at `modelPath` (once per process, shared with the detectors)
 // and returns a finished message naming the file when it is missing or unreadable.
 std::optional<QString> checkModel(const QString &modelPath = defaultModelPath);
+
+// The model file of the detector's face search (models/): dlib's frontal face detector as dlib serialises
+// it, the bytes `builtInDetectorModel` gives.
+inline constexpr char detectorModelName[] = "frontal-face-detector.dat";
+
+// dlib's own serialisation of its frontal face detector, which dlib's header ships compressed (unpacking
+// it takes about a third of a second).
+QByteArray builtInDetectorModel();
+
+// How a landmark model file is read. The detectors read it with our own reader (`fast`); `dlib` reads it
+// with dlib's stream deserialisation and predicts with dlib's own shape predictor: the reference the
+// fast reader must match point for point, several times slower to load.
+enum class ModelReader { fast, dlib };
+
+// The model's points (68, in image pixels with the origin at the top-left corner) for the face in `box`
+// (the same pixels) of `image`, as a detector reads them, with the model at `modelPath` loaded by
+// `reader` (once per process and reader); absent when it cannot be loaded.
+std::optional<QList<QPointF>> facePoints(
+    const QImage &image, const QRectF &box, ModelReader reader, const QString &modelPath = defaultModelPath);
 
 } // namespace FaceLandmarks

@@ -145,4 +145,21 @@ TEST(FaceLandmarkDetector, AMissingOrUnreadableModelFailsTheRequestAndIsNamedAtS
     EXPECT_EQ(FaceLandmarks::checkModel(), std::nullopt);
 }
 
+TEST(FaceLandmarkDetector, CommittedDetectorModelIsDlibsOwn)
+{
+    const QString name = QString::fromLatin1(FaceLandmarks::detectorModelName);
+    QFile committed(QStringLiteral(SV_SOURCE_DIR "/models/") + name);
+    ASSERT_TRUE(committed.open(QIODevice::ReadOnly));
+    const QByteArray dlibs = FaceLandmarks::builtInDetectorModel();
+    if (committed.readAll() != dlibs) {
+        QFile current(QDir::temp().filePath(name));
+        ASSERT_TRUE(current.open(QIODevice::WriteOnly));
+        current.write(dlibs);
+        FAIL() << "models/" << name.toStdString() << " is not this dlib's detector; its bytes are in "
+               << current.fileName().toStdString();
+    }
+    ASSERT_EQ(readmeSha256(name).size(), 64);
+    EXPECT_EQ(modelSha256(name), readmeSha256(name));
+}
+
 } // namespace
