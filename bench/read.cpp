@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QList>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -138,9 +139,15 @@ int main(int argc, char **argv)
         const ImageProperties metadata = readImageProperties(file).value_or(ImageProperties {});
         Photo warmUp; // the first inspection loads the models
         Intake::inspect(*picture, ShootingType::wedding, metadata, warmUp, vision);
+        // The vision layer remembers its last answers per picture, so each run inspects a copy of its own
+        // (made before the clock starts).
+        QList<QImage> copies;
+        for (int i = 0; i < repetitions; ++i)
+            copies.append(picture->copy());
+        qsizetype next = 0;
         const double inspection = timeIt(repetitions, [&] {
             Photo photo;
-            Intake::inspect(*picture, ShootingType::wedding, metadata, photo, vision);
+            Intake::inspect(copies[next++], ShootingType::wedding, metadata, photo, vision);
         });
         const QFileInfo info(file);
         const InputPhoto input { info.fileName(), info.size(), 0, std::nullopt };

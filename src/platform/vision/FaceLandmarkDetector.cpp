@@ -1,13 +1,13 @@
-// The one translation unit that includes dlib.
+// The face-landmark layer over dlib; dlib's HOG search itself is in FaceHogKernel.cpp.
 #include "platform/vision/FaceLandmarkDetector.h"
 
 #include "platform/vision/CascadeModel.h"
 #include "platform/vision/CvImage.h"
+#include "platform/vision/FaceHogSearch.h"
 #include "platform/vision/FaceLandmarkCascade.h"
 #include "platform/vision/FaceLandmarkModel.h"
 #include "platform/vision/FaceLandmarkPose.h"
 #include "platform/vision/FaceLandmarkShape.h"
-#include "platform/vision/ModelFiles.h"
 #include "platform/vision/VisionModel.h"
 
 #include <QFileInfo>
@@ -68,54 +68,17 @@ double overlap(const QRectF &a, const QRectF &b)
     return smaller > 0 ? inter / smaller : 0;
 }
 
-QRectF rectOf(const dlib::rectangle &r, double scale, QPointF offset)
-{
-    return { r.left() / scale + offset.x(), r.top() / scale + offset.y(), r.width() / scale,
-        r.height() / scale };
-}
-
-dlib::frontal_face_detector copyOf(const dlib::frontal_face_detector &prototype)
-{
-    return prototype;
-}
-
-// dlib's built-in model, made once per process. dlib ships it compressed inside its header, and unpacking
-// it takes a third of a second, which a scan's first photo waited for; the same bytes uncompressed are one
-// of our model files (checked against dlib's by a test), read in a few milliseconds. Should that file be
-// missing or unreadable, dlib's own copy serves: the detector cannot fail to load.
-const std::shared_ptr<const dlib::frontal_face_detector> &prototype()
-{
-    static const auto made = [] {
-        auto detector = std::make_shared<dlib::frontal_face_detector>();
-        try {
-            dlib::deserialize(
-                ModelFiles::path(QString::fromLatin1(FaceLandmarks::detectorModelName)).toStdString())
-                >> *detector;
-        } catch (...) {
-            *detector = dlib::get_frontal_face_detector();
-        }
-        return std::shared_ptr<const dlib::frontal_face_detector>(std::move(detector));
-    }();
-    return made;
-}
-
-dlib::frontal_face_detector &threadDetector()
-{
-    // The detector keeps scratch state while it runs, so each thread scans with its own copy of the
-    // prototype.
-    return VisionModel::perThread(prototype(), &copyOf);
-}
-
 std::vector<Detection> scan(const cv::Mat &grey, double scale, double threshold, QPointF offset)
 {
     cv::Mat scaled = grey;
     if (scale != 1.0)
         cv::resize(grey, scaled, cv::Size(), scale, scale, cv::INTER_LINEAR);
-    std::vector<dlib::rect_detection> found;
-    threadDetector()(dlib::cv_image<unsigned char>(scaled), found, threshold);
     std::vector<Detection> out;
-    for (const auto &d : found)
-        out.push_back({ rectOf(d.rect, scale, offset), d.detection_confidence });
+    for (const FaceHogSearch::Hit &h : FaceHogSearch::search(scaled, threshold)) {
+        const QRectF box(
+            h.left / scale + offset.x(), h.top / scale + offset.y(), h.width / scale, h.height / scale);
+        out.push_back({ box, h.score });
+    }
     return out;
 }
 
@@ -401,7 +364,7 @@ void prepare(const QString &modelPath)
     // The landmark model takes longest to read; the cascade and dlib's detector are made meanwhile.
     auto landmarks = std::async(std::launch::async, [&modelPath] { loadModel(modelPath); });
     CascadeModel::load(QString::fromLatin1(FaceLandmarkCascade::defaultPath));
-    prototype();
+    FaceHogSearch::prepare();
     landmarks.wait();
 }
 
