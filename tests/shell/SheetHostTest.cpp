@@ -29,13 +29,15 @@ namespace {
 
 class SheetHostTest : public ShellTest {
 protected:
-    // The window with a project of four photos open; the update server as given (none by default).
-    void open(const QString &serverBase = QString())
+    // The window with a project of four photos open; the update server as given (none by default). The
+    // check's deadline is short for the tests that wait it out; one that needs an answer gives a long one,
+    // since the stub answers from this busy event loop.
+    void open(const QString &serverBase = QString(), std::chrono::milliseconds deadline = 300ms)
     {
         QSettings(userSettingsFile(), QSettings::IniFormat)
             .setValue(QStringLiteral("BuildSettings/serverBaseURL"), serverBase);
         view = std::make_unique<MainView>(folders, probe.services());
-        host().setUpdateDeadline(300ms);
+        host().setUpdateDeadline(deadline);
         WeddingJob job = reviewJob({ 0, 5, 10, 15 });
         job.photos[2].error = QStringLiteral("无法读取");
         view->desk().load(job, true);
@@ -196,15 +198,15 @@ TEST_F(SheetHostTest, TheZoomPagesTheReadableGalleryAndSelectsWhereItClosed)
 TEST_F(SheetHostTest, TheUpdateCheckRunsEachTimeTheWorkAreaShowsAndKeepsWhatItFound)
 {
     HttpStub stub({ HttpStub::reply(200, R"({"latestVersion":"9.1"})"), HttpStub::reply(500) });
-    open(stub.url());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return view->availableUpdate().has_value(); }, 5000));
+    open(stub.url(), 10s);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->availableUpdate().has_value(); }, 15000));
     EXPECT_EQ(view->availableUpdate()->latestVersion, QStringLiteral("9.1"));
     EXPECT_EQ(stub.requests().size(), 1);
     EXPECT_FALSE(view->showingUpdateSheet()); // the check never opens the sheet
 
     view->hide();
     view->show();
-    ASSERT_TRUE(QTest::qWaitFor([&stub] { return stub.requests().size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&stub] { return stub.requests().size() == 2; }, 15000));
     QTest::qWait(50);
     EXPECT_EQ(view->availableUpdate()->latestVersion, QStringLiteral("9.1"));
 
