@@ -5,9 +5,8 @@ cd "$(dirname "$0")"
 
 bash scripts/install-deps.sh
 
-export CCACHE_BASEDIR="$PWD"
-export CCACHE_NOHASHDIR=1
+source scripts/ccache-env.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DSORVANI_PCH=ON
 cmake --build build --target sorvani
 exec build/app/sorvani "$@"

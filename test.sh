@@ -6,11 +6,9 @@ cd "$(dirname "$0")"
 
 bash scripts/install-deps.sh
 
-# Let ccache match objects across clones in different folders.
-export CCACHE_BASEDIR="$PWD"
-export CCACHE_NOHASHDIR=1
+source scripts/ccache-env.sh
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DSORVANI_WERROR=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DSORVANI_PCH=ON -DSORVANI_WERROR=ON
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)"

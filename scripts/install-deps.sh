@@ -33,7 +33,7 @@ packages=(
     python3                   # tests: the delivery list is read back with Python's csv module
     clang-14                  # CI: the sanitizer tree (tools/sanitize.sh) and libFuzzer (tools/fuzz.sh)
     libclang-rt-14-dev        # CI: the address, undefined, thread and fuzzer runtimes for clang-14
-    lld-14                    # CI: links the sanitizer tree (tools/sanitize.sh)
+    lld                       # build: links every tree (ld.lld, for g++ and clang alike)
 )
 
 missing=()

@@ -12,11 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 tree=build-address
 
-export CCACHE_BASEDIR="$PWD"
-export CCACHE_NOHASHDIR=1
-# ccache as tools/sanitize.sh sets it for the tree's precompiled headers.
-export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros"
-export CCACHE_DEPEND=1
+source scripts/ccache-env.sh
 # The address tree of tools/sanitize.sh, configured as it configures it, with the fuzz targets in it:
 # one per fuzz/fuzz_*.cpp.
 cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -34,14 +34,7 @@ thread)
 esac
 [ $# -gt 1 ] && suites=("${@:2}")
 
-export CCACHE_BASEDIR="$PWD"
-export CCACHE_NOHASHDIR=1
-# The tree precompiles its common headers (SORVANI_PCH); ccache caches what uses them only when it may
-# ignore the macros and time stamps a precompiled header carries.
-export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros"
-# On a miss ccache takes the headers from the compiler's dependency file instead of running the
-# preprocessor once more: a cold tree builds each file once, not twice.
-export CCACHE_DEPEND=1
+source scripts/ccache-env.sh
 export QT_QPA_PLATFORM=offscreen
 
 tree="build-$mode"
