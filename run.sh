@@ -7,6 +7,6 @@ bash scripts/install-deps.sh
 
 source scripts/ccache-env.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DSORVANI_PCH=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 cmake --build build --target sorvani
 exec build/app/sorvani "$@"

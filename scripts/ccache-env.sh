@@ -4,8 +4,8 @@
 # Objects match across clones in different folders.
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
-# Every tree precompiles its common headers (SORVANI_PCH); ccache caches what uses them only when it may
-# ignore the macros and time stamps a precompiled header carries.
+# The sanitizer tree precompiles its common headers (SORVANI_PCH); ccache caches what uses them only
+# when it may ignore the macros and time stamps a precompiled header carries.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros"
 # On a miss ccache takes the headers from the compiler's dependency file instead of running the
 # preprocessor once more: a cold tree builds each file once, not twice.
