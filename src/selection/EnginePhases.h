@@ -51,6 +51,13 @@ void fillDeliveryBudget(EngineState &state);
 // Phase 10: the finished proposals.
 std::map<QString, Proposal> writeProposals(EngineState &state);
 
+// Phases 1 to 4: the state the scoring leaves. What they make depends on the job and on its effective
+// rules except the quantity (its mode, count and upper bound), which only the later phases read.
+EngineState scoredState(const WeddingJob &job, const std::function<void(EnginePhase)> &observe = {});
+// Phases 5 to 10 on the state the scoring left.
+std::map<QString, Proposal> proposeScored(
+    EngineState state, const std::function<void(EnginePhase)> &observe = {});
+
 // The engine with an observer told of each phase just before it runs.
 std::map<QString, Proposal> propose(const WeddingJob &job, const std::function<void(EnginePhase)> &observe);
 
