@@ -2,6 +2,7 @@
 #include "imaging/ByteReader.h"
 #include "imaging/EmbeddedJpeg.h"
 #include "imaging/ImageCompleteness.h"
+#include "imaging/PictureFile.h"
 
 #include "TestImages.h"
 
@@ -83,8 +84,12 @@ Outcome walkInFile(const QTemporaryDir &dir, const QByteArray &bytes)
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     ByteReader reader(file, file.size());
     const auto walk = JpegMarkers::walk(reader, 0, JpegMarkers::Extent::stream);
-    return { walk ? std::optional<qint64>(walk->endOfImage) : std::nullopt,
-        firstImageComplete(path, ImageType::jpeg) };
+    // The completeness check reads through the opened picture's descriptor.
+    const std::optional<PictureFile> opened = PictureFile::open(path);
+    EXPECT_TRUE(opened);
+    const std::unique_ptr<QIODevice> device = opened->device();
+    ByteReader again(*device, device->size());
+    return { walk ? std::optional<qint64>(walk->endOfImage) : std::nullopt, jpegStoredWhole(again) };
 }
 
 } // namespace
