@@ -163,7 +163,7 @@ PublishSummary run(const QList<PublishSource> &sources, const PublishSettings &s
             targets.append(target);
     }
     if (targets.isEmpty())
-        return PublishSummary { {}, { PublishError::description(PublishError::Kind::noTargets) } };
+        return PublishSummary { {}, { PublishError::description(PublishError::Kind::noTargets) }, {} };
 
     RunServices engine = services;
     if (!engine.load)
@@ -190,6 +190,11 @@ PublishSummary run(const QList<PublishSource> &sources, const PublishSettings &s
             ignored);
     }
 
+    QStringList notes;
+    if (PublishEngine::logoUnreadable(settings.watermark, PublishTargets::spec(targets.first()).width))
+        notes.append(QStringLiteral("未加水印：无法读取水印图片 ")
+            + FilePath::lastComponent(*settings.watermark.imagePath));
+
     // The calling thread hands out the next source as soon as one of the (at most four) in work ends.
     const int workers = std::max(1, int(std::min<qsizetype>(sources.size(), maximumWorkers)));
     QSemaphore free(workers);
@@ -209,7 +214,7 @@ PublishSummary run(const QList<PublishSource> &sources, const PublishSettings &s
     }
     pool.waitForDone();
     return PublishSummary { inKeyOrder(std::move(run.state.results)),
-        inKeyOrder(std::move(run.state.failures)) };
+        inKeyOrder(std::move(run.state.failures)), notes };
 }
 
 } // namespace PublishPipeline

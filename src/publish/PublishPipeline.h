@@ -37,10 +37,12 @@ struct PublishResult {
 };
 
 // The outcome of a run: the outputs source by source in list order and within a source in target
-// order, and a finished line for the photographer for each failure, in the same order.
+// order, a finished line for the photographer for each failure, in the same order, and lines that tell
+// of something short of a failure (a logo that could not be drawn).
 struct PublishSummary {
     QList<PublishResult> results;
     QStringList failures;
+    QStringList notes;
 
     bool operator==(const PublishSummary &) const = default;
 };
@@ -102,7 +104,8 @@ struct RunServices {
 // made, at most min(sources, 4) sources are decoded and rendered at once (each decoded once, at
 // `decodeSize`, for all its targets), and `progress(done, total)` is called from the worker threads
 // after each output (or each unreadable source), possibly out of order; exactly one call carries
-// done = total (unless the run was stopped).
+// done = total (unless the run was stopped). A logo watermark whose file can't be read leaves every
+// output without a watermark, which the summary's notes say once: "未加水印：无法读取水印图片 <name>".
 //
 // Thread contract: call off the main thread; the run's state is its own and behind one mutex; the
 // services are called from the worker threads, several at once.

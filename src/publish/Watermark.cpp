@@ -132,6 +132,14 @@ std::optional<TextWatermark> textWatermark(const QString &text, double scale, do
     return mark;
 }
 
+bool logoUnreadable(const WatermarkConfig &config, double canvasWidth)
+{
+    if (config.kind != WatermarkConfig::Kind::image || !(config.opacity > 0) || !(config.scale > 0)
+        || !config.imagePath)
+        return false;
+    return !WatermarkCache::image(*config.imagePath, config.scale * canvasWidth);
+}
+
 void drawWatermark(const WatermarkConfig &config, QPainter &painter, QSize size)
 {
     if (config.kind == WatermarkConfig::Kind::none || !(config.opacity > 0) || !(config.scale > 0))

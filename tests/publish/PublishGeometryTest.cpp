@@ -3,14 +3,20 @@
 #include "publish/WatermarkCache.h"
 
 #include "QtPrinters.h"
+#include "TestImages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -157,6 +163,70 @@ TEST_F(WatermarkCacheTest, ShrinksOnceKeepsAlphaAndCachesByPathAndWidth)
     // Never enlarged.
     const QString small = logo("small.png", { 100, 40 });
     EXPECT_EQ(WatermarkCache::image(small, 500)->size(), QSize(100, 40));
+}
+
+// The size a logo is made (and decoded no larger than) for a width: never enlarged. A logo claiming
+// 10,000² is decoded at the width it is drawn at, not whole.
+TEST_F(WatermarkCacheTest, ALogoIsDecodedAtTheWidthItIsDrawnAt)
+{
+    struct Case {
+        QSize upright;
+        double width;
+        QSize made;
+    };
+    const Case cases[] = {
+        { { 400, 100 }, 223.56, { 224, 56 } },
+        { { 100, 400 }, 223.56, { 100, 400 } },
+        { { 10000, 10000 }, 223.56, { 224, 224 } },
+        { { 10000, 10 }, 194.4, { 194, 1 } },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WatermarkCache::scaledSize(c.upright, c.width), c.made) << c.upright.width();
+
+    const QString claim = m_folder.filePath("claim.jpg");
+    TestImages::writeFile(claim, TestImages::jpegClaiming(10000, 10000));
+    const std::optional<QImage> logo = WatermarkCache::decodeLogo(claim, 223.56);
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->size(), QSize(224, 224));
+
+    // A FIFO is no logo, and opening it doesn't wait for a writer.
+    const QString fifo = m_folder.filePath("fifo.png");
+    TestImages::makeFifo(fifo);
+    EXPECT_EQ(
+        TestImages::unblocked(fifo, [&] { return WatermarkCache::image(fifo, 200).has_value(); }), false);
+}
+
+// Calls that miss the cache while the same logo is being decoded wait for that decode: eight workers at
+// one width decode it once, and two widths of one file are never decoded at the same time.
+TEST_F(WatermarkCacheTest, ConcurrentMissesOfOneLogoDecodeItOnce)
+{
+    const QString path = m_folder.filePath("shared.png");
+    std::atomic<int> decodes = 0, decoding = 0, overlapping = 0;
+    const WatermarkCache::Decode decode = [&](const QString &, double width) -> std::optional<QImage> {
+        ++decodes;
+        if (++decoding > 1)
+            ++overlapping;
+        QThread::msleep(100);
+        --decoding;
+        QImage logo(int(width), 10, QImage::Format_ARGB32_Premultiplied);
+        logo.fill(Qt::red);
+        return logo;
+    };
+    std::vector<std::thread> workers;
+    std::atomic<int> served = 0;
+    for (int i = 0; i < 8; ++i) {
+        workers.emplace_back([&, i] {
+            const double width = i < 6 ? 200 : 300;
+            if (const std::optional<QImage> logo = WatermarkCache::image(path, width, decode);
+                logo && logo->width() == int(width))
+                ++served;
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    EXPECT_EQ(served.load(), 8);
+    EXPECT_EQ(decodes.load(), 2);
+    EXPECT_EQ(overlapping.load(), 0);
 }
 
 TEST_F(WatermarkCacheTest, FailuresAreNotCached)

@@ -213,6 +213,30 @@ TEST_F(PublishPipelineTest, NoTargetsNoSourcesAndFailuresOneByOne)
     EXPECT_EQ(nowhere.failures, QStringList({ "a.jpg → 小红书 · 方图：写入失败：p-小红书方图-01.jpg" }));
 }
 
+// A FIFO named like a picture, as a source (one that was a file when it was added) and as the logo: the
+// run ends without waiting on it and writes every other output. The refused source is unreadable; the
+// refused logo leaves the outputs unmarked, which the summary says once, not as a failure.
+TEST_F(PublishPipelineTest, AFifoSourceOrLogoNeverHoldsTheRun)
+{
+    const QString fifo = m_sources.filePath("x.jpg");
+    TestImages::makeFifo(fifo);
+    PublishSettings settings;
+    settings.targets = { PublishTarget::xhs11, PublishTarget::moments45 };
+    settings.watermark.kind = WatermarkConfig::Kind::image;
+    settings.watermark.imagePath = fifo;
+    const QList<PublishSource> sources = { { source("a.jpg"), {} }, { fifo, {} }, { source("b.jpg"), {} } };
+    const std::optional<PublishSummary> summary
+        = TestImages::unblocked(fifo, [&] { return run(sources, settings); });
+    ASSERT_TRUE(summary) << "the run waited on the FIFO";
+    EXPECT_EQ(summary->failures, QStringList({ "x.jpg：读不出这张图：x.jpg" }));
+    EXPECT_EQ(summary->notes, QStringList({ "未加水印：无法读取水印图片 x.jpg" }));
+    EXPECT_EQ(summary->results.size(), 4);
+
+    // A logo that can be read draws: no note.
+    settings.watermark.imagePath = source("logo.jpg");
+    EXPECT_TRUE(run({ { source("c.jpg"), {} } }, settings).notes.isEmpty());
+}
+
 TEST_F(PublishPipelineTest, NothingIsEverOverwritten)
 {
     // A file already at the first name, and a source that is itself the first candidate.
