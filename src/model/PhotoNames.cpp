@@ -75,6 +75,9 @@ std::optional<QString> deliveryNameRefusal(const QString &stem)
     static const QString forbidden = QStringLiteral("*?<>|\"");
     if (std::any_of(stem.begin(), stem.end(), [](QChar c) { return forbidden.contains(c); }))
         return QStringLiteral("照片名称不能包含 * ? < > | 或双引号，存储卡不接受这些字符。");
+    // Card readers on other systems drop a name's trailing dots and spaces, so two names could meet.
+    if (stem.endsWith(u'.') || stem.endsWith(u' '))
+        return QStringLiteral("照片名称不能以句点或空格结尾，存储卡不接受这样的名称。");
     static const QSet<QString> devices = [] {
         QSet<QString> names { "con", "prn", "aux", "nul" };
         for (const QString &port : { QStringLiteral("com"), QStringLiteral("lpt") }) {

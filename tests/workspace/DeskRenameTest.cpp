@@ -70,6 +70,7 @@ TEST_F(DeskTest, RenameRefusesNamesAMemoryCardRefuses)
     const auto device = [](const QString &name) {
         return QStringLiteral("“%1”是 Windows 保留的设备名，不能用作照片名称。").arg(name);
     };
+    const QString trailing = QStringLiteral("照片名称不能以句点或空格结尾，存储卡不接受这样的名称。");
     struct Case {
         QString typed;
         std::optional<QString> error; // none: accepted
@@ -82,7 +83,7 @@ TEST_F(DeskTest, RenameRefusesNamesAMemoryCardRefuses)
         { "com1 .x", device("com1") }, { "LPT9", device("LPT9") },
         { QStringLiteral("COM²"), device(QStringLiteral("COM²")) }, { "COM10", {} }, { "LPT0", {} },
         { "CONSOLE", {} }, { "nul-01", {} },
-        { "仪式.", {} }, // delivered as 仪式..CR3: the name does not end in the dot
+        { "仪式.", trailing }, { "仪式. ", trailing }, { "仪式.前", {} },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
