@@ -70,6 +70,53 @@ TEST(PublishGeometryTest, PlacementsInLowerLeftCoordinates)
     EXPECT_EQ(PublishEngine::flipped(QRectF(0, -90, 1080, 1440), 1350), QRectF(0, 0, 1080, 1440));
 }
 
+// A face box of a 4096-pixel-long side, from `start` to `end` pixels along it; the other axis is fixed.
+PublishFaceBox across(double start, double end, double h = 0.1)
+{
+    return { start / 4096, 0.4, (end - start) / 4096, h };
+}
+PublishFaceBox up(double start, double end)
+{
+    return { 0.4, start / 4096, 0.1, (end - start) / 4096 };
+}
+
+TEST(PublishGeometryTest, FacesWiderThanTheCanvasAreNotCut)
+{
+    // A 4096 × 1024 picture on a 1024 × 1024 canvas is drawn at its own size: positions are pixels, and
+    // the canvas shows the picture's columns -x … -x + 1024.
+    struct Case {
+        const char *name;
+        QList<PublishFaceBox> faces;
+        double x;
+    };
+    const Case cases[] = {
+        { "faces narrower than the canvas: their centre goes to the centre",
+            { across(1536, 1792), across(2048, 2304) }, 512 - 1920 },
+        { "wider: the one whole face nearest the centre, no face cut",
+            { across(512, 896), across(1280, 1664), across(2304, 2688), across(3200, 3584) }, -1664 },
+        { "wider, two faces as near: the position further left",
+            { across(512, 896), across(1280, 1664), across(2432, 2816), across(3200, 3584) }, -1792 },
+        { "wider: two whole faces before one nearer the centre",
+            { across(512, 896), across(1280, 1536), across(1664, 2048), across(3200, 3584) }, -1280 },
+        { "wider, every position cuts a face: the first of the largest is centred",
+            { across(256, 1024), across(896, 1664, 0.2), across(1536, 2304, 0.2), across(2176, 2944),
+                across(2816, 3840) },
+            512 - 1280 },
+        { "one subject box wider than the canvas stays centred, never pushed out of the frame",
+            { across(1024, 3072) }, -1536 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRect(PublishEngine::placement({ 4096, 1024 }, { 1024, 1024 }, Fit::cover, c.faces),
+            { c.x, 0, 4096, 1024 });
+    }
+    // Upright, with y upward: the headroom line puts the canvas over rows 1216 … 2240, through the middle
+    // face; the two upper faces fit together with the picture drawn higher.
+    expectRect(PublishEngine::placement({ 1024, 4096 }, { 1024, 1024 }, Fit::cover,
+                   { up(512, 768), up(1152, 1408), up(1536, 1792) }),
+        { 0, -1152, 1024, 4096 });
+}
+
 TEST(PublishGeometryTest, WatermarkOriginsOnTheGrid)
 {
     const QSizeF canvas(1080, 1350), drawn(200, 50);
