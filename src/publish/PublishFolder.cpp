@@ -54,6 +54,15 @@ bool PublishFolder::contains(const QString &name) const
         && ::fstatat(m_fd->get(), QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+qint64 PublishFolder::fileSize(const QString &name) const
+{
+    struct stat status;
+    return m_fd
+            && ::fstatat(m_fd->get(), QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0
+        ? qint64(status.st_size)
+        : 0;
+}
+
 PublishError PublishFolder::writeFailure(const QString &fileName) const
 {
     if (!m_notAFolder.isEmpty()) {

@@ -31,6 +31,8 @@ public:
 
     // Whether anything is at `name` in this folder, a link included.
     bool contains(const QString &name) const;
+    // The size of the file `name` in this folder, 0 when it can't be read.
+    qint64 fileSize(const QString &name) const;
     // The error of a write of `fileName` into this folder, which could not be opened: the file name and
     // the reason, "“<folder>”不是文件夹（可能是链接），未写入。" for a level that is not a folder.
     PublishError writeFailure(const QString &fileName) const;

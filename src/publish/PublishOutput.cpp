@@ -56,7 +56,8 @@ QString writeNew(const QByteArray &bytes, int folder, const std::function<QStrin
     const auto failed = [&](int error) {
         return PublishError(PublishError::Kind::writeFailed, systemErrorSentence(target, error));
     };
-    const QByteArray temporary = QFile::encodeName(TemporaryFiles::folderName());
+    const QString temporaryName = TemporaryFiles::folderName();
+    const QByteArray temporary = QFile::encodeName(temporaryName);
     {
         FileDescriptor file(::openat(
             folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
@@ -74,7 +75,7 @@ QString writeNew(const QByteArray &bytes, int folder, const std::function<QStrin
     }
     for (;;) {
         try {
-            moveWithoutReplacing(folder, QFile::decodeName(temporary), folder, target);
+            moveWithoutReplacing(folder, temporaryName, folder, target);
             break;
         } catch (const FileSystemError &error) {
             if (error.code() != std::errc::file_exists) {

@@ -7,16 +7,12 @@
 #include "publish/PublishOutput.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSemaphore>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <mutex>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace PublishPipeline {
 
@@ -73,15 +69,6 @@ struct Run {
     RunState state;
 };
 
-qint64 fileSize(const PublishFolder &folder, const QString &name)
-{
-    struct stat status;
-    return ::fstatat(folder.descriptor(), QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW)
-            == 0
-        ? qint64(status.st_size)
-        : 0;
-}
-
 void report(Run &run, int done)
 {
     if (run.progress)
@@ -125,7 +112,7 @@ void work(Run &run, const PublishSource &source, int position)
             report(run,
                 run.state.succeed(key,
                     PublishResult { QUuid::createUuid(), sourceName, target,
-                        QUrl::fromLocalFile(folder.path() + u'/' + written), fileSize(folder, written) }));
+                        QUrl::fromLocalFile(folder.path() + u'/' + written), folder.fileSize(written) }));
         } catch (const std::exception &error) {
             const auto *known = dynamic_cast<const CullError *>(&error);
             const QString reason = known
