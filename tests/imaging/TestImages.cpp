@@ -28,6 +28,20 @@ QImage quadrants(int width, int height)
     return image;
 }
 
+QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            line[x] = 0xFF000000u | (seed >> 8);
+        }
+    }
+    return image;
+}
+
 QuadrantColours sampleQuadrants(const QImage &image)
 {
     const int w = image.width(), h = image.height();

@@ -16,6 +16,9 @@ namespace TestImages {
 // Four flat quadrants: red top-left, green top-right, blue bottom-left, yellow bottom-right.
 QImage quadrants(int width, int height);
 
+// Fine noise, the same for the same size, so that a JPEG of it is large.
+QImage noise(int width, int height);
+
 // The colour near the centre of each quadrant of an image, in the order above.
 struct QuadrantColours {
     QColor topLeft, topRight, bottomLeft, bottomRight;
