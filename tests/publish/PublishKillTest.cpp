@@ -3,6 +3,7 @@
 // the temporary files the killed ones left.
 
 #include "imaging/ImageCompleteness.h"
+#include "imaging/ImageSource.h"
 #include "model/TemporaryFiles.h"
 #include "publish/PublishTarget.h"
 
@@ -67,7 +68,9 @@ QStringList checkOutputs(const QString &root, QSet<QString> &checked, const std:
             continue;
         checked.insert(file);
         EXPECT_TRUE(name.endsWith(QStringLiteral(".jpg"))) << when << ": " << file.toStdString();
-        EXPECT_TRUE(firstImageComplete(file, ImageType::jpeg)) << when << ": " << file.toStdString();
+        const std::optional<ImageSource> source = ImageSource::open(file);
+        EXPECT_TRUE(source && source->type() == ImageType::jpeg && firstImageComplete(*source))
+            << when << ": " << file.toStdString();
         const QSize size = QImageReader(file).size();
         const bool tall = file.contains(QStringLiteral("/douyin-916/"));
         const PublishSpec spec = PublishTargets::spec(tall ? PublishTarget::douyin916 : PublishTarget::xhs34);
