@@ -8,7 +8,8 @@
 #                               for changes to threads.
 #
 # Test folders named after the mode replace its own list: `tools/sanitize.sh address scan` builds and
-# runs the scan tests alone. The tests are those CTest knows; tools/run-test-programs.py runs each
+# runs the scan tests alone. A folder's tests are the test programs defined in it and in its subfolders
+# (publish: test_publish and test_publish_ui). The tests are those CTest knows; tools/run-test-programs.py runs each
 # program once as a whole (see there), so a new test program is covered without being named here.
 #
 # The address tree also builds the libFuzzer targets (tools/fuzz.sh runs them), so both share objects.
@@ -42,12 +43,15 @@ tree="build-$mode"
 cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
     -DCMAKE_CXX_FLAGS= -DCMAKE_EXE_LINKER_FLAGS= -DSORVANI_SANITIZE="$mode" -DSORVANI_PCH=ON "${extra[@]}" >/dev/null
+programs=()
+for suite in "${suites[@]}"; do
+    [ -d "tests/$suite" ] || { echo "$0: no test folder tests/$suite" >&2; exit 2; }
+    programs+=($(grep -rhoP --include=CMakeLists.txt 'add_executable\(\Ktest_\w+' "tests/$suite"))
+done
 if [ ${#suites[@]} -eq 0 ]; then
     cmake --build "$tree"
 else
-    targets=()
-    for suite in "${suites[@]}"; do targets+=("test_$suite"); done
-    cmake --build "$tree" --target "${targets[@]}"
+    cmake --build "$tree" --target "${programs[@]}"
 fi
 
 # Debian's libraries are not instrumented: leaks inside them (fontconfig, Qt's plugin cache) are not
@@ -60,4 +64,4 @@ export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan.supp"
 # instead of suppressing them.
 [ "$mode" = thread ] && export OMP_NUM_THREADS=1
 
-python3 tools/run-test-programs.py "$tree" "${suites[@]}"
+python3 tools/run-test-programs.py "$tree" "${programs[@]}"
