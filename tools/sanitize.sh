@@ -9,8 +9,9 @@
 #
 # Test folders named after the mode replace its own list: `tools/sanitize.sh address scan` builds and
 # runs the scan tests alone. A folder's tests are the test programs defined in it and in its subfolders
-# (publish: test_publish and test_publish_ui). The tests are those CTest knows; tools/run-test-programs.py runs each
-# program once as a whole (see there), so a new test program is covered without being named here.
+# (publish: test_publish and test_publish_ui). The tests are those CTest knows;
+# tools/run-test-programs.py runs each program once as a whole (see there), so a new test program is
+# covered without being named here.
 #
 # The address tree also builds the libFuzzer targets (tools/fuzz.sh runs them), so both share objects.
 # CMake sets the sanitizer flags (SORVANI_SANITIZE). SORVANI_WERROR stays off here: -Werror is for the
@@ -35,6 +36,14 @@ thread)
 esac
 [ $# -gt 1 ] && suites=("${@:2}")
 
+programs=()
+for suite in "${suites[@]}"; do
+    found=($(grep -rhoP --include=CMakeLists.txt 'add_executable\(\Ktest_\w+' "tests/$suite" 2>/dev/null ||
+        true))
+    [ ${#found[@]} -gt 0 ] || { echo "$0: no test program in tests/$suite" >&2; exit 2; }
+    programs+=("${found[@]}")
+done
+
 source scripts/ccache-env.sh
 export QT_QPA_PLATFORM=offscreen
 
@@ -43,11 +52,6 @@ tree="build-$mode"
 cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
     -DCMAKE_CXX_FLAGS= -DCMAKE_EXE_LINKER_FLAGS= -DSORVANI_SANITIZE="$mode" -DSORVANI_PCH=ON "${extra[@]}" >/dev/null
-programs=()
-for suite in "${suites[@]}"; do
-    [ -d "tests/$suite" ] || { echo "$0: no test folder tests/$suite" >&2; exit 2; }
-    programs+=($(grep -rhoP --include=CMakeLists.txt 'add_executable\(\Ktest_\w+' "tests/$suite"))
-done
 if [ ${#suites[@]} -eq 0 ]; then
     cmake --build "$tree"
 else
