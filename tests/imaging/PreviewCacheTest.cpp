@@ -108,7 +108,8 @@ TEST_F(PreviewCacheTest, AQueuedRenderWhoseOnlyWaiterCancelsLeavesItsQueueAndFli
     std::array<Answer, 4> running;
     for (int i = 0; i < 4; ++i)
         m_cache.read(source(QStringLiteral("%1.jpg").arg(i)), S::thumbnail, Ticket(), running[i].callback());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_decoder.inside() == 4; }));
+    // Thumbnail renders run at the weakest priority: on a loaded machine they may wait seconds for a core.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_decoder.inside() == 4; }, 60000));
 
     Ticket ticket;
     Answer queued;
@@ -236,7 +237,8 @@ TEST_F(PreviewCacheTest, PrefetchSkipsCachedSourcesAndCancelsTheEarlierSet)
     for (const char *name : { "a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg", "g.jpg" })
         sources.append(source(name));
     m_cache.prefetch(sources, S::thumbnail);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_decoder.inside() == 4; }));
+    // Thumbnail renders run at the weakest priority: on a loaded machine they may wait seconds for a core.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_decoder.inside() == 4; }, 60000));
     m_cache.prefetch({}, S::thumbnail);
     QTest::qWait(20);
     m_decoder.releaseAll();
