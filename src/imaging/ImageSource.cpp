@@ -75,27 +75,29 @@ std::optional<QSize> ImageSource::pixelSize() const
 {
     if (isHeif())
         return m_file ? HeifDecoder::pixelSize(*m_file) : HeifDecoder::pixelSize(m_data);
-    const std::unique_ptr<QIODevice> bytes = device();
-    QImageReader reader(bytes.get());
-    prepare(reader);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return std::nullopt;
-    return size;
+    const std::optional<Header> header = readHeader();
+    return header ? std::optional(header->stored) : std::nullopt;
 }
 
 std::optional<QSize> ImageSource::uprightSize() const
 {
     if (isHeif())
         return m_file ? HeifDecoder::uprightSize(*m_file) : HeifDecoder::uprightSize(m_data);
+    const std::optional<Header> header = readHeader();
+    if (!header)
+        return std::nullopt;
+    return header->quarterTurn ? header->stored.transposed() : header->stored;
+}
+
+std::optional<ImageSource::Header> ImageSource::readHeader() const
+{
     const std::unique_ptr<QIODevice> bytes = device();
     QImageReader reader(bytes.get());
     prepare(reader);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return std::nullopt;
-    return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90) ? size.transposed()
-                                                                                     : size;
+    return Header { size, reader.transformation().testFlag(QImageIOHandler::TransformationRotate90) };
 }
 
 std::optional<QImage> ImageSource::thumbnail(int maxSize) const

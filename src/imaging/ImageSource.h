@@ -55,6 +55,13 @@ public:
     std::optional<QImage> thumbnailAsStored(int maxSize) const;
 
 private:
+    // What a standard picture's header says: its size as stored, and whether its orientation turns it
+    // a quarter.
+    struct Header {
+        QSize stored;
+        bool quarterTurn = false;
+    };
+    std::optional<Header> readHeader() const;
     std::optional<QImage> decode(int maxSize, bool upright) const;
     bool isHeif() const { return m_type == ImageType::heic || m_type == ImageType::heif; }
 
