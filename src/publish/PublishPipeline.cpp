@@ -1,5 +1,6 @@
 #include "publish/PublishPipeline.h"
 
+#include "imaging/WorkerPriority.h"
 #include "model/FilePath.h"
 #include "publish/PublishEngine.h"
 #include "publish/PublishError.h"
@@ -194,6 +195,7 @@ PublishSummary run(const QList<PublishSource> &sources, const PublishSettings &s
             break;
         }
         pool.start([&run, &free, &source = sources.at(position), position] {
+            WorkerPriority::joinBackgroundClass();
             work(run, source, position);
             free.release();
         });

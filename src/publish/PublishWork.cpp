@@ -1,8 +1,9 @@
 #include "publish/PublishWork.h"
 
+#include "imaging/WorkerPriority.h"
+
 #include <QScopeGuard>
 #include <QString>
-#include <QThread>
 #include <QThreadPool>
 
 #include <atomic>
@@ -21,18 +22,19 @@ QThreadPool &previewPool()
         auto *made = new QThreadPool;
         made->setObjectName(QString::fromLatin1(previewPoolName));
         made->setMaxThreadCount(1);
-        made->setThreadPriority(QThread::LowPriority);
         return made;
     }();
     return *pool;
 }
 
-// The work, counted until it ends.
+// The work, counted until it ends. It runs on a thread of its own or on the preview pool's, which run
+// nothing else.
 std::function<void()> counted(std::function<void()> work)
 {
     ++working;
     return [work = std::move(work)] {
         const auto ended = qScopeGuard([] { --working; });
+        WorkerPriority::joinBackgroundClass();
         work();
     };
 }

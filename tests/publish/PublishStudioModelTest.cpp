@@ -5,6 +5,7 @@
 #include "ScopedEnv.h"
 #include "TestImages.h"
 
+#include "imaging/WorkerPriority.h"
 #include "model/ByteCountText.h"
 #include "model/UserSettings.h"
 #include "publish/PublishEngine.h"
@@ -31,6 +32,9 @@
 #include <limits>
 #include <memory>
 #include <thread>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 class PublishStudioModelTest : public testing::Test {
 protected:
@@ -394,7 +398,7 @@ TEST_F(PublishStudioModelTest, TenChangesWithinTheWaitDecodeOnce)
         EXPECT_EQ(size, 1080);
         // On the preview's own thread, below the window's work.
         EXPECT_EQ(QThread::currentThread()->objectName(), QString::fromLatin1(PublishWork::previewPoolName));
-        EXPECT_EQ(QThread::currentThread()->priority(), QThread::LowPriority);
+        EXPECT_EQ(getpriority(PRIO_PROCESS, id_t(gettid())), WorkerPriority::backgroundNiceness);
         return PublishEngine::load(path, size);
     };
     PublishStudioModel studio(engine);
