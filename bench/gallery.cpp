@@ -59,6 +59,8 @@ namespace {
 constexpr int step = 120;
 constexpr int landingSteps = 300;
 constexpr int landingPauseMs = 100;
+// Enough runs of a selection step for its 95th percentile to be more than its slowest run.
+constexpr int selectionRuns = 60;
 
 // 40 pictures of a day, encoded once: every photo's preview is one of them.
 QList<QByteArray> previewFiles()
@@ -216,8 +218,9 @@ int main(int argc, char **argv)
     std::sort(relayout.begin(), relayout.end());
     report("relayout", percentile(relayout, 0.5));
 
-    // Selection over the whole list, each until painted (medians): Ctrl+A and Ctrl+D on the window, a
-    // Shift-click across every photo, a band over the visible grid, an arrow step and its scroll.
+    // Selection over the whole list, each until painted (median, p95 and max): Ctrl+A and Ctrl+D on the
+    // window and a Shift-click across every photo (60 runs each), a band over the visible grid, an arrow
+    // step and its scroll.
     desk.setFilter(GalleryStatus::all);
     paint();
     QWindow *window = pane->windowHandle();
@@ -238,7 +241,7 @@ int main(int argc, char **argv)
     };
     std::vector<double> selectAll;
     qsizetype allMarks = 0;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < selectionRuns; ++i) {
         selectAll.push_back(onceMs([&] {
             key(Qt::Key_A, Qt::ControlModifier);
             paint();
@@ -254,7 +257,7 @@ int main(int argc, char **argv)
     paint();
     const QPointF last = grid->cardFrame(ids.last())->topLeft() + QPointF(20, 20);
     std::vector<double> range;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < selectionRuns; ++i) {
         view.setMarked({ ids.first() });
         view.setSelectionAnchor(ids.first());
         paint();
