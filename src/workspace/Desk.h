@@ -491,6 +491,9 @@ public:
     FacetCounts cachedGallery;
     std::optional<GalleryFilterKey> lastGalleryFilter;
     mutable std::optional<QList<MomentCoverage>> cachedMoments;
+    // Which photos confirm each moment: kept across applied jobs while what the tags are read from is the
+    // same, so that the coverage after a review edit reads only the statuses again.
+    mutable MomentMembersMemo momentMembers;
     mutable std::optional<QList<QString>> cachedShortfalls;
     mutable std::optional<QList<PhotoGroup>> cachedUnkeptPortraitGroups;
     QList<ReviewEditSnapshot> recentEdits; // the undo stack, oldest first

@@ -55,14 +55,15 @@ QList<SceneSection> Desk::sceneSections(const QList<QString> &matching) const
 QList<MomentCoverage> Desk::moments() const
 {
     if (!cachedMoments)
-        cachedMoments = m_job ? momentCoverage(*m_job, m_proposals) : QList<MomentCoverage>();
+        cachedMoments
+            = m_job ? momentCoverage(*m_job, m_proposals, momentMembers.of(*m_job)) : QList<MomentCoverage>();
     return *cachedMoments;
 }
 
 QList<QString> Desk::sectionShortfalls() const
 {
     if (!cachedShortfalls)
-        cachedShortfalls = m_job ? ::sectionShortfalls(*m_job, m_proposals) : QList<QString>();
+        cachedShortfalls = m_job ? ::sectionShortfalls(*m_job, m_proposals, moments()) : QList<QString>();
     return *cachedShortfalls;
 }
 
