@@ -66,10 +66,11 @@ MomentMembersMemo::Inputs MomentMembersMemo::inputsOf(const WeddingJob &job)
 const MomentMembers &MomentMembersMemo::of(const WeddingJob &job)
 {
     Inputs inputs = inputsOf(job);
-    if (inputs != m_inputs) {
+    if (inputs != m_inputs)
         m_members = momentMembers(job);
-        m_inputs = std::move(inputs);
-    }
+    // Equal inputs are taken too: the next job, a copy of this one, then shares their data and compares
+    // at once.
+    m_inputs = std::move(inputs);
     return m_members;
 }
 

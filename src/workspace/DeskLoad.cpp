@@ -165,8 +165,9 @@ const QHash<QString, qsizetype> &Desk::firstRecords(const QList<Photo> &photos)
             if (!m_firstRecords.contains(photos[i].path))
                 m_firstRecords.insert(photos[i].path, i);
         }
-        m_recordedPhotos = photos;
     }
+    // An equal list is taken too, so that the jobs copied from this one compare at once.
+    m_recordedPhotos = photos;
     return m_firstRecords;
 }
 

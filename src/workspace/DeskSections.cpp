@@ -76,7 +76,11 @@ QList<PhotoGroup> Desk::unkeptPortraitGroups() const
     const QList<PhotoGroup> &groups = m_job ? m_job->groups : QList<PhotoGroup>();
     // Which groups hold two formal portraits depends on the groups and the photos alone, not on the
     // decisions: found again only when either differs.
-    if (!m_portraitGroups || m_portraitGroups->groups != groups || m_portraitGroups->photos != m_photos) {
+    if (m_portraitGroups && m_portraitGroups->groups == groups && m_portraitGroups->photos == m_photos) {
+        // Equal values are taken too, so that later ones copied from them compare at once.
+        m_portraitGroups->groups = groups;
+        m_portraitGroups->photos = m_photos;
+    } else {
         m_portraitGroups = PortraitGroups { .groups = groups, .photos = m_photos };
         for (qsizetype i = 0; i < groups.size(); ++i) {
             if (groups[i].photos.size() < 2)
