@@ -10,9 +10,9 @@
 // then back to back over the whole grid, as a fling that pauses loading), "sections <filter>" (switching
 // to the review, burst and similar filters until painted), "relayout" (a step of the width slider until
 // painted; median), the selection over every photo under the "all" filter, each until painted (median,
-// p95, max): "select all" (Ctrl+A), "range" (a Shift-click on the last card with the first as anchor),
-// "band move" and "band" (a band over the visible grid: each step of the drag, then the release that marks
-// what it meets) and "step" (a right arrow and the scroll that centres its photo), and "memory" lines
+// p95, max): "select all" (Ctrl+A) and "range" (a Shift-click on the last card with the first as anchor),
+// 60 runs each, "band move" and "band" (a band over the visible grid: each step of the drag, then the
+// release that marks what it meets) and "step" (a right arrow and the scroll that centres its photo), and "memory" lines
 // (VmRSS once opened and once scrolled, VmHWM, in MiB); then, with 1,000 photos marked, "bar" (the marks
 // set until the selection bar is shown and painted) and "menu" (a marked card's context menu built and
 // shown), each as median, p95 and max.

@@ -8,8 +8,10 @@
 // (one project's summary moved to the front of the list and the page painted again); each page adds its
 // own lines. With --job, a scanned job document (as `make-bench-job --shoot` writes one) is stored in
 // the temporary data root too and opened on the review page: "review" (the project opened, its review
-// page shown and painted) and "review edit" (one photo kept through the window's shared action until the
-// page is painted again), "coverage" (the moment coverage bar brought up to date after one keep, its
+// page shown and painted; with "review read", "review apply" and "review page", its parts), "review full
+// repaint" (the whole window, nothing changed), "review edit" (one photo kept through the window's shared
+// action until what the page asked to repaint is painted), "review keep marked" (the key p on a marked
+// photo, likewise), "coverage" (the moment coverage bar brought up to date after one keep, its
 // coverage computed again), "coverage menu" (its moment check menu opened and painted), "sidebar" (the
 // sidebar brought up to date after one keep, every facet section open, with "sidebar facets", the facet
 // counts' share of it) and "facet click" (a click on a format row until the sidebar and the active-filter
