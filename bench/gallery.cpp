@@ -12,10 +12,10 @@
 // painted; median), the selection over every photo under the "all" filter, each until painted (median,
 // p95, max): "select all" (Ctrl+A) and "range" (a Shift-click on the last card with the first as anchor),
 // 60 runs each, "band move" and "band" (a band over the visible grid: each step of the drag, then the
-// release that marks what it meets) and "step" (a right arrow and the scroll that centres its photo), and "memory" lines
-// (VmRSS once opened and once scrolled, VmHWM, in MiB); then, with 1,000 photos marked, "bar" (the marks
-// set until the selection bar is shown and painted) and "menu" (a marked card's context menu built and
-// shown), each as median, p95 and max.
+// release that marks what it meets) and "step" (a right arrow and the scroll that centres its photo), and
+// "memory" lines (VmRSS once opened and once scrolled, VmHWM, in MiB); then, with 1,000 photos marked,
+// "bar" (the marks set until the selection bar is shown and painted) and "menu" (a marked card's context
+// menu built and shown), each as median, p95 and max.
 // Runs offscreen unless QT_QPA_PLATFORM names a platform; run it on one core (`taskset -c N`).
 
 #include "JobBench.h"
