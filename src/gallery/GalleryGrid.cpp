@@ -523,13 +523,8 @@ void GalleryGrid::mousePressEvent(QMouseEvent *event)
         m_pressAt = event->position() + QPointF(0, offset());
         m_dragging = false;
         m_pressedPicture.reset();
-        if (const auto index = itemAt(event->position())) {
-            const GridItem &item = m_layout.items[*index];
-            if (const Photo *photo = photoAt(item); photo && m_view.desk().job() && !photo->error
-                && partsOf(item, cardLook(m_view, *photo, m_sections[item.section].inBurst))
-                       .preview.contains(*m_pressAt))
-                m_pressedPicture = photo->path;
-        }
+        if (const Photo *photo = pictureAt(event->position()))
+            m_pressedPicture = photo->path;
         event->accept();
         return;
     }
@@ -633,11 +628,22 @@ std::optional<GalleryGrid::PressTarget> GalleryGrid::pressTargetAt(const QPointF
         return PressTarget {
             .photoID = control->photo->path, .control = control->hit.control, .star = control->hit.star
         };
-    const Photo *photo = photoAt(item);
-    if (photo && m_view.desk().job() && !photo->error
-        && partsOf(item, cardLook(m_view, *photo, section.inBurst)).preview.contains(point))
+    if (const Photo *photo = pictureAt(viewportPoint))
         return PressTarget { .photoID = photo->path };
     return std::nullopt;
+}
+
+const Photo *GalleryGrid::pictureAt(const QPointF &viewportPoint) const
+{
+    const auto index = itemAt(viewportPoint);
+    if (!index)
+        return nullptr;
+    const GridItem &item = m_layout.items[*index];
+    const Photo *photo = photoAt(item);
+    if (!photo || !m_view.desk().job() || photo->error)
+        return nullptr;
+    const CardParts parts = partsOf(item, cardLook(m_view, *photo, m_sections[item.section].inBurst));
+    return parts.preview.contains(viewportPoint + QPointF(0, offset())) ? photo : nullptr;
 }
 
 QMenu *GalleryGrid::openMenu() const

@@ -167,6 +167,8 @@ private:
     // Lets the rows above the grid settle (their pending layouts run) before a scroll that must win.
     void settleRowsAbove();
     const Photo *photoAt(const GridItem &item) const;
+    // The readable photo of an open project whose card picture lies under a point of the viewport.
+    const Photo *pictureAt(const QPointF &viewportPoint) const;
     double previewWidth(const GridSection &section) const;
     CardParts partsOf(const GridItem &item, const PhotoCardLook &look) const;
     PhotoCardLook lookOf(const GridItem &item, const Photo &photo);

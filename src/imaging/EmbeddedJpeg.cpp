@@ -3,9 +3,9 @@
 #include "imaging/ImageGeometry.h"
 #include "imaging/ImageSource.h"
 #include "imaging/JpegMarkers.h"
+#include "imaging/PictureFile.h"
 #include "platform/raw/RawFilter.h"
 
-#include "imaging/PictureFile.h"
 #include <QByteArray>
 
 namespace RawPhotos {

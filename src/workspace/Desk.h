@@ -596,6 +596,8 @@ private:
     // Whether `load` applies the job exactly as given: it holds a plan or needs none, and its photos
     // already follow the rules' group-eye setting.
     bool appliesAsGiven(const WeddingJob &job) const;
+    // Whether `load` proposes the job: it is finished, holds no plan and a proposal engine is there.
+    bool needsProposal(const WeddingJob &job) const;
     // Derives the statuses, their counts and the review clusters of the job just applied. With the job
     // applied before (`previous`) of the same project and relations, only what the new job changes of
     // their inputs is derived again.

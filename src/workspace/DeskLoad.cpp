@@ -9,7 +9,6 @@
 #include "model/UuidText.h"
 #include "model/Workspace.h"
 
-#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -79,14 +78,14 @@ bool clustersCarryOver(const WeddingJob &previous, const WeddingJob &next)
 
 } // namespace
 
+bool Desk::needsProposal(const WeddingJob &job) const
+{
+    return job.finished && !job.plan && m_services.propose;
+}
+
 bool Desk::appliesAsGiven(const WeddingJob &job) const
 {
-    if (job.finished && !job.plan && m_services.propose)
-        return false;
-    const bool useGroupEyes = job.rules.inspectGroupFaces == true;
-    return std::none_of(job.photos.cbegin(), job.photos.cend(), [useGroupEyes](const Photo &photo) {
-        return photo.groupEyesChecked == true && photo.useGroupEyes != useGroupEyes;
-    });
+    return !needsProposal(job) && !eyeSettingsPending(job);
 }
 
 // Applies a job in one main-thread turn: the change signals are held until the whole derived state is
@@ -99,7 +98,7 @@ void Desk::load(WeddingJob job, bool refreshRelations)
     const Batch batch(*this);
 
     applyEyeSettings(job);
-    if (job.finished && !job.plan && m_services.propose) {
+    if (needsProposal(job)) {
         // Applying a job never fails: without a proposal the job opens with an empty plan and is
         // proposed again the next time it is applied.
         try {
