@@ -1,4 +1,5 @@
 #include "pages/Pages.h"
+#include "publish/PublishWork.h"
 #include "publish/ui/PublishStudioSheet.h"
 #include "sheets/Sheets.h"
 #include "shell/FolderOpenDelegate.h"
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -51,6 +53,20 @@ public:
             return 1;
         }
 
+        const int status = runWindow(claim, locations);
+        // A publish run or preview still in work is not waited for (publish/PublishWork.h): the process
+        // ends here, before the application object and the state that work uses are torn down.
+        if (PublishWork::inWork() > 0) {
+            std::fflush(nullptr);
+            std::_Exit(status);
+        }
+        return status;
+    }
+
+private:
+    // Shows the window and runs the event loop until the application quits; the window is gone after.
+    int runWindow(const InstanceChannel::Claim &claim, const QStringList &locations)
+    {
         Workbench window(m_folderOpenDelegate);
         installPages(window.mainView(), revealInFileManager, makeGalleryPane,
             [](MainView &view) { return new PublishStudioSheet(view); });
@@ -67,10 +83,9 @@ public:
         if (!locations.isEmpty())
             QTimer::singleShot(
                 0, &window, [this, locations] { m_folderOpenDelegate.open(fileUrls(locations)); });
-        return application.exec();
+        return QApplication::exec();
     }
 
-private:
     FolderOpenDelegate m_folderOpenDelegate;
 };
 

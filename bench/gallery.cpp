@@ -10,12 +10,12 @@
 // then back to back over the whole grid, as a fling that pauses loading), "sections <filter>" (switching
 // to the review, burst and similar filters until painted), "relayout" (a step of the width slider until
 // painted; median), the selection over every photo under the "all" filter, each until painted (median,
-// p95, max): "select all" (Ctrl+A), "range" (a Shift-click on the last card with the first as anchor),
-// "band move" and "band" (a band over the visible grid: each step of the drag, then the release that marks
-// what it meets) and "step" (a right arrow and the scroll that centres its photo), and "memory" lines
-// (VmRSS once opened and once scrolled, VmHWM, in MiB); then, with 1,000 photos marked, "bar" (the marks
-// set until the selection bar is shown and painted) and "menu" (a marked card's context menu built and
-// shown), each as median, p95 and max.
+// p95, max): "select all" (Ctrl+A) and "range" (a Shift-click on the last card with the first as anchor),
+// 60 runs each, "band move" and "band" (a band over the visible grid: each step of the drag, then the
+// release that marks what it meets) and "step" (a right arrow and the scroll that centres its photo), and
+// "memory" lines (VmRSS once opened and once scrolled, VmHWM, in MiB); then, with 1,000 photos marked,
+// "bar" (the marks set until the selection bar is shown and painted) and "menu" (a marked card's context
+// menu built and shown), each as median, p95 and max.
 // Runs offscreen unless QT_QPA_PLATFORM names a platform; run it on one core (`taskset -c N`).
 
 #include "JobBench.h"
@@ -59,6 +59,8 @@ namespace {
 constexpr int step = 120;
 constexpr int landingSteps = 300;
 constexpr int landingPauseMs = 100;
+// Enough runs of a selection step for its 95th percentile to be more than its slowest run.
+constexpr int selectionRuns = 60;
 
 // 40 pictures of a day, encoded once: every photo's preview is one of them.
 QList<QByteArray> previewFiles()
@@ -216,8 +218,9 @@ int main(int argc, char **argv)
     std::sort(relayout.begin(), relayout.end());
     report("relayout", percentile(relayout, 0.5));
 
-    // Selection over the whole list, each until painted (medians): Ctrl+A and Ctrl+D on the window, a
-    // Shift-click across every photo, a band over the visible grid, an arrow step and its scroll.
+    // Selection over the whole list, each until painted (median, p95 and max): Ctrl+A and Ctrl+D on the
+    // window and a Shift-click across every photo (60 runs each), a band over the visible grid, an arrow
+    // step and its scroll.
     desk.setFilter(GalleryStatus::all);
     paint();
     QWindow *window = pane->windowHandle();
@@ -238,7 +241,7 @@ int main(int argc, char **argv)
     };
     std::vector<double> selectAll;
     qsizetype allMarks = 0;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < selectionRuns; ++i) {
         selectAll.push_back(onceMs([&] {
             key(Qt::Key_A, Qt::ControlModifier);
             paint();
@@ -254,7 +257,7 @@ int main(int argc, char **argv)
     paint();
     const QPointF last = grid->cardFrame(ids.last())->topLeft() + QPointF(20, 20);
     std::vector<double> range;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < selectionRuns; ++i) {
         view.setMarked({ ids.first() });
         view.setSelectionAnchor(ids.first());
         paint();

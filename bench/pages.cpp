@@ -8,8 +8,10 @@
 // (one project's summary moved to the front of the list and the page painted again); each page adds its
 // own lines. With --job, a scanned job document (as `make-bench-job --shoot` writes one) is stored in
 // the temporary data root too and opened on the review page: "review" (the project opened, its review
-// page shown and painted) and "review edit" (one photo kept through the window's shared action until the
-// page is painted again), "coverage" (the moment coverage bar brought up to date after one keep, its
+// page shown and painted; with "review read", "review apply" and "review page", its parts), "review full
+// repaint" (the whole window, nothing changed), "review edit" (one photo kept through the window's shared
+// action until what the page asked to repaint is painted), "review keep marked" (the key p on a marked
+// photo, likewise), "coverage" (the moment coverage bar brought up to date after one keep, its
 // coverage computed again), "coverage menu" (its moment check menu opened and painted), "sidebar" (the
 // sidebar brought up to date after one keep, every facet section open, with "sidebar facets", the facet
 // counts' share of it) and "facet click" (a click on a format row until the sidebar and the active-filter
@@ -26,6 +28,8 @@
 #include "JobBench.h"
 #include "StepTiming.h"
 #include "WindowBench.h"
+#include "gallery/GalleryGrid.h"
+#include "gallery/SelectionBar.h"
 #include "library/ProjectLibrary.h"
 #include "model/WeddingJob.h"
 #include "pages/CollapsibleSection.h"
@@ -58,6 +62,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
@@ -65,6 +70,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -302,31 +308,74 @@ void deliverySheet(MainView &view)
         std::fputs("pages: the status presses did not change the delivery counts\n", stderr);
 }
 
-// The review page of the stored job: opened from the home page, shown and painted (median of 5); then a
-// keep, alternating with an exclude, of one readable photo after another through the shared action, until
-// the page that follows it on the next turn is painted again (median of 21).
+// Runs the turn that follows an edit (the views' updates and the layouts they post), then paints what they
+// asked to repaint, as the window's next frame would: the dirty regions only, not the whole window.
+void paintPending()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+// The review page of the stored job: opened from the home page, shown and painted: "review" the whole
+// opening (median of 5), "review page" the page built and painted once the job is applied, on the first
+// opening in the process, "review read" the job read from the library and "review apply" `Desk.load` with
+// relations on a controller of its own (medians of 5). Then "review full repaint", the whole window painted
+// with nothing changed (median of 21); "review edit", a keep, alternating with an exclude, of one readable
+// photo after another through the shared action until the page that follows it on the next turn has painted
+// what it asked to repaint (median of 21); "review keep marked", a photo marked (untimed) and then the key p
+// on it until painted, the kept photo leaving the marks and the selection bar hiding (median of 21).
 void review(MainView &view, const WeddingJob &job)
 {
     Desk &desk = view.desk();
+    // A photographer culling has seen the first-use guides; an open guide would take the grid's keys.
+    view.setSawHomeGuide(true);
+    view.setSawProjectGuide(true);
+    view.setGuidePage(std::nullopt);
     const auto paint = [&] {
         QCoreApplication::processEvents();
         view.repaint();
     };
+    QElapsedTimer clock;
+    std::optional<qint64> applied;
+    const QMetaObject::Connection stamp = QObject::connect(&desk, &Desk::jobChanged, [&] {
+        if (!applied)
+            applied = clock.nsecsElapsed();
+    });
     QList<double> opened;
+    std::optional<double> firstPage;
     for (int run = 0; run < 5; ++run) {
         desk.navigate(DeskRoute::home());
         paint();
-        opened.append(onceMs([&] {
-            desk.navigate(DeskRoute::projectPage(job.id));
-            paint();
-        }));
+        applied.reset();
+        clock.start();
+        desk.navigate(DeskRoute::projectPage(job.id));
+        paint();
+        const qint64 end = clock.nsecsElapsed();
+        opened.append(double(end) / 1e6);
+        if (!firstPage && applied)
+            firstPage = double(end - *applied) / 1e6;
     }
+    QObject::disconnect(stamp);
     report("review", middle(opened));
+    if (firstPage)
+        report("review page", *firstPage);
+    QList<double> read;
+    QList<double> apply;
+    for (int run = 0; run < 5; ++run) {
+        WeddingJob stored;
+        read.append(onceMs([&] { stored = ProjectLibrary::activate(job.id); }));
+        Desk other;
+        apply.append(onceMs([&] { other.load(stored, true); }));
+    }
+    report("review read", middle(read));
+    report("review apply", middle(apply));
     if (view.workArea().page()->objectName() != QLatin1String("page-review")) {
         std::fputs("pages: the job did not open on the review page\n", stderr);
         return;
     }
 
+    report("review full repaint", median(21, [&](int) { view.repaint(); }));
     QList<QString> readable;
     for (const Photo &photo : job.photos) {
         if (!photo.error)
@@ -335,8 +384,35 @@ void review(MainView &view, const WeddingJob &job)
     report("review edit", median(21, [&](int i) {
         view.change(
             { readable.value(i % readable.size()) }, i % 2 ? ManualChoice::exclude : ManualChoice::keep);
-        paint();
+        paintPending();
     }));
+
+    QWindow *window = view.window()->windowHandle();
+    const auto pressP = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, QStringLiteral("p"));
+        QCoreApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_P, Qt::NoModifier, QStringLiteral("p"));
+        QCoreApplication::sendEvent(window, &release);
+    };
+    // The keys reach the grid as after a click on it, not a text field.
+    auto *grid = view.findChild<GalleryGrid *>();
+    grid->setFocus();
+    QList<double> keptMarked;
+    bool barHid = true;
+    for (int i = 0; i < 21; ++i) {
+        // A photo the grid shows, marked and painted outside the time.
+        const QList<QString> shown = grid->gallery().ids;
+        view.setMarked({ shown.value((3 * i) % std::max<qsizetype>(1, shown.size())) });
+        paintPending();
+        keptMarked.append(onceMs([&] {
+            pressP();
+            paintPending();
+        }));
+        barHid = barHid && view.marked().isEmpty() && !view.findChild<SelectionBar *>()->isVisible();
+    }
+    report("review keep marked", middle(keptMarked));
+    if (!barHid)
+        std::fputs("pages: the key p left the photo marked or the selection bar shown\n", stderr);
 
     // The moment coverage bar brought up to date after one keep (the coverage memos, which the keep
     // dropped, computed again), then its moment check menu opened with its rows and painted.

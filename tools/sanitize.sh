@@ -8,8 +8,10 @@
 #                               for changes to threads.
 #
 # Test folders named after the mode replace its own list: `tools/sanitize.sh address scan` builds and
-# runs the scan tests alone. The tests are those CTest knows; tools/run-test-programs.py runs each
-# program once as a whole (see there), so a new test program is covered without being named here.
+# runs the scan tests alone. A folder's tests are the test programs defined in it and in its subfolders
+# (publish: test_publish and test_publish_ui). The tests are those CTest knows;
+# tools/run-test-programs.py runs each program once as a whole (see there), so a new test program is
+# covered without being named here.
 #
 # The address tree also builds the libFuzzer targets (tools/fuzz.sh runs them), so both share objects.
 # CMake sets the sanitizer flags (SORVANI_SANITIZE). SORVANI_WERROR stays off here: -Werror is for the
@@ -34,6 +36,14 @@ thread)
 esac
 [ $# -gt 1 ] && suites=("${@:2}")
 
+programs=()
+for suite in "${suites[@]}"; do
+    found=($(grep -rhoP --include=CMakeLists.txt 'add_executable\(\Ktest_\w+' "tests/$suite" 2>/dev/null ||
+        true))
+    [ ${#found[@]} -gt 0 ] || { echo "$0: no test program in tests/$suite" >&2; exit 2; }
+    programs+=("${found[@]}")
+done
+
 source scripts/ccache-env.sh
 export QT_QPA_PLATFORM=offscreen
 
@@ -45,9 +55,7 @@ cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 if [ ${#suites[@]} -eq 0 ]; then
     cmake --build "$tree"
 else
-    targets=()
-    for suite in "${suites[@]}"; do targets+=("test_$suite"); done
-    cmake --build "$tree" --target "${targets[@]}"
+    cmake --build "$tree" --target "${programs[@]}"
 fi
 
 # Debian's libraries are not instrumented: leaks inside them (fontconfig, Qt's plugin cache) are not
@@ -60,4 +68,4 @@ export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan.supp"
 # instead of suppressing them.
 [ "$mode" = thread ] && export OMP_NUM_THREADS=1
 
-python3 tools/run-test-programs.py "$tree" "${suites[@]}"
+python3 tools/run-test-programs.py "$tree" "${programs[@]}"

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Groups a test program's files into unity batches that compile as they do alone.
+"""Groups a target's files into unity batches that compile as they do alone.
 
     tools/unity-groups.py SIZE FILE...
 
-prints one `FILE;BATCH` line per file that joins a batch of up to SIZE files (tests/CMakeLists.txt
-reads it at configure time); a file left out is compiled on its own.
+prints one `FILE;BATCH` line per file that joins a batch of up to SIZE files (sv_unity_batches in the
+top-level CMakeLists.txt reads it at configure time, for every library and test program); a file left
+out is compiled on its own.
 
 Files in one batch share one translation unit, so whatever one file declares outside a function is seen
 by the files after it. Two files join a batch only when no file-scope name of either (function,
@@ -13,9 +14,10 @@ whose overload would become the better match in the other file, keeps them apart
 using-directive (other than for literals) or an operator at file scope changes what unqualified names
 and operators mean after it, so it stays alone.
 
-The declarations are read from the layout clang-format gives every test file: what is declared at
+The declarations are read from the layout clang-format gives every file: what is declared at
 namespace scope starts at the first column (no namespace indentation), so a name found there is a
-file-scope name; more names than that only make the batches smaller.
+file-scope name (a member defined outside its class counts too); more names than that only make the
+batches smaller.
 """
 import pathlib
 import re

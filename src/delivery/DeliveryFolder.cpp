@@ -32,7 +32,7 @@ QByteArray native(const QString &name)
     throw FileSystemError(FilePath::lastComponent(path), error);
 }
 
-[[noreturn]] void notAFolder(const QString &relative)
+[[noreturn]] void notAFolderError(const QString &relative)
 {
     throw CullError(QStringLiteral("交付文件夹中的“%1”不是文件夹（可能是链接），未写入。").arg(relative));
 }
@@ -68,7 +68,7 @@ DeliveryFolder DeliveryFolder::openExisting(const QString &path)
 {
     const int fd = ::open(native(path).constData(), folderFlags);
     if (fd < 0) {
-        if (errno == ELOOP || errno == ENOTDIR)
+        if (notAFolder(errno))
             throw CullError(QStringLiteral("请先恢复上次导出的文件夹，再重试。"));
         fail(path, errno);
     }
@@ -95,14 +95,10 @@ DeliveryFolder DeliveryFolder::subfolder(const QString &relative) const
         const FileDescriptor parent(fd);
         reached += (reached.isEmpty() ? QString() : QStringLiteral("/")) + name;
         const QString path = m_path + u'/' + reached;
-        if (name == QStringLiteral(".") || name == QStringLiteral(".."))
-            notAFolder(reached);
-        if (::mkdirat(parent.get(), native(name).constData(), 0777) != 0 && errno != EEXIST)
-            fail(path, errno);
-        fd = ::openat(parent.get(), native(name).constData(), folderFlags);
+        fd = makeFolderAt(parent.get(), name);
         if (fd < 0) {
-            if (errno == ELOOP || errno == ENOTDIR)
-                notAFolder(reached);
+            if (notAFolder(errno))
+                notAFolderError(reached);
             fail(path, errno);
         }
     }

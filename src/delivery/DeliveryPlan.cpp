@@ -23,6 +23,11 @@ QString nameKey(const QString &name)
     return name.normalized(QString::NormalizationForm_C).toLower();
 }
 
+QString sidecarDestination(const QString &destination)
+{
+    return FilePath::withoutExtension(destination) + QStringLiteral(".xmp");
+}
+
 DeliveryChoice choosePhotos(
     const WeddingJob &job, const ExportOptions &options, const ExportServices &services)
 {
@@ -85,18 +90,17 @@ CopyPlan planCopies(const WeddingJob &job, const DeliveryChoice &choice, const E
 
                 if (!options.copyExistingXMP || !RawPhotos::isRaw(original.path))
                     continue;
-                const QString sidecarDestination
-                    = FilePath::withoutExtension(destination) + QStringLiteral(".xmp");
-                const QString sidecarKey = nameKey(sidecarDestination);
+                const QString sidecarPath = sidecarDestination(destination);
+                const QString sidecarKey = nameKey(sidecarPath);
                 const bool claimed = sidecarNames.contains(sidecarKey);
                 sidecarNames.insert(sidecarKey);
                 const std::optional<OriginalFile> sidecar = sidecars.sidecar(original, job.root, false);
                 if (claimed && (exportNames.contains(sidecarKey) || sidecar))
-                    throw CullError(QStringLiteral("多个 RAW 的 XMP 导出名称冲突：") + sidecarDestination
+                    throw CullError(QStringLiteral("多个 RAW 的 XMP 导出名称冲突：") + sidecarPath
                         + QStringLiteral("。请调整照片名称。"));
                 if (sidecar) {
                     exportNames.insert(sidecarKey);
-                    plan.entries.append({ std::nullopt, *sidecar, sidecarDestination });
+                    plan.entries.append({ std::nullopt, *sidecar, sidecarPath });
                 }
             }
         }

@@ -50,4 +50,7 @@ CopyPlan planCopies(const WeddingJob &job, const DeliveryChoice &choice, const E
 // The form in which two names count as one: canonical composition, lower case.
 QString nameKey(const QString &name);
 
+// Where the ".xmp" sidecar of a RAW delivered to `destination` goes: beside it, under its stem.
+QString sidecarDestination(const QString &destination);
+
 } // namespace Delivery

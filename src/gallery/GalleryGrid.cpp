@@ -21,6 +21,7 @@
 #include <QDrag>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -54,6 +55,13 @@ GalleryGrid::GalleryGrid(MainView &view, RevealItem reveal, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     verticalScrollBar()->setSingleStep(wheelStep);
+    // The photographer's scroll (wheel, keys, the bar itself) is applied to the content without the empty
+    // space kept for the rows above, which goes.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
+        if (m_placing || (m_padTop == 0 && verticalScrollBar()->maximum() <= naturalEnd()))
+            return;
+        placeAt(std::clamp(verticalScrollBar()->sliderPosition() - m_padTop, 0, naturalEnd()));
+    });
     viewport()->setAutoFillBackground(false);
     viewport()->setMouseTracking(true);
 
@@ -114,7 +122,8 @@ void GalleryGrid::reread()
     m_itemOfID.clear();
 
     // The selection follows a changed list, though not the list first shown.
-    if (m_scrollKey && m_gallery.ids != shown)
+    const bool listChanged = m_scrollKey && m_gallery.ids != shown;
+    if (listChanged)
         GallerySelect::followList(m_view, m_gallery.ids);
     m_paintedMarks = m_view.marked();
 
@@ -122,11 +131,16 @@ void GalleryGrid::reread()
     const bool top = m_scrollKey && *m_scrollKey != key;
     m_scrollKey = key;
     relayout();
-    if (top)
-        verticalScrollBar()->setValue(0);
     followViewport();
     viewport()->update();
-    emit refreshed();
+    emit refreshed(); // the rows above follow
+    if (top || listChanged) {
+        settleRowsAbove();
+        if (top)
+            placeAt(0);
+        else
+            dropSpace();
+    }
 }
 
 double GalleryGrid::previewWidth(const GridSection &section) const
@@ -166,14 +180,72 @@ void GalleryGrid::relayout()
         if (item.kind == GridItem::Kind::card)
             m_itemOfID.insert(m_sections[item.section].ids[item.index], i);
     }
-    QScrollBar *bar = verticalScrollBar();
-    bar->setPageStep(viewport()->height());
-    bar->setRange(0, std::max(0, int(std::ceil(m_layout.height)) - viewport()->height()));
+    placeAt(int(offset()));
 }
 
 double GalleryGrid::offset() const
 {
-    return verticalScrollBar()->value();
+    return verticalScrollBar()->value() - m_padTop;
+}
+
+int GalleryGrid::naturalEnd() const
+{
+    return std::max(0, int(std::ceil(m_layout.height)) - viewport()->height());
+}
+
+void GalleryGrid::placeAt(int offset)
+{
+    m_padTop = std::max(0, -offset);
+    QScrollBar *bar = verticalScrollBar();
+    m_placing = true;
+    bar->setPageStep(viewport()->height());
+    bar->setRange(0, m_padTop + std::max(naturalEnd(), offset));
+    bar->setValue(offset + m_padTop);
+    m_placing = false;
+    followOffset(false);
+}
+
+void GalleryGrid::dropSpace()
+{
+    placeAt(std::clamp(int(offset()), 0, naturalEnd()));
+}
+
+void GalleryGrid::followTop()
+{
+    if (!isVisible()) {
+        m_top.reset();
+        return;
+    }
+    const int top = viewport()->mapTo(window(), QPoint()).y();
+    const std::optional<int> was = std::exchange(m_top, top);
+    if (!was || *was == top)
+        return;
+    m_topMoved = true;
+    placeAt(int(offset()) + top - *was);
+}
+
+void GalleryGrid::followOffset(bool scrolled)
+{
+    const int now = int(offset());
+    const int dy = std::exchange(m_shownOffset, now) - now;
+    if (dy == 0)
+        return;
+    followViewport();
+    if (scrolled && !m_canvas->selection())
+        viewport()->scroll(0, dy, viewport()->rect());
+    else
+        viewport()->update();
+}
+
+// A row's new height climbs one layout per pass over the pending layout requests (a request posted during a
+// pass waits for the next): as many passes as there are layouts from a row's contents up to the window.
+void GalleryGrid::settleRowsAbove()
+{
+    int passes = 2;
+    for (const QWidget *above = parentWidget(); above; above = above->parentWidget())
+        ++passes;
+    for (int pass = 0; pass < passes; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 QRectF GalleryGrid::visibleArea() const
@@ -251,8 +323,10 @@ void GalleryGrid::scrollToTarget()
     const std::optional<QString> target = m_view.galleryScrollTarget();
     if (!target)
         return;
+    settleRowsAbove();
     if (const auto frame = cardFrame(*target))
-        verticalScrollBar()->setValue(int(std::lround(frame->center().y() - viewport()->height() / 2.0)));
+        placeAt(
+            std::clamp(int(std::lround(frame->center().y() - viewport()->height() / 2.0)), 0, naturalEnd()));
     m_view.setGalleryScrollTarget(std::nullopt);
 }
 
@@ -311,18 +385,56 @@ void GalleryGrid::paintEvent(QPaintEvent *event)
 void GalleryGrid::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    followTop();
     relayout();
+    // A resize that comes with a move of the top (a row above changed) keeps the cards where they are;
+    // any other takes the empty space away.
+    if (!std::exchange(m_topMoved, false) || event->size().width() != event->oldSize().width())
+        dropSpace();
     followViewport();
     viewport()->update();
 }
 
-void GalleryGrid::scrollContentsBy(int, int dy)
+void GalleryGrid::moveEvent(QMoveEvent *event)
 {
-    followViewport();
-    if (m_canvas->selection())
-        viewport()->update();
-    else
-        viewport()->scroll(0, dy, viewport()->rect());
+    QAbstractScrollArea::moveEvent(event);
+    followTop();
+}
+
+// The grid's top moves in the window when a row above it in any of its ancestors changes: each of them is
+// watched for moves.
+void GalleryGrid::showEvent(QShowEvent *event)
+{
+    QAbstractScrollArea::showEvent(event);
+    for (QWidget *above = parentWidget(); above && !above->isWindow(); above = above->parentWidget())
+        above->installEventFilter(this);
+    m_top.reset();
+    followTop();
+}
+
+void GalleryGrid::hideEvent(QHideEvent *event)
+{
+    QAbstractScrollArea::hideEvent(event);
+    m_top.reset();
+}
+
+bool GalleryGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Move && watched != this && watched->isWidgetType())
+        followTop();
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+void GalleryGrid::scrollContentsBy(int, int)
+{
+    if (m_placing)
+        return;
+    // A value set from outside (not one of the photographer's actions) takes the empty space away too.
+    if (m_padTop > 0 || verticalScrollBar()->maximum() > naturalEnd()) {
+        dropSpace();
+        return;
+    }
+    followOffset(true);
 }
 
 std::optional<int> GalleryGrid::itemAt(const QPointF &viewportPoint) const
@@ -411,13 +523,8 @@ void GalleryGrid::mousePressEvent(QMouseEvent *event)
         m_pressAt = event->position() + QPointF(0, offset());
         m_dragging = false;
         m_pressedPicture.reset();
-        if (const auto index = itemAt(event->position())) {
-            const GridItem &item = m_layout.items[*index];
-            if (const Photo *photo = photoAt(item); photo && m_view.desk().job() && !photo->error
-                && partsOf(item, cardLook(m_view, *photo, m_sections[item.section].inBurst))
-                       .preview.contains(*m_pressAt))
-                m_pressedPicture = photo->path;
-        }
+        if (const Photo *photo = pictureAt(event->position()))
+            m_pressedPicture = photo->path;
         event->accept();
         return;
     }
@@ -501,6 +608,42 @@ void GalleryGrid::tap(const QPointF &viewportPoint)
         m_view.setZoomPhoto(*photo);
     else
         GallerySelect::select(m_view, photo->path, m_gallery.ids, gallery.clickModifiers());
+}
+
+std::optional<GalleryGrid::PressTarget> GalleryGrid::pressTargetAt(const QPointF &viewportPoint) const
+{
+    const auto index = itemAt(viewportPoint);
+    if (!index)
+        return std::nullopt;
+    const GridItem &item = m_layout.items[*index];
+    const GridSection &section = m_sections[item.section];
+    const QPointF point = viewportPoint + QPointF(0, offset());
+    if (item.kind == GridItem::Kind::header) {
+        if (section.header && !section.header->menuTitle.isEmpty()
+            && headerParts(item.frame, *section.header).menu.contains(point))
+            return PressTarget { .headerSection = item.section };
+        return std::nullopt;
+    }
+    if (const auto control = controlAt(viewportPoint))
+        return PressTarget {
+            .photoID = control->photo->path, .control = control->hit.control, .star = control->hit.star
+        };
+    if (const Photo *photo = pictureAt(viewportPoint))
+        return PressTarget { .photoID = photo->path };
+    return std::nullopt;
+}
+
+const Photo *GalleryGrid::pictureAt(const QPointF &viewportPoint) const
+{
+    const auto index = itemAt(viewportPoint);
+    if (!index)
+        return nullptr;
+    const GridItem &item = m_layout.items[*index];
+    const Photo *photo = photoAt(item);
+    if (!photo || !m_view.desk().job() || photo->error)
+        return nullptr;
+    const CardParts parts = partsOf(item, cardLook(m_view, *photo, m_sections[item.section].inBurst));
+    return parts.preview.contains(viewportPoint + QPointF(0, offset())) ? photo : nullptr;
 }
 
 QMenu *GalleryGrid::openMenu() const

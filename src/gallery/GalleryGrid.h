@@ -38,6 +38,12 @@ class QMenu;
 // thumbnail of its current preview source. A new status, topic or colour filter starts again at the top;
 // a photo id set as the window's scroll target is brought to the middle, then the target is cleared.
 //
+// The cards keep their place on the screen when the grid's top moves (a row above it appears, hides or
+// changes height): the offset moves with it in the same turn, and where it cannot go that far the grid
+// shows the missing height as empty space above its first row or below its last. That space goes at the
+// photographer's next scroll, the next change of the list or the next resize; a scroll to the top or to
+// a target is applied after the rows above have settled, and wins.
+//
 // Clicks act when the button is released without a drag: on a card's picture a click selects (with the
 // modifiers the pane recorded at the press) and the second click of a double click opens the large
 // preview; on empty space it clears the selection. A drag from anywhere but a card draws the rubber band
@@ -61,7 +67,8 @@ public:
     const GallerySections &gallery() const { return m_gallery; }
     const QList<GridSection> &sections() const { return m_sections; }
     const GridLayoutResult &gridLayout() const { return m_layout; }
-    // The visible part of the content.
+    // The visible part of the content; its top lies above the first row while the grid shows empty space
+    // there.
     QRectF visibleArea() const;
     // The photo ids of the created cards, in grid order.
     const QList<QString> &createdIDs() const { return m_created; }
@@ -108,6 +115,18 @@ public:
     // Runs a painted control of a card as a click on it does; false when the card shows no such control.
     bool clickControl(const QString &photoID, CardControl control, int star = 0);
 
+    // What a left press at a point of the viewport acts on: a card's picture (no control) or one of its
+    // controls, or a section header's menu button (no photo); none elsewhere (a card's body, a header's
+    // text, empty space).
+    struct PressTarget {
+        QString photoID;
+        std::optional<CardControl> control;
+        int star = 0;
+        int headerSection = -1;
+        bool operator==(const PressTarget &) const = default;
+    };
+    std::optional<PressTarget> pressTargetAt(const QPointF &viewportPoint) const;
+
 signals:
     // The workspace was read again (after `gallery()` changed, or may have).
     void refreshed();
@@ -115,6 +134,10 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent *event) override;
     // The second press of a double click is a press like the first.
@@ -131,7 +154,21 @@ private:
     void repaintMarks();
     void scrollToTarget();
     double offset() const;
+    // The largest offset the content allows without empty space below its last row.
+    int naturalEnd() const;
+    // Shows the content from `offset` on, with the empty space above or below that it needs.
+    void placeAt(int offset);
+    // Back within the content, without empty space; the offset moves no more than it must.
+    void dropSpace();
+    // Keeps the cards where they were on the screen when the grid's top moved in the window.
+    void followTop();
+    // Repaints after the offset changed; `scrolled` moves the pixels already painted.
+    void followOffset(bool scrolled);
+    // Lets the rows above the grid settle (their pending layouts run) before a scroll that must win.
+    void settleRowsAbove();
     const Photo *photoAt(const GridItem &item) const;
+    // The readable photo of an open project whose card picture lies under a point of the viewport.
+    const Photo *pictureAt(const QPointF &viewportPoint) const;
     double previewWidth(const GridSection &section) const;
     CardParts partsOf(const GridItem &item, const PhotoCardLook &look) const;
     PhotoCardLook lookOf(const GridItem &item, const Photo &photo);
@@ -192,4 +229,12 @@ private:
     // The card control held down (photo id and control), and the photo whose picture a press began on.
     std::optional<std::pair<QString, CardHit>> m_held;
     std::optional<QString> m_pressedPicture;
+    // Empty space shown above the first row; the scroll bar's value counts it.
+    int m_padTop = 0;
+    // The offset painted last, and the viewport's top in the window as last followed (none while hidden).
+    int m_shownOffset = 0;
+    std::optional<int> m_top;
+    // Set while the grid places its offset itself; set from a move of the top until the resize with it.
+    bool m_placing = false;
+    bool m_topMoved = false;
 };

@@ -1,5 +1,6 @@
 #include "gallery/GalleryKeys.h"
 
+#include "gallery/GalleryGrid.h"
 #include "gallery/GallerySelect.h"
 #include "imaging/GalleryViewport.h"
 #include "shell/FullScreen.h"
@@ -12,6 +13,10 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+
+#include <memory>
 
 namespace {
 
@@ -132,7 +137,57 @@ bool markedKey(MainView &view, const ReviewKey &key, const QKeyEvent &event)
     return false;
 }
 
+// What a left press in the pane hit: the widget under it and, on the grid, the picture or control.
+struct PressedAt {
+    QPointer<QWidget> widget;
+    std::optional<GalleryGrid::PressTarget> onGrid;
+};
+
+PressedAt pressedAt(const QWidget &pane, const GalleryGrid &grid, const QMouseEvent &event)
+{
+    QWidget *window = pane.window();
+    QWidget *widget = window->childAt(window->mapFromGlobal(event.globalPosition().toPoint()));
+    QWidget *viewport = grid.viewport();
+    if (widget && (widget == viewport || viewport->isAncestorOf(widget)))
+        return { viewport, grid.pressTargetAt(viewport->mapFromGlobal(event.globalPosition())) };
+    return { widget, std::nullopt };
+}
+
+// Whether a second press may act: on the grid only on the picture or control the first press hit,
+// elsewhere only on the widget it hit.
+bool actsAgain(const PressedAt &first, const PressedAt &second, const QWidget *viewport)
+{
+    if (!second.widget || second.widget != first.widget)
+        return false;
+    return second.widget != viewport || (second.onGrid && second.onGrid == first.onGrid);
+}
+
 } // namespace
+
+bool gridScrollKey(MainView &view, GalleryGrid &grid, const QKeyEvent &event)
+{
+    if (covered(view) || !grid.isVisible() || event.modifiers() != Qt::NoModifier)
+        return false;
+    QAbstractSlider::SliderAction action;
+    switch (event.key()) {
+    case Qt::Key_PageDown:
+        action = QAbstractSlider::SliderPageStepAdd;
+        break;
+    case Qt::Key_PageUp:
+        action = QAbstractSlider::SliderPageStepSub;
+        break;
+    case Qt::Key_Home:
+        action = QAbstractSlider::SliderToMinimum;
+        break;
+    case Qt::Key_End:
+        action = QAbstractSlider::SliderToMaximum;
+        break;
+    default:
+        return false;
+    }
+    grid.verticalScrollBar()->triggerAction(action);
+    return true;
+}
 
 bool galleryKey(MainView &view, const QList<QString> &ids, const QKeyEvent &event)
 {
@@ -167,14 +222,23 @@ bool galleryKey(MainView &view, const QList<QString> &ids, const QKeyEvent &even
     return markedKey(view, key, event);
 }
 
-void watchGalleryInput(QWidget &pane, MainView &view, std::function<QList<QString>()> ids)
+void watchGalleryInput(QWidget &pane, MainView &view, GalleryGrid &grid, std::function<QList<QString>()> ids)
 {
     auto *input = new ReviewInput(&pane);
-    input->setKeyboard(
-        [&view, ids = std::move(ids)](QKeyEvent &event) { return galleryKey(view, ids(), event); });
-    input->setMouseDown([&view](QMouseEvent &event) {
+    input->setKeyboard([&view, &grid, ids = std::move(ids)](QKeyEvent &event) {
+        return galleryKey(view, ids(), event) || gridScrollKey(view, grid, event);
+    });
+    // Shared by the handler's copies.
+    auto first = std::make_shared<PressedAt>();
+    input->setMouseDown([&view, &pane, &grid, first](QMouseEvent &event) {
+        const bool second = event.type() == QEvent::MouseButtonDblClick;
+        const PressedAt hit = pressedAt(pane, grid, event);
+        if (second && !actsAgain(*first, hit, grid.viewport()))
+            return true;
+        *first = hit;
         GalleryViewport &gallery = view.galleryViewport();
         gallery.setClickModifiers(event.modifiers());
-        gallery.setClickCount(event.type() == QEvent::MouseButtonDblClick ? 2 : 1);
+        gallery.setClickCount(second ? 2 : 1);
+        return false;
     });
 }

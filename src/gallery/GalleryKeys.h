@@ -28,7 +28,17 @@ class QWidget;
 // Thread contract: main thread.
 bool galleryKey(MainView &view, const QList<QString> &ids, const QKeyEvent &event);
 
-// Behind the gallery pane: its keys go to `galleryKey` with the list `ids` gives at that moment, and each
-// left press in it records its modifiers and click count (2 for the second press of a double click) for
-// the grid's clicks. The wheel is left to the grid.
-void watchGalleryInput(QWidget &pane, MainView &view, std::function<QList<QString>()> ids);
+// PageDown, PageUp, Home and End without modifiers scroll the grid by a page or to an end, as a scroll
+// area does with the keyboard, whether or not it has the focus; left alone while a sheet covers the grid
+// (as for `galleryKey`) or the grid is not shown.
+bool gridScrollKey(MainView &view, GalleryGrid &grid, const QKeyEvent &event);
+
+// Behind the gallery pane: its keys go to `galleryKey` with the list `ids` gives at that moment, then to
+// `gridScrollKey`, and each left press in it records its modifiers and click count (2 for the second press
+// of a double click) for the grid's clicks. The wheel is left to the grid.
+//
+// The second press of a double click acts only on what its first press hit: the same card picture or
+// control of the grid (`GalleryGrid::pressTargetAt`), or the same widget elsewhere in the pane. Anywhere
+// else, such as on a row or a card that moved under a pointer that stood still, the press and its release
+// do nothing.
+void watchGalleryInput(QWidget &pane, MainView &view, GalleryGrid &grid, std::function<QList<QString>()> ids);

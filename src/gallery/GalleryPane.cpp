@@ -77,7 +77,7 @@ GalleryPane::GalleryPane(MainView &view, RevealItem reveal, QWidget *parent)
              &MainView::burstThumbnailWidthChanged })
         connect(&view, changed, this, later);
     connect(&view, &MainView::markedChanged, this, &GalleryPane::followMarks);
-    watchGalleryInput(*this, view, [this] { return galleryIDs(); });
+    watchGalleryInput(*this, view, *m_grid, [this] { return galleryIDs(); });
     follow();
 }
 

@@ -3,10 +3,10 @@
 #include "imaging/ImageGeometry.h"
 #include "imaging/ImageSource.h"
 #include "imaging/JpegMarkers.h"
+#include "imaging/PictureFile.h"
 #include "platform/raw/RawFilter.h"
 
 #include <QByteArray>
-#include <QFile>
 
 namespace RawPhotos {
 
@@ -64,13 +64,14 @@ std::optional<ByteRange> largestEmbeddedJPEGStream(QByteArrayView data)
 
 std::optional<QImage> embeddedJPEG(const QString &path, int maxSize)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<PictureFile> file = PictureFile::open(path);
+    if (!file)
         return std::nullopt;
-    const qint64 size = file.size();
+    const qint64 size = file->size();
     if (size <= 3 || size > embeddedScanMaxFileSize)
         return std::nullopt;
-    ByteReader bytes(file, size);
+    const std::unique_ptr<QIODevice> device = file->device();
+    ByteReader bytes(*device, size);
     const std::optional<ByteRange> range = largestEmbeddedJPEGStream(bytes);
     if (!range)
         return std::nullopt;

@@ -1,9 +1,9 @@
 #include "imaging/HeifDecoder.h"
 
 #include "imaging/ImageGeometry.h"
+#include "imaging/PictureFile.h"
 
 #include <QColorSpace>
-#include <QFile>
 
 #include <libheif/heif.h>
 
@@ -27,8 +27,43 @@ using Context = std::unique_ptr<heif_context, ContextDeleter>;
 using Handle = std::unique_ptr<heif_image_handle, HandleDeleter>;
 using Image = std::unique_ptr<heif_image, ImageDeleter>;
 
+// libheif's view of an opened file: positioned reads through its descriptor. libheif reads lazily, so
+// it lives as long as the context that reads it.
+struct FileReading {
+    PictureFile file;
+    int64_t position = 0;
+
+    static const heif_reader *reader()
+    {
+        static const heif_reader calls {
+            1,
+            [](void *self) { return static_cast<FileReading *>(self)->position; },
+            [](void *data, size_t size, void *self) {
+                auto *reading = static_cast<FileReading *>(self);
+                if (reading->file.read(reading->position, static_cast<char *>(data), qint64(size))
+                    != qint64(size))
+                    return 1;
+                reading->position += int64_t(size);
+                return 0;
+            },
+            [](int64_t position, void *self) {
+                static_cast<FileReading *>(self)->position = position;
+                return 0;
+            },
+            [](int64_t size, void *self) {
+                return size > static_cast<FileReading *>(self)->file.size()
+                    ? heif_reader_grow_status_size_beyond_eof
+                    : heif_reader_grow_status_size_reached;
+            },
+        };
+        return &calls;
+    }
+};
+
 // The context of a file or of bytes, with its primary image handle; both empty when it can't be read.
+// Declared before the context, the file's reading outlives it.
 struct Opened {
+    std::unique_ptr<FileReading> reading;
     Context context;
     Handle handle;
 };
@@ -39,10 +74,11 @@ void initialiseOnce()
     std::call_once(once, [] { heif_init(nullptr); });
 }
 
-Opened openPrimary(const std::function<heif_error(heif_context *)> &read)
+Opened openPrimary(
+    const std::function<heif_error(heif_context *)> &read, std::unique_ptr<FileReading> reading = {})
 {
     initialiseOnce();
-    Opened opened { Context(heif_context_alloc()), nullptr };
+    Opened opened { std::move(reading), Context(heif_context_alloc()), nullptr };
     if (!opened.context || read(opened.context.get()).code != heif_error_Ok)
         return {};
     heif_image_handle *handle = nullptr;
@@ -52,11 +88,15 @@ Opened openPrimary(const std::function<heif_error(heif_context *)> &read)
     return opened;
 }
 
-Opened openPrimary(const QString &path)
+Opened openPrimary(const PictureFile &file)
 {
-    const QByteArray local = QFile::encodeName(path);
+    auto reading = std::make_unique<FileReading>(FileReading { file });
+    FileReading *self = reading.get();
     return openPrimary(
-        [&](heif_context *c) { return heif_context_read_from_file(c, local.constData(), nullptr); });
+        [self](heif_context *c) {
+            return heif_context_read_from_reader(c, FileReading::reader(), self, nullptr);
+        },
+        std::move(reading));
 }
 
 Opened openPrimary(const QByteArray &data)
@@ -120,33 +160,8 @@ std::optional<QSize> storedSize(const Opened &opened)
     return size;
 }
 
-} // namespace
-
-namespace HeifDecoder {
-
-std::optional<QImage> decode(const QString &path, int maxSize)
+std::optional<QSize> shownSize(const Opened &opened)
 {
-    return decodePrimary(openPrimary(path), maxSize);
-}
-
-std::optional<QImage> decode(const QByteArray &data, int maxSize)
-{
-    return decodePrimary(openPrimary(data), maxSize);
-}
-
-std::optional<QSize> pixelSize(const QString &path)
-{
-    return storedSize(openPrimary(path));
-}
-
-std::optional<QSize> pixelSize(const QByteArray &data)
-{
-    return storedSize(openPrimary(data));
-}
-
-std::optional<QSize> uprightSize(const QString &path)
-{
-    const Opened opened = openPrimary(path);
     if (!opened.handle)
         return std::nullopt;
     // libheif reports the size with the container's transformations applied.
@@ -157,4 +172,37 @@ std::optional<QSize> uprightSize(const QString &path)
     return size;
 }
 
+} // namespace
+
+namespace HeifDecoder {
+
+std::optional<QImage> decode(const PictureFile &file, int maxSize)
+{
+    return decodePrimary(openPrimary(file), maxSize);
+}
+
+std::optional<QImage> decode(const QByteArray &data, int maxSize)
+{
+    return decodePrimary(openPrimary(data), maxSize);
+}
+
+std::optional<QSize> pixelSize(const PictureFile &file)
+{
+    return storedSize(openPrimary(file));
+}
+
+std::optional<QSize> pixelSize(const QByteArray &data)
+{
+    return storedSize(openPrimary(data));
+}
+
+std::optional<QSize> uprightSize(const PictureFile &file)
+{
+    return shownSize(openPrimary(file));
+}
+
+std::optional<QSize> uprightSize(const QByteArray &data)
+{
+    return shownSize(openPrimary(data));
+}
 } // namespace HeifDecoder

@@ -1,9 +1,8 @@
 #include "imaging/ImageCompleteness.h"
 
 #include "imaging/ByteReader.h"
+#include "imaging/ImageSource.h"
 #include "imaging/JpegMarkers.h"
-
-#include <QFile>
 
 bool jpegStoredWhole(ByteReader &bytes)
 {
@@ -15,15 +14,13 @@ bool jpegStoredWhole(ByteReader &bytes)
     return bytes.lastIndexOf(QByteArrayView("\xFF\xD9", 2), bytes.size() - 2, header->firstScanData) >= 0;
 }
 
-bool firstImageComplete(const QString &path, ImageType type)
+bool firstImageComplete(const ImageSource &source)
 {
-    if (type != ImageType::jpeg)
+    if (source.type() != ImageType::jpeg)
         return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
     // Read in bounded ranges (the header, then the tail), never mapped: a file that shrinks or a volume
     // that drops while it is read gives a short read, not SIGBUS.
-    ByteReader bytes(file, file.size());
+    const std::unique_ptr<QIODevice> device = source.device();
+    ByteReader bytes(*device, device->size());
     return jpegStoredWhole(bytes);
 }

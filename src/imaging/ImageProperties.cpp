@@ -1,11 +1,8 @@
 #include "imaging/ImageProperties.h"
 
-#include "imaging/HeifDecoder.h"
 #include "imaging/ImageSource.h"
 #include "imaging/RawPhotos.h"
 #include "platform/raw/RawFilter.h"
-
-#include <QFile>
 
 #include <exiv2/exiv2.hpp>
 
@@ -65,12 +62,14 @@ std::optional<int> positive(long value)
     return value > 0 ? std::optional<int>(int(value)) : std::nullopt;
 }
 
-// What Exiv2 reads of the file; nothing when it can't open or parse it.
-std::optional<ImageProperties> readMetadata(const QString &path)
+// What Exiv2 reads of the opened file; nothing when it can't parse it. Exiv2 opens files by name only:
+// it is given the descriptor's own entry under /proc, which is the opened file itself whatever its
+// name now leads to.
+std::optional<ImageProperties> readMetadata(const PictureFile &file)
 {
     initialiseExiv2();
     try {
-        const auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        const auto image = Exiv2::ImageFactory::open(file.procPath().toStdString());
         if (!image.get())
             return std::nullopt;
         image->readMetadata();
@@ -122,7 +121,12 @@ std::optional<int> wholeNumberOf(const std::optional<PropertyValue> &value)
 
 std::optional<ImageProperties> readImageProperties(const QString &path)
 {
-    std::optional<ImageProperties> properties = readMetadata(path);
+    // Opened the careful way first: what is no regular file (a FIFO would block Exiv2's open) has no
+    // properties.
+    const std::optional<ImageSource> source = ImageSource::open(path);
+    if (!source)
+        return std::nullopt;
+    std::optional<ImageProperties> properties = readMetadata(*source->file());
     if (RawPhotos::isRaw(path)) {
         // The RAW image's own size and orientation; Exiv2's size may be that of a preview inside the file.
         const auto raw = RawFilter::properties(path);
@@ -137,12 +141,11 @@ std::optional<ImageProperties> readImageProperties(const QString &path)
         result.orientation = raw->orientation;
         return result;
     }
-    const std::optional<ImageSource> source = ImageSource::open(path);
-    const std::optional<ImageType> type = source ? source->type() : std::nullopt;
+    const std::optional<ImageType> type = source->type();
     if (type == ImageType::heic || type == ImageType::heif) {
         // A HEIF file turns its picture by its own container boxes (its Exif orientation is only
         // informative), and Exiv2 reports the size of one tile of a tiled picture.
-        const std::optional<QSize> size = HeifDecoder::uprightSize(path);
+        const std::optional<QSize> size = source->uprightSize();
         if (!size)
             return std::nullopt;
         ImageProperties result = properties.value_or(ImageProperties {});

@@ -4,12 +4,9 @@
 #include "imaging/ImageGeometry.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageIOHandler>
 #include <QImageReader>
 
-#include <memory>
 #include <mutex>
 
 namespace {
@@ -22,32 +19,37 @@ constexpr qint64 headLength = 256;
 // cover maxFullDecodePixels at 16 bits a channel; larger claims are still refused rather than allocated.
 constexpr int allocationLimitMegabytes = 1024;
 
-// A reader on the file, or on the bytes through the caller's buffer, choosing the format by content.
-std::unique_ptr<QImageReader> makeReader(const QString &path, const QByteArray &data, QBuffer &buffer)
+// A reader on the device, choosing the format by content.
+void prepare(QImageReader &reader)
 {
     static std::once_flag limitRaised;
     std::call_once(limitRaised, [] { QImageReader::setAllocationLimit(allocationLimitMegabytes); });
-    std::unique_ptr<QImageReader> reader;
-    if (path.isEmpty()) {
-        buffer.setData(data);
-        reader = std::make_unique<QImageReader>(&buffer);
-    } else {
-        reader = std::make_unique<QImageReader>(path);
-    }
-    reader->setDecideFormatFromContent(true);
-    return reader;
+    reader.setDecideFormatFromContent(true);
 }
 
 } // namespace
 
+bool ImageSource::claimAccepted(std::optional<ImageType> type, QSize size)
+{
+    if (type == ImageType::jpeg) {
+        // libjpeg's smallest scale rounds each side up.
+        const qint64 width = (qint64(size.width()) + 7) / 8;
+        const qint64 height = (qint64(size.height()) + 7) / 8;
+        return width * height <= maxEighthScaleJpegPixels;
+    }
+    return qint64(size.width()) * size.height() <= maxFullDecodePixels;
+}
+
 std::optional<ImageSource> ImageSource::open(const QString &path)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    std::optional<PictureFile> file = PictureFile::open(path);
+    if (!file)
         return std::nullopt;
+    QByteArray head(headLength, Qt::Uninitialized);
+    head.truncate(std::max<qint64>(file->read(0, head.data(), headLength), 0));
     ImageSource source;
-    source.m_path = path;
-    source.m_type = sniffImageType(file.read(headLength));
+    source.m_file = std::move(file);
+    source.m_type = sniffImageType(head);
     return source;
 }
 
@@ -59,17 +61,43 @@ ImageSource ImageSource::fromData(const QByteArray &data)
     return source;
 }
 
+std::unique_ptr<QIODevice> ImageSource::device() const
+{
+    if (m_file)
+        return m_file->device();
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(m_data);
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
+}
+
 std::optional<QSize> ImageSource::pixelSize() const
 {
-    if (m_type == ImageType::heic || m_type == ImageType::heif) {
-        return m_path.isEmpty() ? HeifDecoder::pixelSize(m_data) : HeifDecoder::pixelSize(m_path);
-    }
-    QBuffer buffer;
-    const std::unique_ptr<QImageReader> reader = makeReader(m_path, m_data, buffer);
-    const QSize size = reader->size();
+    if (isHeif())
+        return m_file ? HeifDecoder::pixelSize(*m_file) : HeifDecoder::pixelSize(m_data);
+    const std::optional<Header> header = readHeader();
+    return header ? std::optional(header->stored) : std::nullopt;
+}
+
+std::optional<QSize> ImageSource::uprightSize() const
+{
+    if (isHeif())
+        return m_file ? HeifDecoder::uprightSize(*m_file) : HeifDecoder::uprightSize(m_data);
+    const std::optional<Header> header = readHeader();
+    if (!header)
+        return std::nullopt;
+    return header->quarterTurn ? header->stored.transposed() : header->stored;
+}
+
+std::optional<ImageSource::Header> ImageSource::readHeader() const
+{
+    const std::unique_ptr<QIODevice> bytes = device();
+    QImageReader reader(bytes.get());
+    prepare(reader);
+    const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return std::nullopt;
-    return size;
+    return Header { size, reader.transformation().testFlag(QImageIOHandler::TransformationRotate90) };
 }
 
 std::optional<QImage> ImageSource::thumbnail(int maxSize) const
@@ -86,27 +114,25 @@ std::optional<QImage> ImageSource::decode(int maxSize, bool upright) const
 {
     if (maxSize < 1)
         return std::nullopt;
-    const auto overCeiling
-        = [](QSize size) { return qint64(size.width()) * size.height() > maxFullDecodePixels; };
-    if (m_type == ImageType::heic || m_type == ImageType::heif) {
-        // libheif decodes the whole picture before it is scaled.
+    if (isHeif()) {
         const std::optional<QSize> size = pixelSize();
-        if (!size || overCeiling(*size))
+        if (!size || !claimAccepted(m_type, *size))
             return std::nullopt;
         // HEIF carries its turn in the container (irot/imir), which belongs to the picture itself.
-        return m_path.isEmpty() ? HeifDecoder::decode(m_data, maxSize) : HeifDecoder::decode(m_path, maxSize);
+        return m_file ? HeifDecoder::decode(*m_file, maxSize) : HeifDecoder::decode(m_data, maxSize);
     }
-    QBuffer buffer;
-    const std::unique_ptr<QImageReader> reader = makeReader(m_path, m_data, buffer);
-    reader->setAutoTransform(upright);
+    const std::unique_ptr<QIODevice> bytes = device();
+    QImageReader reader(bytes.get());
+    prepare(reader);
+    reader.setAutoTransform(upright);
     // The scaled size is in stored orientation; the turn comes after it. The JPEG reader turns a scaled
     // size into libjpeg's DCT scaling and filters the remainder smoothly.
-    const QSize stored = reader->size();
-    if (stored.isValid() && !reader->supportsOption(QImageIOHandler::ScaledSize) && overCeiling(stored))
+    const QSize stored = reader.size();
+    if (stored.isValid() && !claimAccepted(m_type, stored))
         return std::nullopt;
     if (stored.isValid() && longSide(stored) > maxSize)
-        reader->setScaledSize(fitLongSide(stored, maxSize));
-    const QImage image = reader->read();
+        reader.setScaledSize(fitLongSide(stored, maxSize));
+    const QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
     return shrinkToFit(image, maxSize);

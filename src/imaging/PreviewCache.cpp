@@ -2,6 +2,7 @@
 
 #include "imaging/PreviewDisk.h"
 #include "imaging/Thumbnail.h"
+#include "imaging/WorkerPriority.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -10,23 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <utility>
-
-#include <sys/resource.h>
-#include <unistd.h>
-
-namespace {
-
-// Thumbnail renders give way to the window's own thread: where few cores are free, a decode beside a
-// scrolling grid would otherwise take its frames. Linux keeps a niceness per thread; Qt's thread
-// priorities change nothing there but the idle class, which would leave renders waiting for as long as
-// anything else runs. Once per render thread.
-void yieldToTheWindow()
-{
-    static thread_local const bool lowered = setpriority(PRIO_PROCESS, id_t(gettid()), 19) == 0;
-    Q_UNUSED(lowered);
-}
-
-} // namespace
 
 // Written by the render step on its work queue, read by the main thread.
 struct PreviewCache::RenderState {
@@ -48,8 +32,7 @@ struct PreviewCache::Work : QRunnable {
 
     void run() override
     {
-        if (size == PreviewSize::thumbnail)
-            yieldToTheWindow();
+        WorkerPriority::joinBackgroundClass();
         state->started = true;
         if (state->cancelled)
             return;

@@ -3,8 +3,8 @@
 #include "imaging/ImageSource.h"
 #include "model/FilePath.h"
 
+#include "imaging/PictureFile.h"
 #include <QByteArray>
-#include <QFile>
 
 namespace RawPhotos {
 
@@ -62,10 +62,11 @@ bool matchesStandardType(const QString &path, const ImageSource &source)
 
 bool recognizableContainer(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<PictureFile> file = PictureFile::open(path);
+    if (!file)
         return false;
-    const QByteArray head = file.read(16);
+    QByteArray head(16, Qt::Uninitialized);
+    head.truncate(std::max<qint64>(file->read(0, head.data(), head.size()), 0));
     if (head.size() < 12)
         return false;
     return head.startsWith("II") || head.startsWith("MM") || head.startsWith("FUJIFILM")

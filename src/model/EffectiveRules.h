@@ -18,3 +18,5 @@ Rules effectiveRules(const WeddingJob &job);
 // Carries the rules' group-face setting onto the photos whose group-eye check has run: they use the
 // check's refined eye verdicts exactly when `inspectGroupFaces` is set to true. Other photos keep theirs.
 void applyEyeSettings(WeddingJob &job);
+// Whether `applyEyeSettings` would change a photo of the job.
+bool eyeSettingsPending(const WeddingJob &job);

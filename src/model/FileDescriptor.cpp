@@ -1,7 +1,11 @@
 #include "model/FileDescriptor.h"
 
+#include <QFile>
+
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 FileDescriptor::~FileDescriptor()
@@ -41,4 +45,21 @@ int syncRetrying(int fd)
         result = ::fsync(fd);
     while (result != 0 && errno == EINTR);
     return result;
+}
+
+int makeFolderAt(int parent, const QString &name)
+{
+    if (name == QStringLiteral(".") || name == QStringLiteral("..")) {
+        errno = ENOTDIR;
+        return -1;
+    }
+    const QByteArray native = QFile::encodeName(name);
+    if (::mkdirat(parent, native.constData(), 0777) != 0 && errno != EEXIST)
+        return -1;
+    return ::openat(parent, native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+bool notAFolder(int error)
+{
+    return error == ELOOP || error == ENOTDIR;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QString>
 
 // The small POSIX steps that every careful file writer of the program repeats: an open descriptor
 // closed at the end of its scope, a write of every byte, a flush to the disk. Failures come back as the
@@ -32,3 +33,12 @@ bool writeAll(int fd, QByteArrayView data);
 
 // fsync, repeated while interrupted.
 int syncRetrying(int fd);
+
+// Makes the folder `name` (one path component) inside the folder open as `parent` when it is missing,
+// and opens it, never through a link: the descriptor (the caller closes it), or -1 with errno set. A
+// link or anything else that is not a folder at the name fails with ELOOP or ENOTDIR (`notAFolder`), and
+// so do "." and "..", which would lead to the parent or beyond it. The folders of a delivery and of a
+// publish run are made this way, one level at a time, from the folder their writer chose.
+int makeFolderAt(int parent, const QString &name);
+// Whether an errno of `makeFolderAt` says that something other than a folder is at the name.
+bool notAFolder(int error);

@@ -2,6 +2,8 @@
 
 #include "model/UuidText.h"
 
+#include <QTextBoundaryFinder>
+
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -31,6 +33,29 @@ QString describe(const nlohmann::json &value)
     }
 }
 
+std::string keyExcerpt(std::string_view key)
+{
+    return valueExcerpt(QString::fromUtf8(key.data(), qsizetype(key.size()))).toStdString();
+}
+
+// nlohmann's reason for a malformed document, whose "; last read: '…'" quotes the token it stopped in (a
+// whole string of the document, however long) as an excerpt.
+QString parseFailure(const char *what)
+{
+    const QString reason = QString::fromUtf8(what);
+    const QString opening = QStringLiteral("; last read: '");
+    const qsizetype from = reason.indexOf(opening);
+    if (from < 0)
+        return reason;
+    const qsizetype start = from + opening.size();
+    qsizetype end = reason.lastIndexOf(QStringLiteral("'; expected "));
+    if (end < start)
+        end = reason.lastIndexOf(u'\'');
+    if (end < start)
+        return reason;
+    return reason.left(start) + valueExcerpt(reason.mid(start, end - start)) + reason.mid(end);
+}
+
 QString shownPath(const QString &path)
 {
     return path.isEmpty() ? QStringLiteral("文档根") : path;
@@ -57,23 +82,27 @@ void prependSegment(std::string &path, const std::string &segment)
     path.insert(0, segment);
 }
 
-// Whether a non-finite number lies below `value`; if so, `path` receives its key path. The path is
-// built only on the way back from a find, so that walking a large finite document costs no strings.
-bool findNonFinite(const nlohmann::json &value, std::string &path)
+// Whether a non-finite number lies below `value`; if so, `path` receives its key path and `shown` the
+// same with each key as an excerpt. The paths are built only on the way back from a find, so that
+// walking a large finite document costs no strings.
+bool findNonFinite(const nlohmann::json &value, std::string &path, std::string &shown)
 {
     if (value.is_number_float())
         return !std::isfinite(value.get<double>());
     if (value.is_array()) {
         for (std::size_t i = 0; i < value.size(); ++i) {
-            if (findNonFinite(value[i], path)) {
-                prependSegment(path, '[' + std::to_string(i) + ']');
+            if (findNonFinite(value[i], path, shown)) {
+                const std::string index = '[' + std::to_string(i) + ']';
+                prependSegment(path, index);
+                prependSegment(shown, index);
                 return true;
             }
         }
     } else if (value.is_object()) {
         for (const auto &[key, member] : value.items()) {
-            if (findNonFinite(member, path)) {
+            if (findNonFinite(member, path, shown)) {
                 prependSegment(path, key);
+                prependSegment(shown, keyExcerpt(key));
                 return true;
             }
         }
@@ -110,34 +139,41 @@ JsonIn::JsonIn(const nlohmann::json &value, const JsonIn *parent, std::size_t in
 {
 }
 
-void JsonIn::appendPath(std::string &path) const
+void JsonIn::appendPath(std::string &path, bool excerpts) const
 {
     if (!m_parent) {
         path += m_path;
     } else if (m_element) {
-        m_parent->appendPath(path);
+        m_parent->appendPath(path, excerpts);
         path += '[';
         path += std::to_string(m_index);
         path += ']';
     } else {
-        m_parent->appendPath(path);
+        m_parent->appendPath(path, excerpts);
         if (!path.empty())
             path += '.';
-        path += m_key;
+        path += excerpts ? keyExcerpt(m_key) : std::string(m_key);
     }
 }
 
 QString JsonIn::path() const
 {
     std::string path;
-    appendPath(path);
+    appendPath(path, false);
     return QString::fromStdString(path);
 }
 
 void JsonIn::fail(const QString &problem) const
 {
-    const QString path = this->path();
-    throw JsonError(path, QStringLiteral("数据格式错误（%1）：%2").arg(shownPath(path), problem));
+    std::string shown;
+    appendPath(shown, true);
+    throw JsonError(path(),
+        QStringLiteral("数据格式错误（%1）：%2").arg(shownPath(QString::fromStdString(shown)), problem));
+}
+
+void JsonIn::fail(const QString &problem, const QString &value) const
+{
+    fail(problem.arg(valueExcerpt(value)));
 }
 
 JsonIn JsonIn::element(std::size_t index) const
@@ -240,7 +276,7 @@ QUuid JsonIn::toUuid() const
         fail(QStringLiteral("应为 UUID 字符串，实为%1。").arg(describe(*m_value)));
     const std::string &text = m_value->get_ref<const std::string &>();
     if (!isUuidText(text))
-        fail(QStringLiteral("“%1”不是有效的 UUID。").arg(QString::fromStdString(text)));
+        fail(QStringLiteral("“%1”不是有效的 UUID。"), QString::fromStdString(text));
     return QUuid::fromString(QLatin1String(text.data(), qsizetype(text.size())));
 }
 
@@ -249,8 +285,31 @@ QUrl JsonIn::toUrl() const
     const QString text = toString();
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.isRelative())
-        fail(QStringLiteral("“%1”不是有效的绝对地址。").arg(text));
+        fail(QStringLiteral("“%1”不是有效的绝对地址。"), text);
     return url;
+}
+
+QString valueExcerpt(const QString &text)
+{
+    constexpr int limit = 80;
+    if (text.size() <= limit)
+        return text; // no more characters than UTF-16 units
+    // Clusters are found in a leading part only, so a long text costs no more than a short one; a
+    // boundary before the part's end is exact, since a boundary depends on the text before it and on
+    // the one character after it. Clusters too long for the part (stacks of combining marks) are looked
+    // for in the whole text.
+    constexpr qsizetype leadLength = 4096;
+    for (const QStringView scope : { QStringView(text).left(leadLength), QStringView(text) }) {
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, scope.data(), scope.size());
+        qsizetype end = 0;
+        for (int count = 0; count < limit && end >= 0; ++count)
+            end = clusters.toNextBoundary();
+        if (end >= 0 && end < scope.size())
+            return text.left(end) + u'…';
+        if (scope.size() == text.size())
+            return text;
+    }
+    return text;
 }
 
 nlohmann::json parseJson(const QByteArray &bytes)
@@ -258,17 +317,16 @@ nlohmann::json parseJson(const QByteArray &bytes)
     try {
         return nlohmann::json::parse(bytes.cbegin(), bytes.cend());
     } catch (const nlohmann::json::exception &error) {
-        throw JsonError(
-            QString(), QStringLiteral("数据不是有效的 JSON：%1").arg(QString::fromUtf8(error.what())));
+        throw JsonError(QString(), QStringLiteral("数据不是有效的 JSON：%1").arg(parseFailure(error.what())));
     }
 }
 
 QByteArray writeJson(const nlohmann::json &document)
 {
-    if (std::string path; findNonFinite(document, path)) {
-        const QString shown = QString::fromStdString(path);
-        throw JsonError(
-            shown, QStringLiteral("无法写入数据（%1）：数字必须是有限值。").arg(shownPath(shown)));
+    if (std::string path, shown; findNonFinite(document, path, shown)) {
+        throw JsonError(QString::fromStdString(path),
+            QStringLiteral("无法写入数据（%1）：数字必须是有限值。")
+                .arg(shownPath(QString::fromStdString(shown))));
     }
     try {
         return QByteArray::fromStdString(document.dump());

@@ -91,7 +91,7 @@ public:
         const QString text = toString();
         if (const std::optional<E> value = fromRawValue<E>(text))
             return *value;
-        fail(QStringLiteral("无法识别的值“%1”。").arg(text));
+        fail(QStringLiteral("无法识别的值“%1”。"), text);
     }
 
     // The primitive or enumeration of type T (bool, int, qint64, quint64, double, QString, QUuid, QUrl,
@@ -169,14 +169,18 @@ public:
             [](const JsonIn &key) { return key.as<K>(); }, [](const JsonIn &value) { return value.as<V>(); });
     }
 
+    // Throws the JsonError of this cursor: "数据格式错误（key path）：" and the problem. The message
+    // shows each key of the path as `valueExcerpt` does; the error's path() keeps them whole. A problem
+    // that quotes what was read takes it as `value`, put in place of its "%1" as an excerpt.
     [[noreturn]] void fail(const QString &problem) const;
+    [[noreturn]] void fail(const QString &problem, const QString &value) const;
 
 private:
     // A member of this object (`key` outlives the cursor: it is the document's own key) or an element of
     // this array.
     JsonIn(const nlohmann::json &value, const JsonIn *parent, std::string_view key);
     JsonIn(const nlohmann::json &value, const JsonIn *parent, std::size_t index);
-    void appendPath(std::string &path) const;
+    void appendPath(std::string &path, bool excerpts) const;
     void requireArray() const;
     void requireObject() const;
 
@@ -217,6 +221,11 @@ template <class T> T JsonIn::as() const
     else
         static_assert(!sizeof(T), "no JSON reader for this type; read records with their own reader");
 }
+
+// A text read from a document as a message quotes it: its first 80 user-perceived characters (grapheme
+// clusters, never split) followed by "…" when there are more, so that an alert stays short whatever a
+// file holds. Names of files the photographer has to find are quoted whole, never through this.
+QString valueExcerpt(const QString &text);
 
 // Parses a whole document; fails with a JsonError on malformed JSON.
 nlohmann::json parseJson(const QByteArray &bytes);

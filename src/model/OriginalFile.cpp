@@ -28,6 +28,6 @@ QString readPhotoPath(const JsonIn &in)
 {
     const QString path = in.toString();
     if (!FilePath::staysInside(path))
-        in.fail(QStringLiteral("照片路径“%1”不在项目文件夹之内。").arg(path));
+        in.fail(QStringLiteral("照片路径“%1”不在项目文件夹之内。"), path);
     return path;
 }

@@ -5,6 +5,9 @@
 #include "model/WeddingJob.h"
 
 #include <QChar>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +68,30 @@ bool isValidNameStem(const QString &stem)
             return false;
     }
     return true;
+}
+
+std::optional<QString> deliveryNameRefusal(const QString &stem)
+{
+    static const QString forbidden = QStringLiteral("*?<>|\"");
+    if (std::any_of(stem.begin(), stem.end(), [](QChar c) { return forbidden.contains(c); }))
+        return QStringLiteral("照片名称不能包含 * ? < > | 或双引号，存储卡不接受这些字符。");
+    // Card readers on other systems drop a name's trailing dots and spaces, so two names could meet.
+    if (stem.endsWith(u'.') || stem.endsWith(u' '))
+        return QStringLiteral("照片名称不能以句点或空格结尾，存储卡不接受这样的名称。");
+    static const QSet<QString> devices = [] {
+        QSet<QString> names { "con", "prn", "aux", "nul" };
+        for (const QString &port : { QStringLiteral("com"), QStringLiteral("lpt") }) {
+            for (const QChar digit : QStringLiteral("123456789¹²³"))
+                names.insert(port + digit);
+        }
+        return names;
+    }();
+    QString device = stem.section(u'.', 0, 0);
+    while (device.endsWith(u' '))
+        device.chop(1);
+    if (devices.contains(device.toLower()))
+        return QStringLiteral("“%1”是 Windows 保留的设备名，不能用作照片名称。").arg(device);
+    return std::nullopt;
 }
 
 std::optional<QString> look(const WeddingJob &job, const QString &id)

@@ -36,6 +36,14 @@ QString exportPath(
 // Tested exactly as given, without trimming.
 bool isValidNameStem(const QString &stem);
 
+// Why a delivered file named with this stem (and an extension after it) would be refused on a memory
+// card formatted exFAT or by Windows reading it, or none. exFAT forbids `* ? < > | "` (and the ":", "\"
+// and control characters isValidNameStem already refuses); Windows opens the devices CON, PRN, AUX,
+// NUL, COM1-9 and LPT1-9 (and COM and LPT with a superscript 1-3) in place of a file whose name is one
+// of them, in any letter case, whatever follows its first dot ("nul.tar.gz") and with spaces before that
+// dot. A trailing dot or space is harmless here: the extension always follows the stem.
+std::optional<QString> deliveryNameRefusal(const QString &stem);
+
 // The look folder the photo belongs to: the first of the job's look folders that is a whole leading
 // folder of the id ("Look10/a.jpg" is in Look10, not in Look1); none without a match.
 std::optional<QString> look(const WeddingJob &job, const QString &id);

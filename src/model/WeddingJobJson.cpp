@@ -18,7 +18,7 @@ QUrl readFolderUrl(const JsonIn &in)
 {
     const QUrl url = in.as<QUrl>();
     if (!url.isLocalFile() || !QDir::isAbsolutePath(url.toLocalFile()))
-        in.fail(QStringLiteral("“%1”不是本机文件夹的地址。").arg(url.toString()));
+        in.fail(QStringLiteral("“%1”不是本机文件夹的地址。"), url.toString());
     return url;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gallery/GalleryPane.h"
-#include "pages/FolderReveal.h"
+#include "shell/FolderReveal.h"
 #include "pages/PublishStudioCard.h"
 #include "pages/ReviewPage.h"
 

@@ -96,6 +96,10 @@ ReviewHeader::ReviewHeader(MainView &view, RevealItem reveal, QWidget *parent)
     for (QWidget *item :
         { m_noteMenu, static_cast<QWidget *>(m_retry), static_cast<QWidget *>(m_revealButton) })
         row->addWidget(item, 0, Qt::AlignVCenter);
+    // One height whatever the line shows, the distance to the target as a button or as text included: the
+    // page below never jumps.
+    setMinimumHeight(
+        m_fill->sizeHint().height() + row->contentsMargins().top() + row->contentsMargins().bottom());
 
     connect(m_fill, &QAbstractButton::clicked, this, [this] {
         if (m_items.notice && m_items.notice->fillCount)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/RevealItem.h"
 #include "pages/ReviewHeaderItems.h"
+#include "shell/RevealItem.h"
 
 #include <QWidget>
 
@@ -14,7 +14,8 @@ class MainView;
 // opens the fill sheet, or gold text), the button of the last rescreen's changes; at the trailing edge the
 // place of the note menu, and after a delivery of this window the retry of its failed files and the button
 // that shows its folder. Where the line is short of room the delivery's buttons show their symbols alone
-// (their labels as tooltips), and then the texts elide: the header never widens the window.
+// (their labels as tooltips), and then the texts elide: the header never widens the window. It keeps the
+// height of a line with a button whatever it shows, so that the page below does not jump.
 //
 // Thread contract: main thread. It shows what the workspace holds when told (`refresh`); its buttons set a
 // value of the view, retry the delivery on the next turn of the event loop, or reveal the folder.

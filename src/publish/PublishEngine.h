@@ -49,7 +49,14 @@ QImage render(const QImage &picture, const PublishSpec &spec, const PublishSetti
 // Never fails.
 void drawWatermark(const WatermarkConfig &config, QPainter &painter, QSize size);
 
-// A text watermark as it is set on a canvas `canvasWidth` pixels wide: the text trimmed of white space,
+// Whether a logo that the watermark would draw on a canvas `canvasWidth` pixels wide stays out because
+// its file can't be read (refused, missing, undecodable). False when no logo is to be drawn (another
+// kind, no path, opacity or scale at most 0). The logo is decoded for that width and cached.
+bool logoUnreadable(const WatermarkConfig &config, double canvasWidth);
+
+// A text watermark as it is set on a canvas `canvasWidth` pixels wide: the text as one line (tabs and
+// line breaks turned into blanks, other control characters and bidirectional formatting characters
+// dropped) and trimmed of white space,
 // in the semibold sans-serif CJK face at 0.032 × the width, letter-spaced by 0.04 × that size, set
 // smaller when its line box is wider than `scale` × the width so that it is exactly that wide. None
 // for a text that is empty once trimmed.

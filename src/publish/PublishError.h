@@ -7,7 +7,8 @@
 // The Publish Studio's error. Its message is shown to the photographer unchanged:
 //   unreadable    "读不出这张图：" + the file name
 //   renderFailed  "渲染失败：" + the reason
-//   writeFailed   "写入失败：" + the file name
+//   writeFailed   "写入失败：" + the file name, then "：" and why when that is known ("磁盘空间不足",
+//                 "位置为只读", "“xhs-34”不是文件夹（可能是链接），未写入。", the system's own text …)
 //   noTargets     "没有选择平台"
 class PublishError : public CullError {
 public:

@@ -7,7 +7,11 @@ namespace PublishPipeline {
 
 namespace {
 
-constexpr int maximumNameLength = 80; // user-perceived characters
+// A name keeps at most this many user-perceived characters and this many bytes in UTF-8, whichever
+// limit comes first: with "-N" and ".jpg" added, every file and folder name stays under the file
+// systems' 255 bytes, whatever script or emoji it is written in.
+constexpr int maximumNameCharacters = 80;
+constexpr qsizetype maximumNameBytes = 200;
 
 bool forbidden(QChar c)
 {
@@ -15,16 +19,21 @@ bool forbidden(QChar c)
     return c.isNull() || characters.contains(c);
 }
 
-// The first `count` user-perceived characters (grapheme clusters) of the text.
-QString firstCharacters(const QString &text, int count)
+// The longest start of the text, cut between user-perceived characters (grapheme clusters), within
+// both limits.
+QString capped(const QString &text)
 {
     QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
-    int seen = 0;
+    qsizetype kept = 0;
+    qsizetype bytes = 0;
+    int characters = 0;
     for (qsizetype at = boundaries.toNextBoundary(); at != -1; at = boundaries.toNextBoundary()) {
-        if (++seen == count)
-            return text.left(at);
+        bytes += QStringView(text).mid(kept, at - kept).toUtf8().size();
+        if (++characters > maximumNameCharacters || bytes > maximumNameBytes)
+            break;
+        kept = at;
     }
-    return text;
+    return text.left(kept);
 }
 
 } // namespace
@@ -38,10 +47,11 @@ QString sanitize(const QString &text)
     }
     name = name.trimmed();
     // "." and ".." name the folder itself and its parent: a project so named would write beside the
-    // chosen folder.
+    // chosen folder. A single user-perceived character longer than the byte limit leaves nothing.
+    name = capped(name);
     if (name.isEmpty() || name == u"." || name == u"..")
         return QStringLiteral("image");
-    return firstCharacters(name, maximumNameLength);
+    return name;
 }
 
 QString fileName(const QString &pattern, const QString &project, PublishTarget target, int index,

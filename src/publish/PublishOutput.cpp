@@ -2,8 +2,9 @@
 
 #include "model/FileDescriptor.h"
 #include "model/FileMoves.h"
-#include "model/FilePath.h"
 #include "model/FileSystemError.h"
+#include "model/SystemError.h"
+#include "model/TemporaryFiles.h"
 #include "publish/PublishError.h"
 
 #include <QBuffer>
@@ -47,38 +48,44 @@ QByteArray encodeJpeg(const QImage &image, double quality)
     return bytes;
 }
 
-QString writeNew(const QByteArray &bytes, const std::function<QString()> &reserve)
+QString writeNew(const QByteArray &bytes, int folder, const std::function<QString()> &reserve)
 {
     QString target = reserve();
-    const auto failed
-        = [&] { return PublishError(PublishError::Kind::writeFailed, FilePath::lastComponent(target)); };
     if (bytes.isEmpty())
-        throw failed();
-    const QString temporary = temporaryPath(target);
-    const QByteArray temporaryName = QFile::encodeName(temporary);
+        throw PublishError(PublishError::Kind::writeFailed, target);
+    const auto failed = [&](int error) {
+        return PublishError(PublishError::Kind::writeFailed, systemErrorSentence(target, error));
+    };
+    const QString temporaryName = TemporaryFiles::folderName();
+    const QByteArray temporary = QFile::encodeName(temporaryName);
     {
-        FileDescriptor file(
-            ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        FileDescriptor file(::openat(
+            folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (file.get() < 0)
-            throw failed();
-        if (!writeAll(file.get(), bytes) || syncRetrying(file.get()) != 0 || !file.close()) {
-            ::unlink(temporaryName.constData());
-            throw failed();
+            throw failed(errno);
+        int error = 0;
+        if (!writeAll(file.get(), bytes) || syncRetrying(file.get()) != 0)
+            error = errno;
+        if (!file.close() && !error)
+            error = errno;
+        if (error) {
+            ::unlinkat(folder, temporary.constData(), 0);
+            throw failed(error);
         }
     }
     for (;;) {
         try {
-            moveWithoutReplacing(temporary, target);
+            moveWithoutReplacing(folder, temporaryName, folder, target);
             break;
         } catch (const FileSystemError &error) {
             if (error.code() != std::errc::file_exists) {
-                ::unlink(temporaryName.constData());
-                throw failed();
+                ::unlinkat(folder, temporary.constData(), 0);
+                throw failed(error.code().value());
             }
             target = reserve();
         }
     }
-    syncFolder(FilePath::folder(target));
+    syncRetrying(folder);
     return target;
 }
 

@@ -16,12 +16,13 @@ int jpegQuality(double quality);
 // nothing else (no Exif, GPS, XMP, colour profile or comment).
 QByteArray encodeJpeg(const QImage &image, double quality);
 
-// Writes `bytes` as a new file and returns its path. `reserve` hands out the path to take; the bytes
-// go to a temporary file "sv-tmp-<UUID>" beside it, are flushed, and the file is moved to the path only
-// when nothing is there, then the folder is flushed. When something took the path in the meantime,
-// `reserve` is asked again. So a final name only ever holds a whole file, and never replaces one.
-// Throws PublishError `writeFailed` with the name of the path it was writing to; no temporary file is
-// left then.
-QString writeNew(const QByteArray &bytes, const std::function<QString()> &reserve);
+// Writes `bytes` as a new file in the folder open as `folder` and returns its name there. `reserve` hands
+// out the name to take; the bytes go to a temporary file "sv-tmp-<UUID>" beside it, are flushed, and the
+// file is moved to the name only when nothing is there, then the folder is flushed. When something took
+// the name in the meantime, `reserve` is asked again. So a final name only ever holds a whole file, and
+// never replaces one; nothing is written through a link. Throws PublishError `writeFailed` with the name
+// it was writing to and the system's reason ("磁盘空间不足", "位置为只读" …); no temporary file is left
+// then.
+QString writeNew(const QByteArray &bytes, int folder, const std::function<QString()> &reserve);
 
 } // namespace PublishOutput

@@ -1,32 +1,23 @@
 #include "publish/PublishPipeline.h"
 
+#include "imaging/WorkerPriority.h"
 #include "model/FilePath.h"
 #include "publish/PublishEngine.h"
 #include "publish/PublishError.h"
+#include "publish/PublishFolder.h"
 #include "publish/PublishOutput.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSemaphore>
 #include <QThreadPool>
 
 #include <algorithm>
-#include <filesystem>
 #include <mutex>
-#include <system_error>
 #include <utility>
-
-#include <sys/stat.h>
 
 namespace PublishPipeline {
 
 namespace {
-
-bool pathExists(const QString &path)
-{
-    struct stat status;
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
-}
 
 // What the workers of one run share, behind its one mutex.
 struct RunState {
@@ -36,16 +27,17 @@ struct RunState {
     QList<std::pair<int, PublishResult>> results; // with their keys
     QList<std::pair<int, QString>> failures;
 
-    // The first free path for `name` in `folder`: the name itself, else "-2", "-3" … before ".jpg";
-    // free means nothing on disk and not handed out before in this run.
-    QString reserve(const QString &folder, const QString &name)
+    // The first free name for `name` in `folder`: the name itself, else "-2", "-3" … before ".jpg";
+    // free means nothing there on disk and not handed out before in this run.
+    QString reserve(const PublishFolder &folder, const QString &name)
     {
         const std::lock_guard lock(mutex);
         const QString stem = name.chopped(4); // ".jpg"
-        QString candidate = folder + u'/' + name;
-        for (int n = 2; reserved.contains(candidate) || pathExists(candidate); ++n)
-            candidate = folder + u'/' + stem + u'-' + QString::number(n) + QStringLiteral(".jpg");
-        reserved.insert(candidate);
+        QString candidate = name;
+        for (int n = 2; reserved.contains(folder.path() + u'/' + candidate) || folder.contains(candidate);
+             ++n)
+            candidate = stem + u'-' + QString::number(n) + QStringLiteral(".jpg");
+        reserved.insert(folder.path() + u'/' + candidate);
         return candidate;
     }
 
@@ -71,18 +63,12 @@ struct Run {
     const RunServices &services;
     const std::function<void(int, int)> &progress;
     QList<PublishTarget> targets;
-    QString projectFolder;
+    QList<PublishFolder> folders; // one per target, in the same order; none without an output folder
     QDate date;
     int total = 0;
     int decodeSize = 0;
     RunState state;
 };
-
-qint64 fileSize(const QString &path)
-{
-    struct stat status;
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? qint64(status.st_size) : 0;
-}
 
 void report(Run &run, int done)
 {
@@ -116,16 +102,18 @@ void work(Run &run, const PublishSource &source, int position)
                 = run.services.render(picture, PublishTargets::spec(target), run.settings, source.faces);
             const QString name
                 = fileName(run.settings.naming, run.projectName, target, position + 1, source, run.date);
-            const QString folder = run.projectFolder + u'/' + PublishTargets::folder(target);
-            if (run.projectFolder.isEmpty())
+            if (run.folders.isEmpty())
                 throw PublishError(PublishError::Kind::writeFailed, name);
+            const PublishFolder &folder = run.folders.at(j);
+            if (!folder.isOpen())
+                throw folder.writeFailure(name);
             const QString written
                 = PublishOutput::writeNew(PublishOutput::encodeJpeg(output, run.settings.quality),
-                    [&] { return run.state.reserve(folder, name); });
+                    folder.descriptor(), [&] { return run.state.reserve(folder, name); });
             report(run,
                 run.state.succeed(key,
-                    PublishResult { QUuid::createUuid(), sourceName, target, QUrl::fromLocalFile(written),
-                        fileSize(written) }));
+                    PublishResult { QUuid::createUuid(), sourceName, target,
+                        QUrl::fromLocalFile(folder.path() + u'/' + written), folder.fileSize(written) }));
         } catch (const std::exception &error) {
             const auto *known = dynamic_cast<const CullError *>(&error);
             const QString reason = known
@@ -163,7 +151,7 @@ PublishSummary run(const QList<PublishSource> &sources, const PublishSettings &s
             targets.append(target);
     }
     if (targets.isEmpty())
-        return PublishSummary { {}, { PublishError::description(PublishError::Kind::noTargets) } };
+        return PublishSummary { {}, { PublishError::description(PublishError::Kind::noTargets) }, {} };
 
     RunServices engine = services;
     if (!engine.load)
@@ -175,20 +163,24 @@ PublishSummary run(const QList<PublishSource> &sources, const PublishSettings &s
 
     Run run { settings, projectName, engine, progress };
     run.targets = targets;
-    // No output folder (not a local one, or none at all): every write fails rather than land elsewhere.
-    const QString root = outputRoot.isLocalFile() ? outputRoot.toLocalFile() : QString();
-    if (!root.isEmpty())
-        run.projectFolder = QDir::cleanPath(root + u'/' + sanitize(projectName));
     run.date = engine.now().toLocalTime().date();
     run.total = int(sources.size() * targets.size());
     run.decodeSize = decodeSize(settings.targets);
-    for (const PublishTarget target : run.projectFolder.isEmpty() ? QList<PublishTarget>() : targets) {
-        // A folder that can't be made shows as a write failure of each output into it.
-        std::error_code ignored;
-        std::filesystem::create_directories(
-            QFile::encodeName(run.projectFolder + u'/' + PublishTargets::folder(target)).toStdString(),
-            ignored);
+    // No output folder (not a local one, or none at all): every write fails rather than land elsewhere.
+    const QString root = outputRoot.isLocalFile() ? QDir::cleanPath(outputRoot.toLocalFile()) : QString();
+    if (!root.isEmpty()) {
+        const PublishFolder project = PublishFolder::root(root).subfolder(sanitize(projectName));
+        for (const PublishTarget target : targets) {
+            run.folders.append(project.subfolder(PublishTargets::folder(target)));
+            // What runs that were ended midway left there goes before anything new is written.
+            run.folders.last().removeLeftovers(engine.leftoversBefore);
+        }
     }
+
+    QStringList notes;
+    if (PublishEngine::logoUnreadable(settings.watermark, PublishTargets::spec(targets.first()).width))
+        notes.append(QStringLiteral("未加水印：无法读取水印图片 ")
+            + FilePath::lastComponent(*settings.watermark.imagePath));
 
     // The calling thread hands out the next source as soon as one of the (at most four) in work ends.
     const int workers = std::max(1, int(std::min<qsizetype>(sources.size(), maximumWorkers)));
@@ -203,13 +195,14 @@ PublishSummary run(const QList<PublishSource> &sources, const PublishSettings &s
             break;
         }
         pool.start([&run, &free, &source = sources.at(position), position] {
+            WorkerPriority::joinBackgroundClass();
             work(run, source, position);
             free.release();
         });
     }
     pool.waitForDone();
     return PublishSummary { inKeyOrder(std::move(run.state.results)),
-        inKeyOrder(std::move(run.state.failures)) };
+        inKeyOrder(std::move(run.state.failures)), notes };
 }
 
 } // namespace PublishPipeline

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/TemporaryFiles.h"
 #include "publish/PublishSettings.h"
 #include "publish/PublishTarget.h"
 
@@ -37,10 +38,12 @@ struct PublishResult {
 };
 
 // The outcome of a run: the outputs source by source in list order and within a source in target
-// order, and a finished line for the photographer for each failure, in the same order.
+// order, a finished line for the photographer for each failure, in the same order, and lines that tell
+// of something short of a failure (a logo that could not be drawn).
 struct PublishSummary {
     QList<PublishResult> results;
     QStringList failures;
+    QStringList notes;
 
     bool operator==(const PublishSummary &) const = default;
 };
@@ -49,9 +52,12 @@ struct PublishSummary {
 // the engine onto every chosen target, on a bounded pool of workers.
 //
 // Output tree of a run: output root / sanitised project name / target folder ("xhs-34" …) / file named
-// by the photographer's template, made unique with "-2", "-3" … before ".jpg". An output never replaces
-// a file: it is encoded in memory, written to a temporary file "sv-tmp-<UUID>" beside its name, flushed
-// and moved to the name only where nothing is. One failed picture or output never stops the batch.
+// by the photographer's template, made unique with "-2", "-3" … before ".jpg". The folders below the
+// output root are made and opened without following links (publish/PublishFolder.h). An output never
+// replaces a file: it is encoded in memory, written to a temporary file "sv-tmp-<UUID>" beside its name,
+// flushed and moved to the name only where nothing is. A run first removes from each target folder the
+// temporary files that runs ended midway (killed, or cut short by quitting) left there. One failed
+// picture or output never stops the batch.
 namespace PublishPipeline {
 
 // The extensions a source may have, compared in lower case; camera RAW files are not taken.
@@ -63,8 +69,8 @@ const QSet<QString> &supportedExtensions();
 QList<PublishSource> collect(const QUrl &from);
 
 // A text usable as one file or folder name: each of / \ : * ? " < > | and NUL becomes "-", white space
-// is trimmed from both ends, at most 80 user-perceived characters are kept; nothing left, "." and ".."
-// become "image".
+// is trimmed from both ends, then at most 80 user-perceived characters and at most 200 bytes of UTF-8 are
+// kept, cut between user-perceived characters; nothing left, "." and ".." become "image".
 QString sanitize(const QString &text);
 
 // The file name of an output before it is made unique: the template with "{project}", "{platform}",
@@ -95,6 +101,9 @@ struct RunServices {
     std::function<QDateTime()> now;
     // Read before each source is handed out; true ends the run once the sources in work are done.
     std::function<bool()> stopRequested;
+    // Temporary files whose status last changed before this are leftovers of ended runs: by default
+    // the start of this program (model/TemporaryFiles.h).
+    timespec leftoversBefore = TemporaryFiles::runStart();
 };
 
 // Runs the batch and blocks until every output is written or has failed. No chosen target: the single
@@ -102,7 +111,8 @@ struct RunServices {
 // made, at most min(sources, 4) sources are decoded and rendered at once (each decoded once, at
 // `decodeSize`, for all its targets), and `progress(done, total)` is called from the worker threads
 // after each output (or each unreadable source), possibly out of order; exactly one call carries
-// done = total (unless the run was stopped).
+// done = total (unless the run was stopped). A logo watermark whose file can't be read leaves every
+// output without a watermark, which the summary's notes say once: "未加水印：无法读取水印图片 <name>".
 //
 // Thread contract: call off the main thread; the run's state is its own and behind one mutex; the
 // services are called from the worker threads, several at once.

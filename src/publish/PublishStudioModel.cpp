@@ -6,21 +6,22 @@
 #include "model/NaturalOrder.h"
 #include "model/UserSettings.h"
 #include "publish/PublishEngine.h"
+#include "publish/PublishWork.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -50,30 +51,6 @@ PublishPipeline::RunServices withEngineDefaults(PublishPipeline::RunServices ser
     return services;
 }
 
-// One run as the application sees it until it ends: its stop flag, and whether it has returned.
-class RunControl {
-public:
-    std::atomic_bool stop { false };
-    QMetaObject::Connection quitHook;
-
-    void markEnded()
-    {
-        const std::lock_guard lock(m_mutex);
-        m_ended = true;
-        m_endedChanged.notify_all();
-    }
-    void waitUntilEnded()
-    {
-        std::unique_lock lock(m_mutex);
-        m_endedChanged.wait(lock, [this] { return m_ended; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_endedChanged;
-    bool m_ended = false;
-};
-
 } // namespace
 
 PublishStudioModel::PublishStudioModel(PublishPipeline::RunServices engine, QObject *parent)
@@ -93,11 +70,6 @@ PublishStudioModel::PublishStudioModel(PublishPipeline::RunServices engine, QObj
     m_previewDelay.setSingleShot(true);
     m_previewDelay.setInterval(previewDelayMs);
     connect(&m_previewDelay, &QTimer::timeout, this, &PublishStudioModel::renderPreview);
-    // One preview at a time, below the window's and the runs' work: a newer render waits at most for the
-    // decode of an older one, which then stops.
-    m_previewPool.setObjectName(QString::fromLatin1(previewPoolName));
-    m_previewPool.setMaxThreadCount(1);
-    m_previewPool.setThreadPriority(QThread::LowPriority);
 }
 
 PublishStudioModel::~PublishStudioModel()
@@ -209,8 +181,10 @@ void PublishStudioModel::renderPreview()
         return;
     const PreviewRequest request = *std::exchange(m_pendingPreview, std::nullopt);
     const quint64 generation = *m_previewGeneration;
-    m_previewPool.start([request, generation, current = m_previewGeneration, engine = m_engine,
-                            model = QPointer<PublishStudioModel>(this)] {
+    // One preview at a time: a newer render waits at most for the decode of an older one, which then
+    // stops.
+    PublishWork::startPreview([request, generation, current = m_previewGeneration, engine = m_engine,
+                                  model = QPointer<PublishStudioModel>(this)] {
         const auto superseded = [&] { return current->load() != generation; };
         if (superseded())
             return;
@@ -288,20 +262,28 @@ void PublishStudioModel::addSources(const QList<PublishSource> &incoming)
 
 void PublishStudioModel::add(const QList<QUrl> &urls)
 {
+    addSources(sourcesOf(urls));
+}
+
+QList<PublishSource> PublishStudioModel::sourcesOf(const QList<QUrl> &urls)
+{
     QList<PublishSource> incoming;
     for (const QUrl &url : urls) {
         if (!url.isLocalFile())
             continue;
-        const QFileInfo item(url.toLocalFile());
-        if (!item.exists())
-            continue;
-        if (item.isDir())
+        const QString path = url.toLocalFile();
+        if (QFileInfo(path).isDir()) {
             incoming += PublishPipeline::collect(url);
-        else if (PublishPipeline::supportedExtensions().contains(
-                     FilePath::extension(item.fileName()).toLower()))
-            incoming.append(PublishSource { url.toLocalFile(), {} });
+            continue;
+        }
+        // As a folder's pictures are: a link, a FIFO or a device is no picture (a FIFO would block
+        // whoever opened it to read).
+        struct stat status;
+        if (::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode)
+            && PublishPipeline::supportedExtensions().contains(FilePath::extension(path).toLower()))
+            incoming.append(PublishSource { path, {} });
     }
-    addSources(incoming);
+    return incoming;
 }
 
 void PublishStudioModel::remove(const PublishSource &source)
@@ -366,22 +348,18 @@ void PublishStudioModel::start()
     if (name.isEmpty())
         name = commonFolderName().value_or(QStringLiteral("发布"));
 
-    // Quitting stops the run after the sources in work and waits for them, so that no output is left
-    // half written; the model may be long gone by then.
-    auto control = std::make_shared<RunControl>();
-    control->quitHook = connect(
+    // Quitting hands out no further source and ends the program without waiting for the run
+    // (PublishWork); the model may be long gone by then.
+    auto stop = std::make_shared<std::atomic_bool>(false);
+    const QMetaObject::Connection quitHook = connect(
         QCoreApplication::instance(), &QCoreApplication::aboutToQuit, QCoreApplication::instance(),
-        [control] {
-            control->stop = true;
-            control->waitUntilEnded();
-        },
-        Qt::DirectConnection);
+        [stop] { *stop = true; }, Qt::DirectConnection);
     PublishPipeline::RunServices services = m_engine;
-    services.stopRequested = [control] { return control->stop.load(); };
+    services.stopRequested = [stop] { return stop->load(); };
 
     const QPointer<PublishStudioModel> model(this);
-    QThreadPool::globalInstance()->start([sources = m_sources, settings = m_settings, name,
-                                             folder = m_outputRoot, services, control, model, run] {
+    PublishWork::startRun([sources = m_sources, settings = m_settings, name, folder = m_outputRoot, services,
+                              quitHook, model, run] {
         const PublishSummary summary = PublishPipeline::run(
             sources, settings, name, folder,
             [model, run](int done, int total) {
@@ -391,13 +369,12 @@ void PublishStudioModel::start()
             services);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [control, model, run, summary] {
-                QObject::disconnect(control->quitHook);
+            [quitHook, model, run, summary] {
+                QObject::disconnect(quitHook);
                 if (model)
                     model->finish(run, summary);
             },
             Qt::QueuedConnection);
-        control->markEnded();
     });
 }
 

@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
-#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
@@ -28,11 +27,12 @@
 //
 // The preview: `refreshPreview` waits 80 ms on the main thread (a newer refresh restarts the wait, so a
 // burst of changes decodes once), then decodes the active source at 1080 and renders it at the preview
-// size on a low-priority thread of the model's own; a result reaches the model only if no refresh came
-// after its own. A run: `start` hands copies of the sources, the settings, the name and the folder to the
-// pipeline on a background thread; progress and the outcome come back as queued calls, dropped once the
-// model is gone. A run cannot be cancelled and outlives the model (every file is written); only quitting
-// the application stops it, after the sources in work, and waits for them.
+// size on the studio's low-priority preview thread (publish/PublishWork.h); a result reaches the model
+// only if no refresh came after its own. A run: `start` hands copies of the sources, the settings, the
+// name and the folder to the pipeline on a thread of its own; progress and the outcome come back as
+// queued calls, dropped once the model is gone. A run cannot be cancelled and outlives the model (every
+// file is written). Neither a preview nor a run is waited for: the model goes at once, and quitting the
+// application stops handing out a run's sources and ends the program without waiting (PublishWork).
 //
 // Thread contract: main thread; the engine services are called from background threads.
 class PublishStudioModel : public QObject {
@@ -59,14 +59,12 @@ public:
     static constexpr int previewDecodeSize = 1080; // the long side a preview decodes at
     static constexpr int previewLongSide = 540; // the most a preview's long side has
     static constexpr int previewShortestSide = 60;
-    // The name of the preview's thread pool, which its thread carries.
-    static constexpr const char *previewPoolName = "Sorvani.PublishPreview";
 
     // Restores the stored settings and output folder (stored values that can't be read are ignored);
     // nothing else. `engine` replaces the engine's decode and render for the preview and the runs (tests
     // count or hold them); its stop flag is the model's own.
     explicit PublishStudioModel(PublishPipeline::RunServices engine = {}, QObject *parent = nullptr);
-    // Drops a pending preview and waits for one being drawn; a run goes on.
+    // Drops a pending preview; one being drawn and a run go on without the model, which waits for neither.
     ~PublishStudioModel() override;
 
     // The pictures of this run, ordered by path in the file manager's order.
@@ -118,9 +116,11 @@ public:
     // the first source when none is, withdraws the last run's summary (its message stays), names the
     // project after the sources' common folder when it has no name, and refreshes the preview.
     void addSources(const QList<PublishSource> &incoming);
-    // Chosen or dropped files and folders, in order: a folder gives its pictures (`collect`), a file with
-    // a supported extension itself, anything else nothing; then `addSources`.
+    // Chosen or dropped files and folders, in order (`sourcesOf`); then `addSources`.
     void add(const QList<QUrl> &urls);
+    // The sources of chosen or dropped files and folders, in order: a folder gives its pictures
+    // (`collect`), a regular file (not a link) with a supported extension itself, anything else nothing.
+    static QList<PublishSource> sourcesOf(const QList<QUrl> &urls);
     // Removes every source with that path; a selected one passes the selection to the first source left.
     void remove(const PublishSource &source);
     // Empties the list and forgets the preview and the last run (progress included).
@@ -193,7 +193,6 @@ private:
     QTimer m_previewDelay;
     std::optional<PreviewRequest> m_pendingPreview;
     std::shared_ptr<std::atomic<quint64>> m_previewGeneration = std::make_shared<std::atomic<quint64>>(0);
-    QThreadPool m_previewPool;
 
     quint64 m_run = 0; // the number of the newest run, which its reports carry
 };

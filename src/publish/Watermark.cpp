@@ -26,6 +26,43 @@ constexpr double shadowDrop = 0.04; // of the font size, downward
 // A shadow's blur amount spreads about twice as far as a Gaussian's standard deviation.
 constexpr double shadowBlurPerSigma = 2;
 
+bool isLineBreak(char32_t c)
+{
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+bool isControl(char32_t c)
+{
+    return c <= 0x1F || (c >= 0x7F && c <= 0x9F);
+}
+
+// Marks that reorder the text around them: a typed or pasted one would draw the mark reversed.
+bool isBidiFormatting(char32_t c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E)
+        || (c >= 0x2066 && c <= 0x2069);
+}
+
+// The text as one line of visible characters: tabs and line breaks ("\r\n" is one) become blanks,
+// other control characters and bidirectional formatting characters are dropped.
+QString drawable(const QString &text)
+{
+    QString line;
+    line.reserve(text.size());
+    const QList<uint> characters = text.toUcs4();
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const char32_t c = characters[i];
+        if (c == u'\t' || isLineBreak(c)) {
+            line += u' ';
+            if (c == u'\r' && i + 1 < characters.size() && characters[i + 1] == u'\n')
+                ++i;
+        } else if (!isControl(c) && !isBidiFormatting(c)) {
+            line += QStringView(QChar::fromUcs4(c));
+        }
+    }
+    return line;
+}
+
 QFont watermarkFont()
 {
     QFont font(fontFamily);
@@ -116,7 +153,7 @@ void drawLogo(const WatermarkConfig &config, QPainter &painter, QSize size)
 std::optional<TextWatermark> textWatermark(const QString &text, double scale, double canvasWidth)
 {
     TextWatermark mark;
-    mark.text = text.trimmed();
+    mark.text = drawable(text).trimmed();
     if (mark.text.isEmpty())
         return std::nullopt;
     mark.font = watermarkFont();
@@ -130,6 +167,14 @@ std::optional<TextWatermark> textWatermark(const QString &text, double scale, do
     mark.size = reference * mark.factor();
     mark.ascent = metrics.ascent() * mark.factor();
     return mark;
+}
+
+bool logoUnreadable(const WatermarkConfig &config, double canvasWidth)
+{
+    if (config.kind != WatermarkConfig::Kind::image || !(config.opacity > 0) || !(config.scale > 0)
+        || !config.imagePath)
+        return false;
+    return !WatermarkCache::image(*config.imagePath, config.scale * canvasWidth);
 }
 
 void drawWatermark(const WatermarkConfig &config, QPainter &painter, QSize size)

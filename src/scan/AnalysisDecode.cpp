@@ -14,7 +14,7 @@ std::optional<QImage> decodeForAnalysis(const QString &file)
         return thumbnail(file, ScanPreview::longSide);
     const std::optional<ImageSource> source = ImageSource::open(file);
     if (!source || !source->type() || !RawPhotos::matchesStandardType(file, *source)
-        || !firstImageComplete(file, *source->type()))
+        || !firstImageComplete(*source))
         return std::nullopt;
     return thumbnail(*source, ScanPreview::longSide);
 }

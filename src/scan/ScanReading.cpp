@@ -1,5 +1,7 @@
 #include "scan/ScanReading.h"
 
+#include "imaging/WorkerPriority.h"
+
 #include <QThreadPool>
 
 #include <chrono>
@@ -47,6 +49,7 @@ ScanReadingEnd readInOrder(const ScanReadingPlan &plan, const std::function<Phot
             ++shared.running;
             const int index = next++;
             pool.start([&shared, &read, index] {
+                WorkerPriority::joinBackgroundClass();
                 // Nothing thrown may reach the pool's thread, where it would end the program: a read
                 // that breaks its promise stops the reading like a failed commit.
                 std::optional<Photo> record;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -27,6 +28,11 @@ bool namesMinimum(const Rules &rules, WeddingMoment moment)
     return found != rules.momentMinimums->end() && found->second >= 1;
 }
 
+bool asksSectionMinimums(const Rules &rules)
+{
+    return rules.sectionMinimums && !rules.sectionMinimums->empty();
+}
+
 } // namespace
 
 qsizetype MomentCoverage::count(const QSet<QString> &ids) const
@@ -36,31 +42,69 @@ qsizetype MomentCoverage::count(const QSet<QString> &ids) const
     return std::count_if(photos.begin(), photos.end(), [&](const QString &id) { return ids.contains(id); });
 }
 
+MomentMembers momentMembers(const WeddingJob &job)
+{
+    MomentMembers members;
+    if (!isWedding(job))
+        return members;
+    for (qsizetype i = 0; i < job.photos.size(); ++i) {
+        for (WeddingMoment moment : WeddingMoments::confirmed(tags(job, job.photos[i])))
+            members.photos[size_t(moment)].append(i);
+    }
+    return members;
+}
+
+MomentMembersMemo::Inputs MomentMembersMemo::inputsOf(const WeddingJob &job)
+{
+    return { .photos = job.photos,
+        .type = type(job),
+        .manualTopics = job.manualTopics,
+        .momentAnchors = job.momentAnchors,
+        .stillOverrides = job.stillOverrides };
+}
+
+const MomentMembers &MomentMembersMemo::of(const WeddingJob &job)
+{
+    Inputs inputs = inputsOf(job);
+    if (inputs != m_inputs)
+        m_members = momentMembers(job);
+    // Equal inputs are taken too: the next job, a copy of this one, then shares their data and compares
+    // at once.
+    m_inputs = std::move(inputs);
+    return m_members;
+}
+
 QList<MomentCoverage> momentCoverage(const WeddingJob &job, const std::map<QString, Proposal> &proposals)
+{
+    return momentCoverage(job, proposals, momentMembers(job));
+}
+
+QList<MomentCoverage> momentCoverage(
+    const WeddingJob &job, const std::map<QString, Proposal> &proposals, const MomentMembers &members)
 {
     if (!isWedding(job))
         return {};
-    std::array<MomentCoverage, std::size(EnumTable<WeddingMoment>::entries)> byMoment;
-    for (const Photo &photo : job.photos) {
-        const QList<WeddingMoment> confirmed = WeddingMoments::confirmed(tags(job, photo));
-        if (confirmed.isEmpty())
-            continue;
-        const bool kept = galleryStatus(job, photo, proposals) == GalleryStatus::keep;
-        for (WeddingMoment moment : confirmed) {
-            MomentCoverage &entry = byMoment[size_t(moment)];
-            entry.photos.append(photo.path);
-            entry.kept += kept ? 1 : 0;
-        }
-    }
+    // Each photo's status once, however many moments it confirms.
+    std::vector<signed char> kept(size_t(job.photos.size()), -1);
+    const auto isKept = [&](qsizetype i) {
+        signed char &known = kept[size_t(i)];
+        if (known < 0)
+            known = galleryStatus(job, job.photos[i], proposals) == GalleryStatus::keep ? 1 : 0;
+        return known == 1;
+    };
 
     const Rules rules = effectiveRules(job);
     QList<MomentCoverage> coverage;
     for (WeddingMoment moment : allCases<WeddingMoment>()) {
-        MomentCoverage &entry = byMoment[size_t(moment)];
-        if (entry.photos.isEmpty() && !namesMinimum(rules, moment))
+        const QList<qsizetype> &photos = members.photos[size_t(moment)];
+        if (photos.isEmpty() && !namesMinimum(rules, moment))
             continue;
-        entry.moment = moment;
-        entry.requested = rules.minimum(moment);
+        MomentCoverage entry { .moment = moment, .requested = rules.minimum(moment) };
+        entry.photos.reserve(photos.size());
+        for (const qsizetype i : photos) {
+            entry.photos.append(job.photos[i].path);
+            entry.kept += isKept(i) ? 1 : 0;
+        }
         coverage.append(std::move(entry));
     }
     return coverage;
@@ -68,13 +112,20 @@ QList<MomentCoverage> momentCoverage(const WeddingJob &job, const std::map<QStri
 
 QList<QString> sectionShortfalls(const WeddingJob &job, const std::map<QString, Proposal> &proposals)
 {
+    if (!isWedding(job) || !asksSectionMinimums(effectiveRules(job)))
+        return {};
+    return sectionShortfalls(job, proposals, momentCoverage(job, proposals));
+}
+
+QList<QString> sectionShortfalls(const WeddingJob &job, const std::map<QString, Proposal> &proposals,
+    const QList<MomentCoverage> &coverage)
+{
     if (!isWedding(job))
         return {};
     const Rules rules = effectiveRules(job);
-    if (!rules.sectionMinimums || rules.sectionMinimums->empty())
+    if (!asksSectionMinimums(rules))
         return {};
 
-    const QList<MomentCoverage> coverage = momentCoverage(job, proposals);
     QSet<QString> keptIDs;
     for (const Photo &photo : job.photos) {
         if (galleryStatus(job, photo, proposals) == GalleryStatus::keep)

@@ -118,8 +118,11 @@ const QSet<QString> &ComparisonPhotoPicker::selected() const
 void ComparisonPhotoPicker::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        offer();
+    if (event->spontaneous())
+        return;
+    offer();
+    // What the photographer types first is a search, never one of the comparison's keys ("y" closes it).
+    m_search->setFocus(Qt::OtherFocusReason);
 }
 
 // What is offered, taken anew each time the picker appears.

@@ -23,10 +23,11 @@ class QStackedLayout;
 // results, "项目中所有可读照片 均已加入对比" when nothing is offered and "没有匹配的照片" otherwise (muted);
 // then "待加入 N 张" (muted), "取消添加" (Escape) and "加入对比" (prominent, off while nothing is ticked).
 //
-// What it offers is taken each time it is shown: the ids of the project's photos in capture order that are
-// not `excluded`, are known to the workspace and were read without error. The results are those whose id
-// or display name contains the search text as typed (the gallery's search); ticks outlive every change of
-// it. "加入对比" hands `add` the ticked ids in the order offered, never in the order ticked.
+// Each time it is shown the search field takes the keyboard focus, and what it offers is taken anew: the
+// ids of the project's photos in capture order that are not `excluded`, are known to the workspace and were
+// read without error. The results are those whose id or display name contains the search text as typed
+// (the gallery's search); ticks outlive every change of it. "加入对比" hands `add` the ticked ids in the
+// order offered, never in the order ticked.
 //
 // Thread contract: main thread.
 class ComparisonPhotoPicker : public QWidget {

@@ -6,7 +6,6 @@
 #include "sheets/ExportScopeControls.h"
 #include "sheets/LabelPresetSetting.h"
 #include "sheets/MomentSummary.h"
-#include "shell/SheetHeight.h"
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/LinesLabel.h"
@@ -14,7 +13,9 @@
 #include "shell/RoundedCard.h"
 #include "shell/Scrolling.h"
 #include "shell/Sheet.h"
+#include "shell/SheetHeight.h"
 #include "shell/SheetLook.h"
+#include "shell/SheetPlacement.h"
 #include "shell/Symbols.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
@@ -307,6 +308,7 @@ void DeliveryExportSheet::showChanges()
     sheet->setParent(this, sheet->windowFlags() | Qt::Dialog);
     sheet->setWindowModality(Qt::WindowModal);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    SheetPlacement::keep(*sheet);
     m_changesSheet = sheet;
     connect(sheet, &QDialog::finished, this, [this] { m_options.exportChanges = false; });
     sheet->open();

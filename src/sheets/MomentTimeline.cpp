@@ -83,8 +83,10 @@ MomentTimeline::MomentTimeline(Desk &desk, QWidget *parent)
 void MomentTimeline::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Every capture scene of the job, a single photo's too: the workspace's own scene list keeps only
+    // scenes of two photos or more, which would leave out an evening shot a frame at a time.
     if (!event->spontaneous() && m_desk.job()) {
-        m_starts = timelineStarts(m_desk.shootingScenes, m_desk.photos());
+        m_starts = timelineStarts(CaptureScenes::classify(*m_desk.job()), m_desk.photos());
         refreshStarts();
     }
 }

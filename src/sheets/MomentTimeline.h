@@ -20,8 +20,9 @@ QList<Photo> timelineStarts(const QList<CaptureScene> &scenes, const QHash<QStri
 
 // "婚礼环节时间轴": the marked moment starts of the open job ("<moment> · <id>", each with "移除", which does
 // nothing once the photo is gone), following every change of the marks (on the next turn of the event loop);
-// then the proposed starts (computed each time the sheet shows), each "HH:mm:ss" of its capture time,
-// "<camera> · <file name>" and the menu "标记起点" of the thirteen moments, which marks that photo. Both
+// then the proposed starts (computed each time the sheet shows, from every capture scene of the job, a
+// single photo's included), each "HH:mm:ss" of its capture time, "<camera> · <file name>" and the menu
+// "标记起点" of the thirteen moments, which marks that photo. Both
 // sections are one painted list (`TimelineList`), so that thousands of starts open at once. "完成" and
 // Escape close it. 680 × 480.
 //

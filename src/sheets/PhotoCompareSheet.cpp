@@ -20,6 +20,7 @@
 #include "shell/Sheet.h"
 #include "shell/SheetHeight.h"
 #include "shell/SheetLook.h"
+#include "shell/SheetPlacement.h"
 #include "shell/SheetWindow.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
@@ -417,6 +418,7 @@ QDialog *comparisonDialog(Desk &desk, const PhotoComparison &comparison, Preview
     if (parent) {
         dialog->setWindowFlags(dialog->windowFlags() | Qt::Dialog);
         dialog->setWindowModality(Qt::WindowModal);
+        SheetPlacement::keep(*dialog);
     }
     return dialog;
 }

@@ -49,16 +49,10 @@ QuickFocusInspectorSheet::QuickFocusInspectorSheet(
     stack->setContentsMargins(padding, padding, padding, padding);
     stack->setSpacing(spacing);
     stack->addWidget(buildHeader());
-    m_faceRow = new QScrollArea;
-    m_faceRow->setObjectName(QStringLiteral("inspector-faces"));
-    m_faceRow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_faceRow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_faceRow->setFrameShape(QFrame::NoFrame);
-    m_faceRow->setWidgetResizable(true);
     auto *faces = new QWidget;
     m_faceLine = ruleRow(8, faces);
-    m_faceRow->setWidget(faces);
-    showGroundThrough(*m_faceRow);
+    m_faceRow = sidewaysScroller(faces);
+    m_faceRow->setObjectName(QStringLiteral("inspector-faces"));
     stack->addWidget(m_faceRow);
     stack->addWidget(buildPanes());
     stack->addWidget(buildFooter());

@@ -11,6 +11,7 @@
 #include "shell/Scrolling.h"
 #include "shell/Sheet.h"
 #include "shell/SheetLook.h"
+#include "shell/SheetPlacement.h"
 #include "shell/SheetWindow.h"
 #include "shell/Symbols.h"
 #include "shell/TextStyle.h"
@@ -154,6 +155,7 @@ void RescreenSheet::confirmRestore()
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setParent(this, box->windowFlags() | Qt::Dialog);
     box->setWindowModality(Qt::WindowModal);
+    SheetPlacement::keep(*box);
     connect(restore, &QPushButton::clicked, &m_desk, [desk = &m_desk] { desk->restorePreviousSelection(); });
     box->open();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/FolderReveal.h"
+#include "shell/FolderReveal.h"
 
 class MainView;
 

@@ -23,6 +23,7 @@
 #include "shell/ReviewInput.h"
 #include "shell/ReviewKey.h"
 #include "shell/SheetLook.h"
+#include "shell/SheetPlacement.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
 
@@ -615,6 +616,7 @@ void ZoomView::openRename(const Photo &photo)
     m_rename = new RenameSheet(photo, m_desk, this);
     m_rename->setAttribute(Qt::WA_DeleteOnClose);
     m_rename->setWindowModality(Qt::WindowModal);
+    SheetPlacement::keep(*m_rename);
     m_rename->open();
 }
 

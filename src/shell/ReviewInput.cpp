@@ -133,8 +133,9 @@ bool ReviewInput::eventFilter(QObject *watched, QEvent *event)
     if (!m_watching || !watched->isWindowType())
         return false;
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::Wheel
-        && type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
+        && type != QEvent::MouseButtonRelease && type != QEvent::Wheel && type != QEvent::ShortcutOverride
+        && type != QEvent::KeyPress)
         return false;
     if (!serves(static_cast<QWindow *>(watched)))
         return false;
@@ -149,9 +150,18 @@ bool ReviewInput::eventFilter(QObject *watched, QEvent *event)
             = type == QEvent::MouseButtonPress && mouse.flags().testFlag(Qt::MouseEventCreatedDoubleClick);
         if (!twice && mouse.button() == Qt::LeftButton && m_mouseDown && inside(mouse.globalPosition())) {
             const MouseDown mouseDown = m_mouseDown;
-            mouseDown(mouse);
+            const QPointer<ReviewInput> alive(this);
+            if (mouseDown(mouse)) {
+                if (alive)
+                    m_swallowRelease = true;
+                return true;
+            }
         }
         return false;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto &mouse = static_cast<const QMouseEvent &>(*event);
+        return mouse.button() == Qt::LeftButton && std::exchange(m_swallowRelease, false);
     }
     case QEvent::Wheel: {
         auto &wheel = static_cast<QWheelEvent &>(*event);

@@ -18,7 +18,8 @@ class QWindow;
 // ancestor hides it) and only on events of the host's own window: a dialog is a window of its own.
 //
 // - A left press (also the second press of a double click) inside the host's visible region calls
-//   `mouseDown`; the click always goes on to the widget under the pointer.
+//   `mouseDown`; the click goes on to the widget under the pointer unless it returns true, which swallows
+//   the press and the release that ends it.
 // - A wheel there is swallowed when `wheel` returns true.
 // - A key is offered to `keyboard` unless editable text has focus (a line edit, a text edit that is not
 //   read-only, a spin box, an editable combo box), and swallowed when it returns true. Qt matches the keys
@@ -36,7 +37,7 @@ class ReviewInput : public QObject {
 public:
     using Keyboard = std::function<bool(QKeyEvent &)>;
     using Wheel = std::function<bool(QWheelEvent &)>;
-    using MouseDown = std::function<void(QMouseEvent &)>;
+    using MouseDown = std::function<bool(QMouseEvent &)>;
 
     explicit ReviewInput(QWidget *host);
     ~ReviewInput() override;
@@ -71,4 +72,6 @@ private:
     Wheel m_wheel;
     MouseDown m_mouseDown;
     std::optional<Offer> m_offer;
+    // The release of a swallowed press is swallowed too.
+    bool m_swallowRelease = false;
 };

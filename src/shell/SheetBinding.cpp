@@ -1,5 +1,7 @@
 #include "shell/SheetBinding.h"
 
+#include "shell/SheetPlacement.h"
+
 #include <QDialog>
 #include <QWidget>
 
@@ -31,6 +33,7 @@ void SheetBinding::refresh()
     // A dialog keeps its window flags only when they are given again with the new parent.
     dialog->setParent(m_host.window(), dialog->windowFlags() | Qt::Dialog);
     dialog->setWindowModality(Qt::WindowModal);
+    SheetPlacement::keep(*dialog);
     m_dialog = dialog;
     // However the dialog ends, its value goes; a dialog this binding closed itself is already forgotten.
     connect(dialog, &QDialog::finished, this, [this, dialog] {

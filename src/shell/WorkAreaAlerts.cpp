@@ -6,7 +6,6 @@
 #include "workspace/ProjectFolderName.h"
 #include "workspace/SyncNotice.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -42,14 +41,14 @@ QMessageBox *errorAlert(const QString &error)
     return box;
 }
 
-QMessageBox *syncNoticeAlert(MainView &view, const QString &notice)
+QMessageBox *syncNoticeAlert(MainView &view, const QString &notice, RevealItem openFolder)
 {
     QMessageBox *box = messageBox(QStringLiteral("alert-sync"), syncNoticeTitle(notice), notice);
     if (const std::optional<WeddingJob> &job = view.desk().job()) {
         QPushButton *open
             = box->addButton(QStringLiteral("在文件管理器中打开原目录"), QMessageBox::AcceptRole);
-        QObject::connect(
-            open, &QPushButton::clicked, box, [root = job->root] { QDesktopServices::openUrl(root); });
+        QObject::connect(open, &QPushButton::clicked, box,
+            [root = job->root, openFolder = std::move(openFolder)] { openFolder(root); });
     }
     box->setEscapeButton(box->addButton(QStringLiteral("好的"), QMessageBox::RejectRole));
     return box;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/ProjectSummary.h"
+#include "shell/FolderReveal.h"
 
 #include <QString>
 
@@ -25,8 +26,9 @@ QMessageBox *errorAlert(const QString &error);
 
 // "1 秒同步 Br / LR 完成" (or, for a sync that did not complete, "1 秒同步 Br / LR 未完成") with the
 // notice text; while a job is open first "在文件管理器中打开原目录",
-// which opens the job's folder; then "好的".
-QMessageBox *syncNoticeAlert(MainView &view, const QString &notice);
+// which opens the job's folder with `openFolder`; then "好的".
+QMessageBox *syncNoticeAlert(
+    MainView &view, const QString &notice, RevealItem openFolder = openInFileManager);
 
 // The confirmation before `project` is removed: "确认移除" removes it through the workspace, "取消" not.
 QMessageBox *removalAlert(MainView &view, const ProjectSummary &project);

@@ -31,8 +31,8 @@
 #include "workspace/BusyWork.h"
 #include "workspace/DeskRoute.h"
 #include "workspace/DeskServices.h"
-#include "workspace/GallerySections.h"
 #include "workspace/GalleryFilter.h"
+#include "workspace/GallerySections.h"
 #include "workspace/ImportPreview.h"
 #include "workspace/RescreenPreview.h"
 #include "workspace/ReviewEditSnapshot.h"
@@ -265,7 +265,7 @@ public:
 
     // The steps every change of the open job ends with: applying the changed job, refreshing its row of
     // the project list, and scheduling its save. Called by the controller's own operations.
-    void load(const WeddingJob &job, bool refreshRelations);
+    void load(WeddingJob job, bool refreshRelations);
     void updateProjectSummary(const WeddingJob &job);
     void scheduleSave(const WeddingJob &job);
     // Re-reads the project list; a failure leaves the list as it was.
@@ -491,6 +491,9 @@ public:
     FacetCounts cachedGallery;
     std::optional<GalleryFilterKey> lastGalleryFilter;
     mutable std::optional<QList<MomentCoverage>> cachedMoments;
+    // Which photos confirm each moment: kept across applied jobs while what the tags are read from is the
+    // same, so that the coverage after a review edit reads only the statuses again.
+    mutable MomentMembersMemo momentMembers;
     mutable std::optional<QList<QString>> cachedShortfalls;
     mutable std::optional<QList<PhotoGroup>> cachedUnkeptPortraitGroups;
     QList<ReviewEditSnapshot> recentEdits; // the undo stack, oldest first
@@ -590,6 +593,19 @@ private:
     // `photos` holds the id and its photo has no read error.
     bool isReadable(const QString &id) const;
 
+    // Whether `load` applies the job exactly as given: it holds a plan or needs none, and its photos
+    // already follow the rules' group-eye setting.
+    bool appliesAsGiven(const WeddingJob &job) const;
+    // Whether `load` proposes the job: it is finished, holds no plan and a proposal engine is there.
+    bool needsProposal(const WeddingJob &job) const;
+    // Derives the statuses, their counts and the review clusters of the job just applied. With the job
+    // applied before (`previous`) of the same project and relations, only what the new job changes of
+    // their inputs is derived again.
+    void deriveStatuses(const std::optional<WeddingJob> &previous, bool sameProposals);
+    // The place of each photo id's first record in the job's photos (a path the job lists twice is read
+    // from its first record), kept for the photo list it was made from.
+    const QHash<QString, qsizetype> &firstRecords(const QList<Photo> &photos);
+
     // Applying a job: the scene relations, the comparison groups, and the capture-span test they share.
     void rebuildSceneRelations(const WeddingJob &job);
     void rebuildPhotoRelations(const WeddingJob &job);
@@ -631,6 +647,17 @@ private:
     std::shared_ptr<DeliveryRun> m_delivery; // the run whose outcome is still to be applied
     std::shared_ptr<SyncRun> m_sync;
     std::shared_ptr<RefreshRun> m_refresh;
+
+    QList<Photo> m_recordedPhotos;
+    QHash<QString, qsizetype> m_firstRecords;
+    // The groups that hold two formal group portraits or more, by place in the job's groups, for the
+    // groups and photo map they were found in.
+    struct PortraitGroups {
+        QList<PhotoGroup> groups;
+        PhotoMap photos;
+        QList<qsizetype> places;
+    };
+    mutable std::optional<PortraitGroups> m_portraitGroups;
 
     DeskServices m_services;
     int m_batchDepth = 0;

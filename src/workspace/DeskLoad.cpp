@@ -10,6 +10,7 @@
 #include "model/Workspace.h"
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -43,35 +44,80 @@ QList<QString> distinctOrderedIDs(const WeddingJob &job)
     return ordered;
 }
 
+// The ids whose decision differs between two decision maps (either one may lack it), in id order.
+QList<QString> changedDecisions(
+    const std::map<QString, ManualChoice> &before, const std::map<QString, ManualChoice> &after)
+{
+    QList<QString> changed;
+    auto old = before.cbegin();
+    auto now = after.cbegin();
+    while (old != before.cend() || now != after.cend()) {
+        if (now == after.cend() || (old != before.cend() && old->first < now->first)) {
+            changed.append(old++->first);
+        } else if (old == before.cend() || now->first < old->first) {
+            changed.append(now++->first);
+        } else {
+            if (old->second != now->second)
+                changed.append(now->first);
+            ++old;
+            ++now;
+        }
+    }
+    return changed;
+}
+
+// Whether the review clusters of `previous` hold for `next` over the same review photos: what the
+// clusters read of a job besides the photos and the plan (the priority faces, the groups and what the
+// tags are read from) is the same.
+bool clustersCarryOver(const WeddingJob &previous, const WeddingJob &next)
+{
+    return previous.priorityFaceReferences == next.priorityFaceReferences && previous.groups == next.groups
+        && type(previous) == type(next) && previous.manualTopics == next.manualTopics
+        && previous.momentAnchors == next.momentAnchors && previous.stillOverrides == next.stillOverrides;
+}
+
 } // namespace
+
+bool Desk::needsProposal(const WeddingJob &job) const
+{
+    return job.finished && !job.plan && m_services.propose;
+}
+
+bool Desk::appliesAsGiven(const WeddingJob &job) const
+{
+    return !needsProposal(job) && !eyeSettingsPending(job);
+}
 
 // Applies a job in one main-thread turn: the change signals are held until the whole derived state is
 // consistent. The relations (scenes, runs, sequences, capture order, photo map, tags and comparison
 // groups) are derived again only for another project, on request, or when the job changed what they are
-// derived from; statuses, counts and review clusters follow every call, and the memos are dropped.
-void Desk::load(const WeddingJob &job, bool refreshRelations)
+// derived from; statuses, counts and review clusters follow every call (derived again for the photos
+// whose inputs changed), and the memos are dropped.
+void Desk::load(WeddingJob job, bool refreshRelations)
 {
     const Batch batch(*this);
 
-    WeddingJob prepared = job;
-    applyEyeSettings(prepared);
-    if (prepared.finished && !prepared.plan && m_services.propose) {
+    applyEyeSettings(job);
+    if (needsProposal(job)) {
         // Applying a job never fails: without a proposal the job opens with an empty plan and is
         // proposed again the next time it is applied.
         try {
-            prepared.plan = m_services.propose(prepared);
+            job.plan = m_services.propose(job);
         } catch (const std::exception &) {
         }
     }
 
-    const bool sameProject = m_job && m_job->id == prepared.id;
-    const bool reuse = !refreshRelations && sameProject && relationsCarryOver(*m_job, prepared);
+    const bool sameProject = m_job && m_job->id == job.id;
+    const bool reuse = !refreshRelations && sameProject && relationsCarryOver(*m_job, job);
     if (!reuse)
-        rebuildSceneRelations(prepared);
+        rebuildSceneRelations(job);
     if (!sameProject)
-        resetProjectState(prepared.id);
+        resetProjectState(job.id);
 
-    assign(m_job, std::move(prepared), &Desk::jobChanged);
+    // The job applied before, while the new one keeps the relations derived from it: what the statuses
+    // and clusters were derived from.
+    std::optional<WeddingJob> previous = reuse ? std::exchange(m_job, std::nullopt) : std::nullopt;
+    assign(m_job, std::move(job), &Desk::jobChanged);
     const WeddingJob &open = *m_job;
 
     // The draft's note is shown as text; it is read again whenever the rules are used.
@@ -85,38 +131,16 @@ void Desk::load(const WeddingJob &job, bool refreshRelations)
     if (m_topic && *m_topic != Topic::untagged && !::themes(m_selectedType).contains(*m_topic))
         assign(m_topic, std::nullopt, &Desk::topicChanged);
 
-    assign(m_proposals, open.plan.value_or(ProposalMap()), &Desk::proposalsChanged);
-
-    // A path the job lists twice is read from its first record, here as in the grouping.
-    statusByID.clear();
-    statusByID.reserve(open.photos.size());
-    for (const Photo &photo : open.photos) {
-        if (!statusByID.contains(photo.path))
-            statusByID.insert(photo.path, galleryStatus(open, photo, m_proposals));
-    }
-    statusCounts.clear();
-    int rated = 0;
-    for (auto it = statusByID.cbegin(); it != statusByID.cend(); ++it) {
-        ++statusCounts[it.value()];
-        if (rating(open, it.key()) > 0)
-            ++rated;
-    }
-    statusCounts[GalleryStatus::starred] = rated;
+    // An equal plan is announced without copying it again.
+    const bool sameProposals = open.plan ? m_proposals == *open.plan : m_proposals.empty();
+    if (sameProposals)
+        announce(&Desk::proposalsChanged);
+    else
+        assign(m_proposals, open.plan.value_or(ProposalMap()), &Desk::proposalsChanged);
 
     if (!reuse)
         rebuildPhotoRelations(open);
-
-    QList<QString> reviewIDs;
-    for (const QString &id : std::as_const(orderedPhotoIDs)) {
-        if (statusByID.value(id, GalleryStatus::keep) == GalleryStatus::review)
-            reviewIDs.append(id);
-    }
-    reviewClusters = ReviewCluster::sections(reviewIDs, open, m_photos, m_proposals);
-    reviewTierByID.clear();
-    for (const ReviewCluster &cluster : std::as_const(reviewClusters)) {
-        for (const QString &id : cluster.photos)
-            reviewTierByID.insert(id, cluster.tier);
-    }
+    deriveStatuses(previous, sameProposals);
 
     // The memos refill when a page asks for them again.
     idsByStatus.clear();
@@ -129,6 +153,84 @@ void Desk::load(const WeddingJob &job, bool refreshRelations)
         &Desk::resultChanged);
     announce(&Desk::coverageChanged);
     announce(&Desk::galleryChanged);
+}
+
+const QHash<QString, qsizetype> &Desk::firstRecords(const QList<Photo> &photos)
+{
+    if (photos != m_recordedPhotos) {
+        m_firstRecords.clear();
+        m_firstRecords.reserve(photos.size());
+        for (qsizetype i = 0; i < photos.size(); ++i) {
+            if (!m_firstRecords.contains(photos[i].path))
+                m_firstRecords.insert(photos[i].path, i);
+        }
+    }
+    // An equal list is taken too, so that the jobs copied from this one compare at once.
+    m_recordedPhotos = photos;
+    return m_firstRecords;
+}
+
+// Each photo's status is that of its first record under the job's decisions and plan; the starred count
+// reads the ratings and the old star marks; the review clusters are made of the review photos in capture
+// order. With `previous` (the same project's job, its relations kept) and an equal plan, the statuses are
+// derived again only for the photos whose decision changed, the starred count only when the ratings or
+// marks changed, and the clusters only when their photos or what they read changed.
+void Desk::deriveStatuses(const std::optional<WeddingJob> &previous, bool sameProposals)
+{
+    const WeddingJob &open = *m_job;
+    const QHash<QString, qsizetype> &records = firstRecords(open.photos);
+    const bool incremental = previous && sameProposals && previous->photos == open.photos;
+    const QList<QString> changed
+        = incremental ? changedDecisions(previous->decisions, open.decisions) : QList<QString>();
+    // Whether a photo came into or left the review status, or a review photo's decision changed (the
+    // clusters read it: the photographer's own doubt is the urgent tier).
+    bool reviewChanged = false;
+    if (incremental) {
+        for (const QString &id : changed) {
+            const auto status = statusByID.find(id);
+            if (status == statusByID.end())
+                continue;
+            const GalleryStatus now = galleryStatus(open, open.photos[records.value(id)], m_proposals);
+            reviewChanged = reviewChanged || *status == GalleryStatus::review || now == GalleryStatus::review;
+            if (now == *status)
+                continue;
+            if (--statusCounts[*status] == 0)
+                statusCounts.erase(*status);
+            ++statusCounts[now];
+            *status = now;
+        }
+    } else {
+        statusByID.clear();
+        statusByID.reserve(records.size());
+        statusCounts.clear();
+        for (auto record = records.cbegin(); record != records.cend(); ++record) {
+            const GalleryStatus status = galleryStatus(open, open.photos[record.value()], m_proposals);
+            statusByID.insert(record.key(), status);
+            ++statusCounts[status];
+        }
+    }
+    if (!incremental || previous->ratings != open.ratings || previous->starredIDs != open.starredIDs) {
+        int rated = 0;
+        for (auto it = statusByID.cbegin(); it != statusByID.cend(); ++it) {
+            if (rating(open, it.key()) > 0)
+                ++rated;
+        }
+        statusCounts[GalleryStatus::starred] = rated;
+    }
+
+    if (incremental && !reviewChanged && clustersCarryOver(*previous, open))
+        return;
+    QList<QString> reviewIDs;
+    for (const QString &id : std::as_const(orderedPhotoIDs)) {
+        if (statusByID.value(id, GalleryStatus::keep) == GalleryStatus::review)
+            reviewIDs.append(id);
+    }
+    reviewClusters = ReviewCluster::sections(reviewIDs, open, m_photos, m_proposals);
+    reviewTierByID.clear();
+    for (const ReviewCluster &cluster : std::as_const(reviewClusters)) {
+        for (const QString &id : cluster.photos)
+            reviewTierByID.insert(id, cluster.tier);
+    }
 }
 
 void Desk::rebuildSceneRelations(const WeddingJob &job)

@@ -24,10 +24,16 @@ void Desk::commitEdit(WeddingJob copy, EditSteps steps)
             recentEdits.removeFirst();
         recentEdits.append(reviewEditSnapshot(*m_job));
     }
-    load(copy, steps.repropose);
+    // The job as applied is the edited copy itself unless applying prepares it: then the copy is what is
+    // summarised and saved.
+    std::optional<WeddingJob> edited;
+    if (appliesAsGiven(copy))
+        load(std::move(copy), steps.repropose);
+    else
+        load(edited.emplace(std::move(copy)), steps.repropose);
     assign(m_replacementNotice, std::nullopt, &Desk::replacementNoticeChanged);
-    updateProjectSummary(copy);
-    scheduleSave(copy);
+    updateProjectSummary(edited ? *edited : *m_job);
+    scheduleSave(edited ? *edited : *m_job);
 }
 
 void Desk::choices(const QSet<QString> &ids, std::optional<ManualChoice> choice)

@@ -2,6 +2,8 @@
 
 #include "model/SceneSelection.h"
 
+#include <algorithm>
+
 QList<BurstSection> Desk::burstSections(const QList<QString> &matching) const
 {
     QHash<QUuid, QList<QString>> matchesByGroup;
@@ -55,14 +57,15 @@ QList<SceneSection> Desk::sceneSections(const QList<QString> &matching) const
 QList<MomentCoverage> Desk::moments() const
 {
     if (!cachedMoments)
-        cachedMoments = m_job ? momentCoverage(*m_job, m_proposals) : QList<MomentCoverage>();
+        cachedMoments
+            = m_job ? momentCoverage(*m_job, m_proposals, momentMembers.of(*m_job)) : QList<MomentCoverage>();
     return *cachedMoments;
 }
 
 QList<QString> Desk::sectionShortfalls() const
 {
     if (!cachedShortfalls)
-        cachedShortfalls = m_job ? ::sectionShortfalls(*m_job, m_proposals) : QList<QString>();
+        cachedShortfalls = m_job ? ::sectionShortfalls(*m_job, m_proposals, moments()) : QList<QString>();
     return *cachedShortfalls;
 }
 
@@ -70,13 +73,32 @@ QList<PhotoGroup> Desk::unkeptPortraitGroups() const
 {
     if (cachedUnkeptPortraitGroups)
         return *cachedUnkeptPortraitGroups;
+    const QList<PhotoGroup> &groups = m_job ? m_job->groups : QList<PhotoGroup>();
+    // Which groups hold two formal portraits depends on the groups and the photos alone, not on the
+    // decisions: found again only when either differs.
+    if (m_portraitGroups && m_portraitGroups->groups == groups && m_portraitGroups->photos == m_photos) {
+        // Equal values are taken too, so that later ones copied from them compare at once.
+        m_portraitGroups->groups = groups;
+        m_portraitGroups->photos = m_photos;
+    } else {
+        m_portraitGroups = PortraitGroups { .groups = groups, .photos = m_photos };
+        for (qsizetype i = 0; i < groups.size(); ++i) {
+            if (groups[i].photos.size() < 2)
+                continue;
+            const auto portraits = std::count_if(
+                groups[i].photos.cbegin(), groups[i].photos.cend(), [this](const QString &id) {
+                    const auto photo = m_photos.constFind(id);
+                    return photo != m_photos.cend() && SceneSelection::formal(*photo);
+                });
+            if (portraits >= 2)
+                m_portraitGroups->places.append(i);
+        }
+    }
     QList<PhotoGroup> listed;
-    for (const PhotoGroup &group : m_job ? m_job->groups : QList<PhotoGroup>()) {
-        if (group.photos.size() < 2)
-            continue;
+    for (const qsizetype place : std::as_const(m_portraitGroups->places)) {
+        const PhotoGroup &group = groups[place];
         bool keepsOne = false;
         bool available = false;
-        int portraits = 0;
         for (const QString &id : group.photos) {
             keepsOne = keepsOne || statusByID.value(id, GalleryStatus::exclude) == GalleryStatus::keep;
             const auto decision = m_job->decisions.find(id);
@@ -86,10 +108,8 @@ QList<PhotoGroup> Desk::unkeptPortraitGroups() const
             const auto photo = m_photos.constFind(id);
             const bool unreadable = photo != m_photos.cend() && photo->error;
             available = available || (!excluded && !unreadable);
-            if (photo != m_photos.cend() && SceneSelection::formal(*photo))
-                ++portraits;
         }
-        if (!keepsOne && available && portraits >= 2)
+        if (!keepsOne && available)
             listed.append(group);
     }
     cachedUnkeptPortraitGroups = listed;

@@ -219,9 +219,12 @@ TEST_F(GridGalleryTest, ABurstOfChangesIsReadOnceAndMarksRepaintOnlyTheirCards)
     view().setMarked({ first, fifth });
     settle();
     EXPECT_EQ(reads.size(), 1) << "marks alone read nothing";
-    const QRegion cards = QRegion(shown->cardFrame(first)->toAlignedRect().adjusted(-1, -1, 1, 1))
-                              .united(shown->cardFrame(fifth)->toAlignedRect().adjusted(-1, -1, 1, 1))
-                              .intersected(shown->viewport()->rect());
+    // Where the cards show: the bar's coming moved the content with the grid.
+    const QPointF top(0, shown->visibleArea().top());
+    const QRegion cards
+        = QRegion(shown->cardFrame(first)->translated(-top).toAlignedRect().adjusted(-1, -1, 1, 1))
+              .united(shown->cardFrame(fifth)->translated(-top).toAlignedRect().adjusted(-1, -1, 1, 1))
+              .intersected(shown->viewport()->rect());
     ASSERT_FALSE(recorder.painted.isEmpty());
     EXPECT_TRUE(cards.subtracted(recorder.painted).isEmpty()) << "both cards painted";
     EXPECT_TRUE(recorder.painted.subtracted(cards).isEmpty()) << "and nothing else";
@@ -229,8 +232,10 @@ TEST_F(GridGalleryTest, ABurstOfChangesIsReadOnceAndMarksRepaintOnlyTheirCards)
     recorder.painted = QRegion();
     view().setMarked({ fifth });
     settle();
-    EXPECT_TRUE(recorder.painted.subtracted(shown->cardFrame(first)->toAlignedRect().adjusted(-1, -1, 1, 1))
-                    .isEmpty());
+    EXPECT_TRUE(
+        recorder.painted
+            .subtracted(shown->cardFrame(first)->translated(-top).toAlignedRect().adjusted(-1, -1, 1, 1))
+            .isEmpty());
 }
 
 TEST_F(GridGalleryTest, CardsTellTheirStatusSelectionAndPicture)

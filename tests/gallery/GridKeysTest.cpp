@@ -4,6 +4,9 @@
 #include "gallery/GalleryKeys.h"
 #include "gallery/GalleryPane.h"
 #include "model/PhotoStatus.h"
+#include "pages/ReviewPage.h"
+#include "pages/ReviewSidebar.h"
+#include "pages/StatusButton.h"
 #include "shell/MainView.h"
 #include "workspace/Desk.h"
 
@@ -11,6 +14,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -312,6 +316,33 @@ TEST_F(GridKeysTest, CommandNumbersClearTheFiltersAndPickAStatus)
     EXPECT_EQ(desk().filter(), GalleryStatus::keep);
     EXPECT_FALSE(press(Qt::Key_7, Qt::ControlModifier, QStringLiteral("7")));
     EXPECT_EQ(desk().filter(), GalleryStatus::keep);
+}
+
+// With nothing selected and the keyboard's focus elsewhere, PageDown, PageUp, Home and End scroll the grid,
+// as every scroll area does.
+TEST_F(GridKeysTest, PageKeysScrollTheGridWithNothingSelected)
+{
+    view().clearSelection();
+    settle();
+    reviewPage()->sidebar()->statusButtons().first()->setFocus();
+    QScrollBar *bar = grid()->verticalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+    ASSERT_GT(bar->maximum(), bar->pageStep());
+    const struct {
+        Qt::Key key;
+        int value;
+    } steps[] = {
+        { Qt::Key_PageDown, bar->pageStep() },
+        { Qt::Key_End, bar->maximum() },
+        { Qt::Key_PageUp, bar->maximum() - bar->pageStep() },
+        { Qt::Key_Home, 0 },
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.key);
+        EXPECT_TRUE(press(step.key));
+        EXPECT_EQ(bar->value(), step.value);
+    }
+    EXPECT_TRUE(view().marked().isEmpty());
 }
 
 } // namespace

@@ -208,7 +208,9 @@ TEST_F(GridMouseTest, TheBandMarksTheCardsItMeets)
     const QRectF first = frame(ids[0]);
     const QRectF second = frame(ids[1]);
     ASSERT_DOUBLE_EQ(first.top(), second.top());
-    const QPointF margin(5, first.top() + 20);
+    // Below the top of the first row, which the selection bar covers while photos are marked (the grid
+    // keeps its cards where they were when the bar came).
+    const QPointF margin(5, first.top() + 80);
     GalleryViewport &gallery = view().galleryViewport();
 
     // Five pixels are a click on empty space; six a band that meets no card.

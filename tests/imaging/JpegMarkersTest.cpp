@@ -2,6 +2,7 @@
 #include "imaging/ByteReader.h"
 #include "imaging/EmbeddedJpeg.h"
 #include "imaging/ImageCompleteness.h"
+#include "imaging/PictureFile.h"
 
 #include "TestImages.h"
 
@@ -15,20 +16,6 @@
 #include <optional>
 
 namespace {
-
-QImage noise(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    quint32 seed = 7;
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            line[x] = 0xFF000000u | (seed >> 8);
-        }
-    }
-    return image;
-}
 
 QByteArray progressive(const QImage &image)
 {
@@ -83,8 +70,12 @@ Outcome walkInFile(const QTemporaryDir &dir, const QByteArray &bytes)
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     ByteReader reader(file, file.size());
     const auto walk = JpegMarkers::walk(reader, 0, JpegMarkers::Extent::stream);
-    return { walk ? std::optional<qint64>(walk->endOfImage) : std::nullopt,
-        firstImageComplete(path, ImageType::jpeg) };
+    // The completeness check reads through the opened picture's descriptor.
+    const std::optional<PictureFile> opened = PictureFile::open(path);
+    EXPECT_TRUE(opened);
+    const std::unique_ptr<QIODevice> device = opened->device();
+    ByteReader again(*device, device->size());
+    return { walk ? std::optional<qint64>(walk->endOfImage) : std::nullopt, jpegStoredWhole(again) };
 }
 
 } // namespace
@@ -94,11 +85,11 @@ Outcome walkInFile(const QTemporaryDir &dir, const QByteArray &bytes)
 // memory and on a file read through the bounded window (the pictures span several windows).
 TEST(JpegMarkers, WellFormedAndMalformedStreams)
 {
-    const QByteArray good = TestImages::jpeg(noise(900, 700), 90);
-    const QByteArray staged = progressive(noise(900, 700));
+    const QByteArray good = TestImages::jpeg(TestImages::noise(900, 700), 90);
+    const QByteArray staged = progressive(TestImages::noise(900, 700));
     ASSERT_GT(good.size(), 2 * ByteReader::windowSize);
     ASSERT_GT(startOfScan(staged, 1), 0);
-    const QByteArray thumbnail = TestImages::jpeg(noise(160, 120), 80);
+    const QByteArray thumbnail = TestImages::jpeg(TestImages::noise(160, 120), 80);
     const QByteArray withThumbnail = afterStart(good, segment(0xE1, QByteArray("Exif\0\0", 6) + thumbnail));
     const qint64 thumbnailEnd = 2 + 4 + 6 + thumbnail.size();
 
@@ -155,7 +146,7 @@ TEST(JpegMarkers, WellFormedAndMalformedStreams)
 
 TEST(JpegMarkers, FrameSizeAndFirstScanComeFromTheHeader)
 {
-    const QByteArray jpeg = TestImages::jpeg(noise(300, 200), 80);
+    const QByteArray jpeg = TestImages::jpeg(TestImages::noise(300, 200), 80);
     ByteReader reader(jpeg);
     const auto header = JpegMarkers::walk(reader, 0, JpegMarkers::Extent::header);
     ASSERT_TRUE(header);
@@ -205,7 +196,7 @@ TEST(ByteReader, AFileThatShrinksEndsItsData)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("shrinking.jpg"));
-    const QByteArray good = TestImages::jpeg(noise(900, 700), 90);
+    const QByteArray good = TestImages::jpeg(TestImages::noise(900, 700), 90);
     TestImages::writeFile(path, good);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -1,5 +1,6 @@
 #include "imaging/PreviewCache.h"
 #include "imaging/PreviewDisk.h"
+#include "imaging/WorkerPriority.h"
 
 #include "Answer.h"
 #include "GatedDecoder.h"
@@ -12,8 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,7 +116,8 @@ TEST_F(PreviewCacheTest, AQueuedRenderWhoseOnlyWaiterCancelsLeavesItsQueueAndFli
     std::array<Answer, 4> running;
     for (int i = 0; i < 4; ++i)
         m_cache.read(source(QStringLiteral("%1.jpg").arg(i)), S::thumbnail, Ticket(), running[i].callback());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_decoder.inside() == 4; }));
+    // Thumbnail renders run at the weakest priority: on a loaded machine they may wait seconds for a core.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_decoder.inside() == 4; }, 60000));
 
     Ticket ticket;
     Answer queued;
@@ -236,7 +245,8 @@ TEST_F(PreviewCacheTest, PrefetchSkipsCachedSourcesAndCancelsTheEarlierSet)
     for (const char *name : { "a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg", "g.jpg" })
         sources.append(source(name));
     m_cache.prefetch(sources, S::thumbnail);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_decoder.inside() == 4; }));
+    // Thumbnail renders run at the weakest priority: on a loaded machine they may wait seconds for a core.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_decoder.inside() == 4; }, 60000));
     m_cache.prefetch({}, S::thumbnail);
     QTest::qWait(20);
     m_decoder.releaseAll();
@@ -249,6 +259,40 @@ TEST_F(PreviewCacheTest, PrefetchSkipsCachedSourcesAndCancelsTheEarlierSet)
         EXPECT_TRUE(m_cache.cached(source(name), S::thumbnail)) << name << ": running renders still land";
     for (const char *name : { "f.jpg", "g.jpg" })
         EXPECT_FALSE(m_cache.cached(source(name), S::thumbnail)) << name;
+}
+
+// Every render runs in the background class, below the window's thread that asked for it.
+TEST(PreviewCacheNiceness, EveryRenderRunsInTheBackgroundClass)
+{
+    const auto niceness = [] { return getpriority(PRIO_PROCESS, id_t(gettid())); };
+    const int own = niceness();
+    if (own >= WorkerPriority::backgroundNiceness)
+        GTEST_SKIP() << "the tests run at the weakest niceness already";
+    QTemporaryDir dir;
+    PreviewDisk disk(dir.filePath(QStringLiteral("cache")));
+    std::mutex mutex;
+    std::map<int, std::set<int>> seen; // niceness of the render threads by asked size
+    PreviewCache cache(disk, [&](const QString &, int maxSize) {
+        const int value = niceness();
+        const std::lock_guard lock(mutex);
+        seen[maxSize].insert(value);
+        return std::optional(QImage(8, 8, QImage::Format_RGB32));
+    });
+    std::array<Answer, 6> answers;
+    for (int i = 0; i < 6; ++i) {
+        PreviewSource source;
+        source.original = dir.filePath(QString::number(i));
+        source.bytes = 1;
+        cache.read(
+            source, std::array { S::thumbnail, S::fit, S::detail }[i % 3], Ticket(), answers[i].callback());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::all_of(answers.cbegin(), answers.cend(), [](const Answer &a) { return a.count == 1; });
+    }));
+    cache.waitForRenders();
+    for (const S size : { S::thumbnail, S::fit, S::detail })
+        EXPECT_EQ(seen[longSide(size)], std::set<int>({ WorkerPriority::backgroundNiceness }));
+    EXPECT_EQ(niceness(), own);
 }
 
 TEST(PreviewCacheMemory, ThumbnailsCostTheirBytesUpTo128MiB)

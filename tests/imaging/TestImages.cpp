@@ -10,6 +10,10 @@
 
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace TestImages {
 
 QImage quadrants(int width, int height)
@@ -21,6 +25,20 @@ QImage quadrants(int width, int height)
     painter.fillRect(halfW, 0, width - halfW, halfH, Qt::green);
     painter.fillRect(0, halfH, halfW, height - halfH, Qt::blue);
     painter.fillRect(halfW, halfH, width - halfW, height - halfH, Qt::yellow);
+    return image;
+}
+
+QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            line[x] = 0xFF000000u | (seed >> 8);
+        }
+    }
     return image;
 }
 
@@ -152,6 +170,31 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray jpegClaiming(int width, int height)
+{
+    QByteArray bytes = jpeg(quadrants(16, 16));
+    const qsizetype frame = bytes.indexOf("\xFF\xC0");
+    EXPECT_GT(frame, 0);
+    // Marker, length, precision, then the height and the width, big-endian.
+    bytes[frame + 5] = char(height >> 8);
+    bytes[frame + 6] = char(height & 0xFF);
+    bytes[frame + 7] = char(width >> 8);
+    bytes[frame + 8] = char(width & 0xFF);
+    return bytes;
+}
+
+void makeFifo(const QString &path)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
+}
+
+void releaseFifo(const QString &path)
+{
+    const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0)
+        ::close(writer);
 }
 
 } // namespace TestImages

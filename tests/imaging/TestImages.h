@@ -5,11 +5,19 @@
 #include <QImage>
 #include <QString>
 
+#include <chrono>
+#include <future>
+#include <optional>
+#include <thread>
+
 // Small pictures made in memory for decoding tests.
 namespace TestImages {
 
 // Four flat quadrants: red top-left, green top-right, blue bottom-left, yellow bottom-right.
 QImage quadrants(int width, int height);
+
+// Fine noise, the same for the same size, so that a JPEG of it is large.
+QImage noise(int width, int height);
 
 // The colour near the centre of each quadrant of an image, in the order above.
 struct QuadrantColours {
@@ -33,5 +41,35 @@ QByteArray withExifOrientation(const QByteArray &jpeg, int orientation);
 QByteArray heic(const QImage &image, const QByteArray &iccProfile = {});
 
 void writeFile(const QString &path, const QByteArray &bytes);
+
+// A JPEG whose frame header claims `width` × `height` (written into its SOF marker by hand) over the
+// scan data of a 16 × 16 picture: a small file that claims a huge picture.
+QByteArray jpegClaiming(int width, int height);
+
+// A FIFO made at `path`; nobody writes to it.
+void makeFifo(const QString &path);
+// Opens the FIFO for writing without waiting and closes it again: an open() or read() of it that waits
+// for a writer returns.
+void releaseFifo(const QString &path);
+
+// The result of `call` run on a thread of its own, when it ends within 10 s. Otherwise the FIFO at
+// `fifo` is released until the call ends, and the result is none: a call that blocks on the FIFO fails
+// the test instead of hanging it.
+template <class Call> auto unblocked(const QString &fifo, Call call) -> std::optional<decltype(call())>
+{
+    std::packaged_task<decltype(call())()> task(std::move(call));
+    auto result = task.get_future();
+    std::thread thread(std::move(task));
+    bool ended = result.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    const bool blocked = !ended;
+    while (!ended) {
+        releaseFifo(fifo);
+        ended = result.wait_for(std::chrono::milliseconds(100)) == std::future_status::ready;
+    }
+    thread.join();
+    if (blocked)
+        return std::nullopt;
+    return result.get();
+}
 
 } // namespace TestImages

@@ -6,6 +6,7 @@
 #include "LibraryFixture.h"
 #include "QtPrinters.h"
 #include "imaging/ImageCompleteness.h"
+#include "imaging/ImageSource.h"
 #include "model/TemporaryFiles.h"
 #include "model/UuidText.h"
 
@@ -143,7 +144,8 @@ TEST_F(LibraryKill, KilledAtRandomMomentsLosesNothingAndTheNextRunLeavesNothingB
         }
         for (const auto &[name, expected] : pixels) {
             const QString file = photos + u'/' + name;
-            EXPECT_TRUE(firstImageComplete(file, ImageType::jpeg)) << when << ": " << name.toStdString();
+            const std::optional<ImageSource> source = ImageSource::open(file);
+            EXPECT_TRUE(source && firstImageComplete(*source)) << when << ": " << name.toStdString();
             EXPECT_EQ(QImage(file), expected) << when << ": " << name.toStdString();
         }
     }

@@ -183,10 +183,45 @@ TEST(JsonWrite, RefusesNonFiniteNumbersAndNamesWhere)
     EXPECT_EQ(parseJson(writeJson(fine)), fine);
 }
 
+TEST(JsonIn, ValueExcerptsCutWholeCharactersAfterEighty)
+{
+    const QString a79(79, u'a');
+    const QString thumb = QStringLiteral("\U0001F44D\U0001F3FD"); // a thumb with a skin tone: one character
+    const QString marks(5000, QChar(0x0301));
+    const struct {
+        QString text, excerpt;
+    } cases[] = {
+        { QString(80, u'字'), QString(80, u'字') },
+        { QString(81, u'字'), QString(80, u'字') + u'…' },
+        { QString(1 << 20, u'x'), QString(80, u'x') + u'…' },
+        { a79 + thumb, a79 + thumb },
+        { a79 + thumb + u'b', a79 + thumb + u'…' },
+        { a79 + QStringLiteral("e\u0301"), a79 + QStringLiteral("e\u0301") },
+        { a79 + QStringLiteral("e\u0301x"), a79 + QStringLiteral("e\u0301…") },
+        // One character longer than the part of the text looked at first.
+        { u'a' + marks + QString(100, u'b'), u'a' + marks + QString(79, u'b') + u'…' },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.left(100).toStdString());
+        EXPECT_EQ(valueExcerpt(c.text), c.excerpt);
+    }
+}
+
 TEST(JsonRead, RefusesMalformedDocuments)
 {
     for (const char *text : { "", "{", "{\"a\": 1,}", "1e400", "\xff\xfe" })
         EXPECT_THROW(parseJson(QByteArray(text)), JsonError) << text;
+
+    // The token the parser stopped in is quoted as an excerpt: here a megabyte string with a raw control
+    // character at its end.
+    try {
+        parseJson("{\"topic\": \"" + QByteArray(1 << 20, 'x') + "\x01\"}");
+        ADD_FAILURE() << "parsed";
+    } catch (const JsonError &error) {
+        EXPECT_LT(error.message().size(), 400) << error.message().left(400).toStdString();
+        EXPECT_TRUE(error.message().contains(u'"' + QString(79, u'x') + QStringLiteral("…'")))
+            << error.message().left(400).toStdString();
+    }
 }
 
 } // namespace

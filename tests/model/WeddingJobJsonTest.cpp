@@ -222,6 +222,52 @@ TEST(WeddingJobJson, BadDocumentsFailWholeNamingTheKeyPath)
     }
 }
 
+TEST(WeddingJobJson, RefusalsQuoteShortExcerptsOfWhatTheyRead)
+{
+    const nlohmann::json good = written(richJob());
+    const std::string huge(1 << 20, 'x'), longID = "A/" + std::string(1000, 'k') + ".JPG";
+    const auto refusal = [](const nlohmann::json &document) {
+        try {
+            read(document);
+        } catch (const JsonError &error) {
+            return error;
+        }
+        ADD_FAILURE() << "read";
+        return JsonError({}, {});
+    };
+
+    // A topic of a megabyte: the message quotes its first 80 characters.
+    nlohmann::json document = good;
+    document["photos"][0]["topics"][0] = huge;
+    JsonError error = refusal(document);
+    EXPECT_EQ(error.message(),
+        QStringLiteral("数据格式错误（photos[0].topics[0]）：无法识别的值“%1…”。").arg(QString(80, u'x')));
+
+    // A photo id used as a key is shown as an excerpt too; the error's path keeps it whole.
+    document = good;
+    document["decisions"][longID] = "keep";
+    error = refusal(document);
+    EXPECT_EQ(error.path(), QStringLiteral("decisions.") + QString::fromStdString(longID));
+    EXPECT_EQ(error.message(),
+        QStringLiteral("数据格式错误（decisions.A/%1…）：无法识别的值“keep”。").arg(QString(78, u'k')));
+
+    // So is a key of a document that can't be written.
+    WeddingJob job = richJob();
+    Proposal proposal = job.plan->begin()->second;
+    proposal.fillScore = std::nan("");
+    const QString id = QString::fromStdString(longID);
+    job.plan = std::map<QString, Proposal> { { id, proposal } };
+    try {
+        writeJobDocument(job);
+        ADD_FAILURE() << "wrote a non-finite number";
+    } catch (const JsonError &failure) {
+        EXPECT_EQ(failure.path(), QStringLiteral("plan.%1.fillScore").arg(id));
+        EXPECT_EQ(failure.message(),
+            QStringLiteral("无法写入数据（plan.A/%1….fillScore）：数字必须是有限值。")
+                .arg(QString(78, u'k')));
+    }
+}
+
 TEST(WeddingJobJson, PhotoPathsMustStayInsideTheProjectFolder)
 {
     // Every path the program writes is relative and plain; a job pointing elsewhere is refused whole,

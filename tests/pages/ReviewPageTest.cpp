@@ -274,6 +274,33 @@ TEST_F(ReviewTest, TheHeaderOpensTheFillAndChangesSheets)
     view().setShowingChanges(false);
 }
 
+// The header keeps one height whether the distance to the target is the button that opens the fill sheet,
+// gold text, or nothing: the page below it never jumps.
+TEST_F(ReviewTest, TheHeaderKeepsOneHeight)
+{
+    openShoot([](WeddingJob &job) {
+        job.rules.quantity = QuantityMode::target;
+        job.rules.count = 2;
+    });
+    auto *header = reviewPage()->header();
+    const auto *fill = header->findChild<ActionButton *>(QStringLiteral("header-fill"));
+    const auto *notice = header->findChild<LinesLabel *>(QStringLiteral("header-notice"));
+    const int height = header->height();
+    QSet<QString> seen;
+    const QList<QString> kept = desk().galleryIDs();
+    ASSERT_GE(kept.size(), 3);
+    for (const QString &id : kept) {
+        seen.insert(fill->isVisible() ? QStringLiteral("button")
+                : notice->isVisible() ? QStringLiteral("text")
+                                      : QStringLiteral("none"));
+        EXPECT_EQ(header->height(), height) << qPrintable(id);
+        desk().choices({ id }, ManualChoice::exclude);
+        settle();
+    }
+    EXPECT_EQ(
+        seen, QSet<QString>({ QStringLiteral("button"), QStringLiteral("text"), QStringLiteral("none") }));
+}
+
 TEST_F(ReviewTest, TheLockComparisonButton)
 {
     openShoot();

@@ -3,14 +3,20 @@
 #include "publish/WatermarkCache.h"
 
 #include "QtPrinters.h"
+#include "TestImages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -62,6 +68,53 @@ TEST(PublishGeometryTest, PlacementsInLowerLeftCoordinates)
     }
     EXPECT_FALSE(PublishEngine::placement({ 0.5, 100 }, { 1080, 1080 }, Fit::cover, {}));
     EXPECT_EQ(PublishEngine::flipped(QRectF(0, -90, 1080, 1440), 1350), QRectF(0, 0, 1080, 1440));
+}
+
+// A face box of a 4096-pixel-long side, from `start` to `end` pixels along it; the other axis is fixed.
+PublishFaceBox across(double start, double end, double h = 0.1)
+{
+    return { start / 4096, 0.4, (end - start) / 4096, h };
+}
+PublishFaceBox up(double start, double end)
+{
+    return { 0.4, start / 4096, 0.1, (end - start) / 4096 };
+}
+
+TEST(PublishGeometryTest, FacesWiderThanTheCanvasAreNotCut)
+{
+    // A 4096 × 1024 picture on a 1024 × 1024 canvas is drawn at its own size: positions are pixels, and
+    // the canvas shows the picture's columns -x … -x + 1024.
+    struct Case {
+        const char *name;
+        QList<PublishFaceBox> faces;
+        double x;
+    };
+    const Case cases[] = {
+        { "faces narrower than the canvas: their centre goes to the centre",
+            { across(1536, 1792), across(2048, 2304) }, 512 - 1920 },
+        { "wider: the one whole face nearest the centre, no face cut",
+            { across(512, 896), across(1280, 1664), across(2304, 2688), across(3200, 3584) }, -1664 },
+        { "wider, two faces as near: the position further left",
+            { across(512, 896), across(1280, 1664), across(2432, 2816), across(3200, 3584) }, -1792 },
+        { "wider: two whole faces before one nearer the centre",
+            { across(512, 896), across(1280, 1536), across(1664, 2048), across(3200, 3584) }, -1280 },
+        { "wider, every position cuts a face: the first of the largest is centred",
+            { across(256, 1024), across(896, 1664, 0.2), across(1536, 2304, 0.2), across(2176, 2944),
+                across(2816, 3840) },
+            512 - 1280 },
+        { "one subject box wider than the canvas stays centred, never pushed out of the frame",
+            { across(1024, 3072) }, -1536 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRect(PublishEngine::placement({ 4096, 1024 }, { 1024, 1024 }, Fit::cover, c.faces),
+            { c.x, 0, 4096, 1024 });
+    }
+    // Upright, with y upward: the headroom line puts the canvas over rows 1216 … 2240, through the middle
+    // face; the two upper faces fit together with the picture drawn higher.
+    expectRect(PublishEngine::placement({ 1024, 4096 }, { 1024, 1024 }, Fit::cover,
+                   { up(512, 768), up(1152, 1408), up(1536, 1792) }),
+        { 0, -1152, 1024, 4096 });
 }
 
 TEST(PublishGeometryTest, WatermarkOriginsOnTheGrid)
@@ -157,6 +210,70 @@ TEST_F(WatermarkCacheTest, ShrinksOnceKeepsAlphaAndCachesByPathAndWidth)
     // Never enlarged.
     const QString small = logo("small.png", { 100, 40 });
     EXPECT_EQ(WatermarkCache::image(small, 500)->size(), QSize(100, 40));
+}
+
+// The size a logo is made (and decoded no larger than) for a width: never enlarged. A logo claiming
+// 10,000² is decoded at the width it is drawn at, not whole.
+TEST_F(WatermarkCacheTest, ALogoIsDecodedAtTheWidthItIsDrawnAt)
+{
+    struct Case {
+        QSize upright;
+        double width;
+        QSize made;
+    };
+    const Case cases[] = {
+        { { 400, 100 }, 223.56, { 224, 56 } },
+        { { 100, 400 }, 223.56, { 100, 400 } },
+        { { 10000, 10000 }, 223.56, { 224, 224 } },
+        { { 10000, 10 }, 194.4, { 194, 1 } },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WatermarkCache::scaledSize(c.upright, c.width), c.made) << c.upright.width();
+
+    const QString claim = m_folder.filePath("claim.jpg");
+    TestImages::writeFile(claim, TestImages::jpegClaiming(10000, 10000));
+    const std::optional<QImage> logo = WatermarkCache::decodeLogo(claim, 223.56);
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->size(), QSize(224, 224));
+
+    // A FIFO is no logo, and opening it doesn't wait for a writer.
+    const QString fifo = m_folder.filePath("fifo.png");
+    TestImages::makeFifo(fifo);
+    EXPECT_EQ(
+        TestImages::unblocked(fifo, [&] { return WatermarkCache::image(fifo, 200).has_value(); }), false);
+}
+
+// Calls that miss the cache while the same logo is being decoded wait for that decode: eight workers at
+// one width decode it once, and two widths of one file are never decoded at the same time.
+TEST_F(WatermarkCacheTest, ConcurrentMissesOfOneLogoDecodeItOnce)
+{
+    const QString path = m_folder.filePath("shared.png");
+    std::atomic<int> decodes = 0, decoding = 0, overlapping = 0;
+    const WatermarkCache::Decode decode = [&](const QString &, double width) -> std::optional<QImage> {
+        ++decodes;
+        if (++decoding > 1)
+            ++overlapping;
+        QThread::msleep(100);
+        --decoding;
+        QImage logo(int(width), 10, QImage::Format_ARGB32_Premultiplied);
+        logo.fill(Qt::red);
+        return logo;
+    };
+    std::vector<std::thread> workers;
+    std::atomic<int> served = 0;
+    for (int i = 0; i < 8; ++i) {
+        workers.emplace_back([&, i] {
+            const double width = i < 6 ? 200 : 300;
+            if (const std::optional<QImage> logo = WatermarkCache::image(path, width, decode);
+                logo && logo->width() == int(width))
+                ++served;
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    EXPECT_EQ(served.load(), 8);
+    EXPECT_EQ(decodes.load(), 2);
+    EXPECT_EQ(overlapping.load(), 0);
 }
 
 TEST_F(WatermarkCacheTest, FailuresAreNotCached)

@@ -25,11 +25,22 @@ TEST(PublishNamingTest, Sanitize)
         { " .. ", "image" },
         { "...", "..." },
         { "./..", ".-.." },
-        { QString(100, QChar(u'长')), QString(80, QChar(u'长')) },
-        // 81 family emoji, each one user-perceived character of several code points.
+        // At most 80 user-perceived characters and 200 bytes of UTF-8, cut between characters.
+        { QString(100, u'x'), QString(80, u'x') },
+        { QString(80, u'x'), QString(80, u'x') },
+        { QString(100, QChar(u'长')), QString(66, QChar(u'长')) }, // 3 bytes each
+        { QString::fromUtf8("💍").repeated(63), QString::fromUtf8("💍").repeated(50) }, // 4 bytes each
+        { QString::fromUtf8("💍").repeated(49) + "abcde", QString::fromUtf8("💍").repeated(49) + "abcd" },
+        // A family emoji is one user-perceived character of 18 bytes.
         { QString::fromUtf8("👨‍👩‍👧").repeated(81),
-            QString::fromUtf8("👨‍👩‍👧").repeated(80) },
-        { QString::fromUtf8("e\u0301").repeated(81), QString::fromUtf8("e\u0301").repeated(80) },
+            QString::fromUtf8("👨‍👩‍👧").repeated(11) },
+        // Combining marks stay with their letter: "é" as two code points is 3 bytes.
+        { QString::fromUtf8("e\u0301").repeated(81), QString::fromUtf8("e\u0301").repeated(66) },
+        { QString::fromUtf8("e\u0301").repeated(66) + QString::fromUtf8("e\u0301\u0302"),
+            QString::fromUtf8("e\u0301").repeated(66) },
+        { QString(79, u'x') + QString::fromUtf8("e\u0301\u0302y"),
+            QString(79, u'x') + QString::fromUtf8("e\u0301\u0302") },
+        { QString::fromUtf8("e") + QString::fromUtf8("\u0301").repeated(120), "image" },
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(PublishPipeline::sanitize(text), expected) << text.toStdString();

@@ -1,4 +1,5 @@
 #include "publish/PublishPipeline.h"
+#include "model/FileDescriptor.h"
 #include "publish/PublishEngine.h"
 #include "publish/PublishError.h"
 #include "publish/PublishOutput.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -24,6 +24,7 @@
 #include <mutex>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 
 namespace {
@@ -34,17 +35,9 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Fine noise, so that a JPEG of it is large.
-QImage noise(QSize size)
+int openFolder(const QString &path)
 {
-    QImage image(size, QImage::Format_RGB32);
-    QRandomGenerator random(7);
-    for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = random.generate() | 0xFF000000;
-    }
-    return image;
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 class PublishPipelineTest : public testing::Test {
@@ -197,7 +190,8 @@ TEST_F(PublishPipelineTest, NoTargetsNoSourcesAndFailuresOneByOne)
         two, "p", services);
     EXPECT_EQ(summary.failures,
         QStringList({
-            "a.jpg → 抖音 · 竖屏：写入失败：p-抖音竖屏-01.jpg",
+            "a.jpg → 抖音 · "
+            "竖屏：写入失败：p-抖音竖屏-01.jpg：“douyin-916”不是文件夹（可能是链接），未写入。",
             "broken.jpg：读不出这张图：broken.jpg",
             "wide.jpg → 小红书 · 方图：渲染失败：无法创建画布",
             "wide.jpg → 抖音 · 竖屏：渲染失败：无法创建画布",
@@ -211,6 +205,30 @@ TEST_F(PublishPipelineTest, NoTargetsNoSourcesAndFailuresOneByOne)
     // Without an output folder nothing is written anywhere.
     const PublishSummary nowhere = PublishPipeline::run({ { source("a.jpg"), {} } }, one, "p", QUrl(), {});
     EXPECT_EQ(nowhere.failures, QStringList({ "a.jpg → 小红书 · 方图：写入失败：p-小红书方图-01.jpg" }));
+}
+
+// A FIFO named like a picture, as a source (one that was a file when it was added) and as the logo: the
+// run ends without waiting on it and writes every other output. The refused source is unreadable; the
+// refused logo leaves the outputs unmarked, which the summary says once, not as a failure.
+TEST_F(PublishPipelineTest, AFifoSourceOrLogoNeverHoldsTheRun)
+{
+    const QString fifo = m_sources.filePath("x.jpg");
+    TestImages::makeFifo(fifo);
+    PublishSettings settings;
+    settings.targets = { PublishTarget::xhs11, PublishTarget::moments45 };
+    settings.watermark.kind = WatermarkConfig::Kind::image;
+    settings.watermark.imagePath = fifo;
+    const QList<PublishSource> sources = { { source("a.jpg"), {} }, { fifo, {} }, { source("b.jpg"), {} } };
+    const std::optional<PublishSummary> summary
+        = TestImages::unblocked(fifo, [&] { return run(sources, settings); });
+    ASSERT_TRUE(summary) << "the run waited on the FIFO";
+    EXPECT_EQ(summary->failures, QStringList({ "x.jpg：读不出这张图：x.jpg" }));
+    EXPECT_EQ(summary->notes, QStringList({ "未加水印：无法读取水印图片 x.jpg" }));
+    EXPECT_EQ(summary->results.size(), 4);
+
+    // A logo that can be read draws: no note.
+    settings.watermark.imagePath = source("logo.jpg");
+    EXPECT_TRUE(run({ { source("c.jpg"), {} } }, settings).notes.isEmpty());
 }
 
 TEST_F(PublishPipelineTest, NothingIsEverOverwritten)
@@ -280,15 +298,16 @@ TEST_F(PublishPipelineTest, AKilledWriteLeavesNoFileAtTheFinalName)
 {
     // Forked, so that the child writes in this test's folder; the file-size limit kills it mid-write.
     GTEST_FLAG_SET(death_test_style, "fast");
-    const QByteArray bytes = PublishOutput::encodeJpeg(noise({ 1080, 1080 }), 0.9);
+    const QByteArray bytes = PublishOutput::encodeJpeg(TestImages::noise(1080, 1080), 0.9);
     ASSERT_GT(bytes.size(), 200'000);
     const QString target = out("out.jpg");
     rlimit limit;
     limit.rlim_cur = limit.rlim_max = 100'000;
+    const FileDescriptor folder(openFolder(out(".")));
     EXPECT_EXIT(
         {
             ::setrlimit(RLIMIT_FSIZE, &limit);
-            PublishOutput::writeNew(bytes, [&] { return target; });
+            PublishOutput::writeNew(bytes, folder.get(), [] { return QStringLiteral("out.jpg"); });
         },
         testing::KilledBySignal(SIGXFSZ), "");
     EXPECT_FALSE(QFileInfo::exists(target));
@@ -300,28 +319,20 @@ TEST_F(PublishPipelineTest, AKilledWriteLeavesNoFileAtTheFinalName)
 
 TEST_F(PublishPipelineTest, ANameTakenMeanwhileGetsTheNextOne)
 {
-    const QString first = out("a.jpg"), second = out("a-2.jpg");
+    const FileDescriptor folder(openFolder(out(".")));
     int asked = 0;
-    const QString written = PublishOutput::writeNew("picture", [&] {
+    const QString written = PublishOutput::writeNew("picture", folder.get(), [&] {
         if (asked++ == 0) {
             // Another program takes the name after it was found free.
-            TestImages::writeFile(first, "theirs");
-            return first;
+            TestImages::writeFile(out("a.jpg"), "theirs");
+            return QStringLiteral("a.jpg");
         }
-        return second;
+        return QStringLiteral("a-2.jpg");
     });
-    EXPECT_EQ(written, second);
-    EXPECT_EQ(contents(first), "theirs");
-    EXPECT_EQ(contents(second), "picture");
+    EXPECT_EQ(written, "a-2.jpg");
+    EXPECT_EQ(contents(out("a.jpg")), "theirs");
+    EXPECT_EQ(contents(out("a-2.jpg")), "picture");
     EXPECT_EQ(names("."), QStringList({ "a-2.jpg", "a.jpg" }));
-
-    // A folder that can't be written: the failure names the file, and no temporary file is left.
-    try {
-        PublishOutput::writeNew("picture", [&] { return out("missing/b.jpg"); });
-        FAIL() << "no error";
-    } catch (const PublishError &error) {
-        EXPECT_EQ(error.message(), QStringLiteral("写入失败：b.jpg"));
-    }
 }
 
 TEST_F(PublishPipelineTest, AtMostFourSourcesAtOnceOnTheNamedPool)

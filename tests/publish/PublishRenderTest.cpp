@@ -232,6 +232,37 @@ TEST_F(PublishRenderTest, TextStaysInsideItsLineBox)
     }
 }
 
+TEST_F(PublishRenderTest, WatermarkTextIsDrawnAsOneLineOfVisibleCharacters)
+{
+    const std::pair<QString, QString> cases[] = {
+        { QString::fromUtf8("\u202Eevil\u0001 mark"), "evil mark" },
+        { "a\tb\nc\r\nd\re\u2028f\u2029g\u0085h\u000Bi\u000Cj", "a b c d e f g h i j" },
+        { QString("nul") + QChar(0) + "\u001F\u007F\u0080\u009Fx", "nulx" },
+        { "\u061C\u200E\u200F\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069摄影", "摄影" },
+        // Trimmed once cleaned; marks that change nothing in the order stay (a joiner, a non-joiner).
+        { "\n\u200F bexa\t", "bexa" },
+        { QString::fromUtf8("👨‍👩‍👧 a\u200Cb"),
+            QString::fromUtf8("👨‍👩‍👧 a\u200Cb") },
+        { "\u202E\t\r\n", {} },
+    };
+    for (const auto &[text, drawn] : cases) {
+        const std::optional<PublishEngine::TextWatermark> mark
+            = PublishEngine::textWatermark(text, 0.18, 1080);
+        EXPECT_EQ(mark ? mark->text : QString(), drawn) << text.toStdString();
+    }
+
+    // The settings keep the text as typed; the drawing is the cleaned text's.
+    PublishSettings typed, clean;
+    typed.watermark.kind = clean.watermark.kind = WatermarkConfig::Kind::text;
+    typed.watermark.text = QString::fromUtf8("\u202Eevil\u0001 mark");
+    clean.watermark.text = QStringLiteral("evil mark");
+    const PublishSettings stored = typed;
+    const QImage grey = flat({ 400, 500 }, Qt::gray);
+    EXPECT_EQ(PublishEngine::render(grey, { 1080, 1350 }, typed, {}),
+        PublishEngine::render(grey, { 1080, 1350 }, clean, {}));
+    EXPECT_EQ(typed, stored);
+}
+
 TEST_F(PublishRenderTest, NothingToDrawLeavesNoWatermarkAndNoError)
 {
     const QImage grey = flat({ 400, 500 }, Qt::gray);
@@ -245,6 +276,7 @@ TEST_F(PublishRenderTest, NothingToDrawLeavesNoWatermarkAndNoError)
         { "opacity 0", [](WatermarkConfig &w) { w.opacity = 0; } },
         { "negative scale", [](WatermarkConfig &w) { w.scale = -0.1; } },
         { "blank text", [](WatermarkConfig &w) { w.text = QStringLiteral(" \n "); } },
+        { "only control characters", [](WatermarkConfig &w) { w.text = QStringLiteral("\u202E\u0001"); } },
         { "logo without a path", [](WatermarkConfig &w) { w.kind = WatermarkConfig::Kind::image; } },
         { "missing logo",
             [&](WatermarkConfig &w) {

@@ -3,11 +3,14 @@
 #include "PublishGate.h"
 #include "QtPrinters.h"
 #include "ScopedEnv.h"
+#include "TestImages.h"
 
+#include "imaging/WorkerPriority.h"
 #include "model/ByteCountText.h"
 #include "model/UserSettings.h"
 #include "publish/PublishEngine.h"
 #include "publish/PublishPipeline.h"
+#include "publish/PublishWork.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,9 +28,13 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <limits>
 #include <memory>
 #include <thread>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 class PublishStudioModelTest : public testing::Test {
 protected:
@@ -263,6 +270,15 @@ TEST_F(PublishStudioModelTest, TheSourceListsEdgeCases)
                 EXPECT_EQ(paths(studio), QStringList { capitals });
                 EXPECT_TRUE(studio.sources().first().faces.isEmpty());
             } },
+        { "a FIFO and a link named like pictures are no pictures",
+            [&](PublishStudioModel &studio) {
+                const QString fifo = sources(QStringLiteral("散图/x.jpg"));
+                TestImages::makeFifo(fifo);
+                const QString link = sources(QStringLiteral("散图/link.png"));
+                ASSERT_TRUE(QFile::link(other, link));
+                studio.add({ url(fifo), url(link), url(other) });
+                EXPECT_EQ(paths(studio), QStringList { other });
+            } },
         { "the first addition selects the first by path; later ones keep the selection",
             [&](PublishStudioModel &studio) {
                 studio.add({ url(b) });
@@ -381,9 +397,8 @@ TEST_F(PublishStudioModelTest, TenChangesWithinTheWaitDecodeOnce)
         ++loads;
         EXPECT_EQ(size, 1080);
         // On the preview's own thread, below the window's work.
-        EXPECT_EQ(
-            QThread::currentThread()->objectName(), QString::fromLatin1(PublishStudioModel::previewPoolName));
-        EXPECT_EQ(QThread::currentThread()->priority(), QThread::LowPriority);
+        EXPECT_EQ(QThread::currentThread()->objectName(), QString::fromLatin1(PublishWork::previewPoolName));
+        EXPECT_EQ(getpriority(PRIO_PROCESS, id_t(gettid())), WorkerPriority::backgroundNiceness);
         return PublishEngine::load(path, size);
     };
     PublishStudioModel studio(engine);
@@ -466,7 +481,9 @@ TEST_F(PublishStudioModelTest, APreviewThatFailsLeavesNone)
     EXPECT_TRUE(studio.previewImage().isNull());
 }
 
-TEST_F(PublishStudioModelTest, TheModelGoesWhileAPreviewIsDrawn)
+// Closing the studio doesn't wait for a preview being drawn; its result is dropped. (The decode is let
+// go after 5 s at the latest, so that a model that waits fails the test rather than hangs it.)
+TEST_F(PublishStudioModelTest, TheModelGoesAtOnceWhileAPreviewIsDrawn)
 {
     const QString portrait = picture(QStringLiteral("婚礼/astronaut.jpg"));
     Gate gate;
@@ -475,12 +492,19 @@ TEST_F(PublishStudioModelTest, TheModelGoesWhileAPreviewIsDrawn)
     auto studio = std::make_unique<PublishStudioModel>(engine);
     studio->add({ url(portrait) });
     ASSERT_TRUE(waitUntil([&] { return gate.startedNow() == 1; }));
-    std::thread opener([&] {
-        QThread::msleep(100);
+    std::promise<void> gone;
+    std::atomic_bool opened = false;
+    std::thread opener([&, goneNow = gone.get_future()] {
+        goneNow.wait_for(std::chrono::seconds(5));
+        opened = true;
         gate.open(1);
     });
     studio.reset();
+    const bool returnedFirst = !opened;
+    gone.set_value();
     opener.join();
+    EXPECT_TRUE(returnedFirst);
+    ASSERT_TRUE(waitUntil([] { return PublishWork::inWork() == 0; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(gate.startedNow(), 1);
 }
@@ -592,14 +616,15 @@ TEST_F(PublishStudioModelTest, TheModelGoesWhileARunWorks)
     ASSERT_TRUE(gate.waitForStarted(4));
     studio.reset();
     gate.open(8);
-    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(waitUntil([] { return PublishWork::inWork() == 0; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(written().size(), 8);
 }
 
-// Quitting stops a run after the sources in work and waits for them: their outputs are whole, nothing
-// temporary is left, and no further source starts.
-TEST_F(PublishStudioModelTest, QuittingMidRunFinishesTheSourcesInWork)
+// Quitting waits for no run: the event loop returns while the sources in work are still held (they are
+// let go after 5 s at the latest, so that a quit that waits fails rather than hangs). No further source
+// starts, and the sources in work end whole: nothing temporary is left.
+TEST_F(PublishStudioModelTest, QuittingDoesNotWaitForARun)
 {
     Gate gate;
     auto studio = model(gatedRenders(gate));
@@ -609,32 +634,29 @@ TEST_F(PublishStudioModelTest, QuittingMidRunFinishesTheSourcesInWork)
     studio->setSettings(settings);
     studio->add({ url(sources(QStringLiteral("婚礼"))) });
 
-    // The renders in work are let through only once the application is quitting (this handler runs
-    // before the model's, which blocks until the run has ended).
-    std::thread opener;
-    QObject quitting;
-    QObject::connect(
-        QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &quitting,
-        [&] {
-            opener = std::thread([&] {
-                QThread::msleep(100);
-                gate.open(8);
-            });
-        },
-        Qt::DirectConnection);
+    std::promise<void> quit;
+    std::atomic_bool opened = false;
+    std::thread opener([&, quitNow = quit.get_future()] {
+        quitNow.wait_for(std::chrono::seconds(5));
+        opened = true;
+        gate.open(8);
+    });
     // The live preview renders through the same engine on a thread of its own: count the run's renders.
     const QString runThread = QString::fromLatin1(PublishPipeline::poolName);
     studio->start();
     ASSERT_TRUE(gate.waitForStarted(4, runThread));
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     QCoreApplication::exec();
+    const bool returnedFirst = !opened;
+    quit.set_value();
     opener.join();
+    EXPECT_TRUE(returnedFirst);
+    ASSERT_TRUE(waitUntil([] { return PublishWork::inWork() == 0; }));
     EXPECT_EQ(gate.startedNow(runThread), 4);
     const QStringList files = written();
     EXPECT_EQ(files.size(), 4);
     for (const QString &output : files)
         EXPECT_FALSE(output.contains(QStringLiteral("sv-tmp-"))) << output.toStdString();
-    QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
 }
 

@@ -2,6 +2,7 @@
 #include "scan/ScanReading.h"
 #include "scan/ScanSettings.h"
 
+#include "imaging/WorkerPriority.h"
 #include "model/CullError.h"
 
 #include <QDir>
@@ -21,6 +22,9 @@
 #include <stdexcept>
 #include <thread>
 #include <tuple>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -592,6 +596,30 @@ TEST(Scan, ACancelTestThatThrowsEndsTheScanAfterTheRunningReadsWithTheCommitsSav
     ASSERT_FALSE(scan.saves.isEmpty());
     EXPECT_EQ(pathsOf(scan.saves.back().photos), names(0, int(scan.reports.size())));
     EXPECT_GE(scan.saves.back().photos.size(), 20);
+}
+
+// The reads run in the background class, below the thread that drives the scan and commits its
+// records, which keeps its own niceness.
+TEST(ScanReading, ReadsRunInTheBackgroundClassAndCommitsOnTheCallingThread)
+{
+    const auto niceness = [] { return getpriority(PRIO_PROCESS, id_t(gettid())); };
+    const int own = niceness();
+    if (own >= WorkerPriority::backgroundNiceness)
+        GTEST_SKIP() << "the tests run at the weakest niceness already";
+    std::mutex mutex;
+    std::set<int> readers;
+    std::set<int> committers;
+    const auto read = [&](int index) {
+        const std::lock_guard lock(mutex);
+        readers.insert(niceness());
+        Photo photo;
+        photo.path = QString::number(index);
+        return photo;
+    };
+    Intake::readInOrder({ 0, 20, 4, 12 }, read, [] { return false; },
+        [&](Photo &&) { committers.insert(niceness()); });
+    EXPECT_EQ(readers, std::set<int>({ WorkerPriority::backgroundNiceness }));
+    EXPECT_EQ(committers, std::set<int>({ own }));
 }
 
 TEST(ScanReading, AReadThatThrowsStopsTheReadingAndIsRethrownOnTheCallingThread)

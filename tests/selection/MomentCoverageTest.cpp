@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using Topics = QList<Topic>;
@@ -146,4 +148,50 @@ TEST(SectionShortfalls, SectionsInOrderWithTheirWholeMinimumWhenNothingIsTagged)
     // A section minimum from the note counts.
     tagged.job.rules.note = QStringLiteral("婚礼仪式最少留4张");
     EXPECT_EQ(sectionShortfalls(tagged.job, tagged.plan), QList<QString> { "婚礼仪式 3 张" });
+}
+
+// The memo answers as a fresh derivation after every change of the job, whether or not the change touches
+// what the tags are read from.
+TEST(MomentMembersMemo, FollowsEveryInputOfTheTags)
+{
+    TaggedJob tagged;
+    tagged.add("a.jpg", { Topic::tea }, keep);
+    tagged.add("b.jpg", { Topic::vows }, alternate);
+    Photo unnamed; // tagged by its path and the anchors, not by hand
+    unnamed.path = QStringLiteral("ceremony/c.jpg");
+    unnamed.camera = QStringLiteral("A");
+    unnamed.captured = 100;
+    tagged.job.photos.append(unnamed);
+
+    const struct {
+        const char *name;
+        std::function<void(WeddingJob &)> change;
+    } steps[] = {
+        { "as made", [](WeddingJob &) {} },
+        { "a decision", [](WeddingJob &job) { job.decisions["b.jpg"] = ManualChoice::keep; } },
+        { "a manual topic",
+            [](WeddingJob &job) { job.manualTopics->insert_or_assign("b.jpg", Topics { Topic::tea }); } },
+        { "a photo's faces", [](WeddingJob &job) { job.photos[2].faces.append(Face { .h = 0.3 }); } },
+        { "an anchor",
+            [](WeddingJob &job) {
+                job.momentAnchors = QList { MomentAnchor {
+                    .time = 50, .camera = QStringLiteral("A"), .moment = WeddingMoment::toast } };
+            } },
+        { "a still-life override",
+            [](WeddingJob &job) {
+                job.stillOverrides = std::map<QString, bool> { { "a.jpg", true } };
+            } },
+        { "another photo", [](WeddingJob &job) { job.photos[2].path = QStringLiteral("tea/d.jpg"); } },
+        { "a portrait job", [](WeddingJob &job) { job.shootingType = ShootingType::portrait; } },
+        { "a wedding again", [](WeddingJob &job) { job.shootingType.reset(); } },
+    };
+    MomentMembersMemo memo;
+    for (const auto &step : steps) {
+        step.change(tagged.job);
+        const MomentMembers fresh = momentMembers(tagged.job);
+        EXPECT_EQ(memo.of(tagged.job), fresh) << step.name;
+        EXPECT_EQ(momentCoverage(tagged.job, tagged.plan, memo.of(tagged.job)),
+            momentCoverage(tagged.job, tagged.plan))
+            << step.name;
+    }
 }

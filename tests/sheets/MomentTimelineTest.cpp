@@ -193,3 +193,31 @@ TEST_F(MomentTimelineTest, WithoutAJobBothSectionsAreEmpty)
     EXPECT_TRUE(rows(sheet, TimelineRow::Kind::mark).isEmpty());
     EXPECT_TRUE(rows(sheet, TimelineRow::Kind::start).isEmpty());
 }
+
+// The evening of a wedding, shot a frame at a time by two cameras, is offered too: every capture scene
+// counts, a single photo's included.
+TEST_F(MomentTimelineTest, EveryCaptureSceneOffersItsStartsSinglePhotoScenesAndEachCameraIncluded)
+{
+    WeddingJob job = scannedJob(QStringLiteral("evening"), 5);
+    // One scene of two cameras in the morning, then three lone frames hours apart.
+    const struct {
+        const char *camera;
+        double captured;
+    } shots[] = { { "A", 0 }, { "B", 1 }, { "A", 3600 }, { "B", 7200 }, { "A", 10800 } };
+    for (int index = 0; index < 5; ++index) {
+        job.photos[index].camera = QString::fromLatin1(shots[index].camera);
+        job.photos[index].captured = 700'000'000.0 + shots[index].captured;
+    }
+    store({ job });
+    Desk desk(probe.services());
+    desk.navigate(DeskRoute::projectPage(job.id));
+    ASSERT_TRUE(desk.job());
+
+    MomentTimeline sheet(desk);
+    sheet.show();
+    EXPECT_EQ(ids(sheet.starts()),
+        (QList<QString> { "IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG", "IMG_0004.JPG", "IMG_0005.JPG" }));
+    const QList<QString> starts = rows(sheet, TimelineRow::Kind::start);
+    ASSERT_EQ(starts.size(), 5);
+    EXPECT_TRUE(starts[3].endsWith(QStringLiteral("B · IMG_0004.JPG"))) << starts[3].toStdString();
+}

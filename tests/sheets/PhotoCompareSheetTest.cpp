@@ -432,6 +432,39 @@ TEST_F(PhotoCompareSheetTest, EscapeClosesExceptWhilePicking)
     delete dialog;
 }
 
+// Each time the picker opens, its search field has the keyboard focus: what the photographer types
+// first is a search, not one of the comparison's keys ("y" would close it).
+TEST_F(PhotoCompareSheetTest, ThePickersSearchFieldTakesTheFocusEachTimeItOpens)
+{
+    open();
+    QDialog *dialog = comparisonDialog(desk(), comparisonOf(1, {}), cache());
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    auto *compare = dialog->findChild<PhotoCompareSheet *>();
+    ASSERT_TRUE(compare);
+    for (const char *opening : { "as the sheet opens", "after a cancel", "after adding" }) {
+        SCOPED_TRACE(opening);
+        if (!compare->picker())
+            compare->addButton()->click();
+        ASSERT_TRUE(compare->picker());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), compare->picker()->searchField());
+        QTest::keyClick(dialog->windowHandle(), 'y');
+        QTest::keyClick(dialog->windowHandle(), 'I', Qt::ShiftModifier);
+        EXPECT_EQ(compare->picker()->searchField()->text(), QStringLiteral("yI"));
+        EXPECT_TRUE(dialog->isVisible());
+        if (std::string_view(opening) == "after a cancel") {
+            compare->picker()->cells().tick({ id(2) });
+            compare->picker()->addButton()->click();
+        } else {
+            compare->picker()->cancelButton()->click();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    delete dialog;
+}
+
 TEST_F(PhotoCompareSheetTest, TheWindowOpensTheComparisonAndClosingClearsIt)
 {
     WeddingJob job = reviewJob({ 0, 5 });

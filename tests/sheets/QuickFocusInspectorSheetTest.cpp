@@ -11,10 +11,13 @@
 #include "DeskFixture.h"
 #include "GatedDecoder.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,22 @@ protected:
     QString id(int index) const { return m_job.photos[index].path; }
     QString file(int index) const { return m_job.root.toLocalFile() + id(index); }
 
+    // Gives photo `index` a row of `count` small faces side by side, before the workspace opens.
+    void crowd(int index, int count)
+    {
+        QList<Face> faces;
+        for (int n = 0; n < count; ++n) {
+            Face face;
+            face.x = 0.04 * n;
+            face.y = 0.5;
+            face.w = 0.03;
+            face.h = 0.03;
+            faces.append(face);
+        }
+        m_job.photos[index].faces = faces;
+        store({ m_job });
+    }
+
     QList<std::pair<QString, ManualChoice>> decisions;
     GatedDecoder m_decoder;
 
@@ -120,6 +139,36 @@ TEST_F(InspectorTest, ShowsThePhotoItsFacesAndItsDetail)
     EXPECT_EQ(sheet.faceIndex(), 0);
     EXPECT_FALSE(sheet.faceRow()->isVisible());
     EXPECT_EQ(sheet.boxes().first().label, QStringLiteral("画面中心"));
+}
+
+// A mouse has only a vertical wheel: over the face row of a large group, a step down scrolls the row to
+// the right by a step's distance and a step up back; a sideways swipe still scrolls it. No indicators.
+TEST_F(InspectorTest, AVerticalWheelStepScrollsTheFaceRowSideways)
+{
+    crowd(0, 24);
+    QuickFocusInspectorSheet &sheet = open(id(0));
+    ASSERT_EQ(sheet.faceButtons().size(), 24);
+    QScrollArea &row = *sheet.faceRow();
+    const QScrollBar &across = *row.horizontalScrollBar();
+    ASSERT_GT(across.maximum(), 0) << "24 faces are wider than the sheet";
+    // A step as the row takes it, over a face's button (which lets wheel steps through to the row).
+    const auto wheel = [&](QPoint angle) {
+        QWidget *viewport = row.viewport();
+        const QPointF at = sheet.faceButtons()[1]->geometry().center();
+        QWheelEvent event(
+            at, viewport->mapToGlobal(at), {}, angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    wheel({ 0, -120 });
+    const int step = across.value();
+    EXPECT_GT(step, 0);
+    wheel({ 0, 120 });
+    EXPECT_EQ(across.value(), 0);
+    wheel({ -120, 0 });
+    EXPECT_EQ(across.value(), step);
+    EXPECT_EQ(row.verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(row.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(row.verticalScrollBar()->isVisible());
 }
 
 TEST_F(InspectorTest, ADecisionStepsToTheNextPhotoOfTheListAsItWas)

@@ -4,6 +4,7 @@
 #include "model/ScanPreview.h"
 #include "shell/ActionButton.h"
 #include "shell/LinesLabel.h"
+#include "shell/SheetBinding.h"
 #include "workspace/Desk.h"
 
 #include "sheets/ComparisonActionBar.h"
@@ -189,6 +190,42 @@ TEST_F(RetainedCheckSheetTest, ThreeKeptCopiesArePagedPairByPairWithoutWrapping)
     pages.close();
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_EQ(sheet.result(), QDialog::Rejected);
+}
+
+// The check opens as a small progress panel and grows into a pair's page: opened over the window as the
+// window opens its sheets, it is centred on the window then and again once it has grown, so that its
+// decisions stay on the screen.
+TEST_F(RetainedCheckSheetTest, TheSheetStaysCentredOnItsWindowAsItGrowsIntoAPage)
+{
+    Desk &desk = open(3);
+    writeCopies();
+    QWidget window;
+    window.setGeometry(40, 20, 720, 560);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Pages pages;
+    SheetBinding binding(
+        window, [] { return std::optional(QStringLiteral("check")); },
+        [&] {
+            return new RetainedCheckSheet(
+                desk, request(), pages.maker(), RetainedCheckSheet::similarityCheck(), &m_pool);
+        },
+        [] {});
+    binding.refresh();
+    QDialog *sheet = binding.dialog();
+    ASSERT_NE(sheet, nullptr);
+    const auto centred = [&] {
+        const QPoint off = sheet->frameGeometry().center() - window.frameGeometry().center();
+        return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+    };
+    EXPECT_TRUE(centred()) << "the panel";
+
+    m_pool.waitForDone();
+    settle();
+    ASSERT_NE(qobject_cast<RetainedCheckSheet *>(sheet)->page(), nullptr);
+    EXPECT_GT(sheet->height(), 400) << "the page is far taller than the panel";
+    EXPECT_TRUE(window.frameGeometry().contains(sheet->frameGeometry()));
+    EXPECT_TRUE(centred()) << "the page";
 }
 
 TEST_F(RetainedCheckSheetTest, AnEmptyRequestShowsItsProgressThenTooFewToCompare)

@@ -69,7 +69,10 @@ public:
             ++wheels;
             return consumeWheel;
         });
-        input->setMouseDown([this](QMouseEvent &event) { clicks.append(event.position().toPoint()); });
+        input->setMouseDown([this](QMouseEvent &event) {
+            clicks.append(event.position().toPoint());
+            return false;
+        });
         top.show();
         top.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
@@ -206,7 +209,10 @@ TEST(ReviewInputTest, AHiddenHostOrAHiddenAncestorIsOfferedNothing)
     bool called = false;
     auto *input = new ReviewInput(inner);
     input->setKeyboard([&called](QKeyEvent &) { return called = true; });
-    input->setMouseDown([&called](QMouseEvent &) { called = true; });
+    input->setMouseDown([&called](QMouseEvent &) {
+        called = true;
+        return false;
+    });
     outer->hide();
     QTest::keyClick(w.window(), Qt::Key_Q, Qt::NoModifier);
     QTest::mouseClick(w.window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));

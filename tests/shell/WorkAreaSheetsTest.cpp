@@ -10,7 +10,6 @@
 #include "workspace/Desk.h"
 #include "workspace/SyncNotice.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,19 +20,6 @@
 namespace {
 
 // Receives the URLs the window asks the desktop to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
-
 class WorkAreaSheetsTest : public ShellTest {
 protected:
     void open(Workbench &window)
@@ -120,7 +106,7 @@ TEST_F(WorkAreaSheetsTest, TheSyncNoticeOffersTheFolderOnlyWithAnOpenJob)
 {
     const WeddingJob job = scannedJob(QStringLiteral("a"));
     store({ job });
-    UrlCatcher catcher;
+    QList<QUrl> opened;
     Workbench window(folders, probe.services());
     MainView &view = window.mainView();
 
@@ -138,11 +124,12 @@ TEST_F(WorkAreaSheetsTest, TheSyncNoticeOffersTheFolderOnlyWithAnOpenJob)
 
     view.desk().navigate(DeskRoute::projectPage(job.id));
     ASSERT_TRUE(view.desk().job());
-    alert.reset(WorkAreaAlerts::syncNoticeAlert(view, QString()));
+    alert.reset(WorkAreaAlerts::syncNoticeAlert(
+        view, QString(), [&opened](const QUrl &folder) { opened.append(folder); }));
     EXPECT_EQ(buttonTexts(alert.get()),
         QStringList({ QStringLiteral("在文件管理器中打开原目录"), QStringLiteral("好的") }));
     button(alert.get(), QStringLiteral("在文件管理器中打开原目录"))->click();
-    EXPECT_EQ(catcher.opened, QList<QUrl>({ job.root }));
+    EXPECT_EQ(opened, QList<QUrl>({ job.root }));
 }
 
 TEST_F(WorkAreaSheetsTest, RemovingAProjectAsksFirstAndRemovesItOnce)
@@ -378,5 +365,3 @@ TEST_F(WorkAreaSheetsTest, RemovalTitles)
 }
 
 } // namespace
-
-#include "WorkAreaSheetsTest.moc"

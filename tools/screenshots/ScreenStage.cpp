@@ -6,6 +6,7 @@
 #include "pages/Pages.h"
 #include "publish/PublishEngine.h"
 #include "publish/PublishStudioModel.h"
+#include "publish/PublishWork.h"
 #include "publish/ui/PublishStudioSheet.h"
 #include "scan/Scan.h"
 #include "sheets/Sheets.h"
@@ -192,7 +193,7 @@ Workbench &ScreenStage::window()
                                     const PublishSpec &spec, const PublishSettings &settings,
                                     const QList<PublishFaceBox> &faces) {
                     const bool preview = QThread::currentThread()->objectName()
-                        == QLatin1String(PublishStudioModel::previewPoolName);
+                        == QLatin1String(PublishWork::previewPoolName);
                     while (held && !preview && !*ending)
                         QThread::msleep(10);
                     return PublishEngine::render(picture, spec, settings, faces);

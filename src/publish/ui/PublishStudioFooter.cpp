@@ -92,6 +92,8 @@ void PublishStudioFooter::refresh()
     const std::optional<PublishSummary> &summary = m_model.summary();
     const bool closing = !running && m_model.message().has_value();
     const bool failed = summary && !summary->failures.isEmpty();
+    // The first failure, else the first note (a logo left out).
+    const QStringList lines = !summary ? QStringList() : failed ? summary->failures : summary->notes;
 
     m_bar->setVisible(running);
     m_count->setVisible(running);
@@ -103,11 +105,11 @@ void PublishStudioFooter::refresh()
 
     m_message->setVisible(closing);
     m_open->setVisible(closing && summary && !summary->results.isEmpty());
-    m_failure->setVisible(closing && failed);
+    m_failure->setVisible(closing && !lines.isEmpty());
     if (closing) {
         m_message->setText(*m_model.message());
         setTextColor(*m_message, failed ? Colors::coral() : Colors::mint());
-        m_failure->setText(failed ? summary->failures.first() : QString());
+        m_failure->setText(lines.isEmpty() ? QString() : lines.first());
     }
 
     m_hint->setVisible(!running && !closing);

@@ -10,7 +10,6 @@
 #include "pages/RuleField.h"
 #include "publish/PublishEngine.h"
 #include "publish/PublishStudioModel.h"
-#include "shell/MiddleElidedLabel.h"
 #include "publish/ui/PublishChoosers.h"
 #include "publish/ui/PublishPlatformList.h"
 #include "publish/ui/PublishPreviewSection.h"
@@ -27,6 +26,7 @@
 #include "shell/Colors.h"
 #include "shell/LinesLabel.h"
 #include "shell/MainView.h"
+#include "shell/MiddleElidedLabel.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -538,7 +538,7 @@ TEST_F(PublishStudioSheetTest, TheOutputFolderToOpen)
     EXPECT_EQ(PublishStudioFooter::outputFolder(summaryOf(root + QStringLiteral("/秋日/xhs-34/a.jpg"))),
         QUrl::fromLocalFile(root));
     EXPECT_EQ(
-        PublishStudioFooter::outputFolder(PublishSummary { {}, { QStringLiteral("x") } }), std::nullopt);
+        PublishStudioFooter::outputFolder(PublishSummary { {}, { QStringLiteral("x") }, {} }), std::nullopt);
 }
 
 // The home page's card opens the studio made by the program's factory; closing sets `showing` back; a
