@@ -4,10 +4,12 @@
 //
 // prints one line per figure, "<name>\t<ms> ms": "rescreen preview" (the trial run of the rescreen
 // sheet under a changed target, with the job's stored plan: one proposal run), "rescreen unplanned" (the
-// same for the job without a stored plan: two runs), the medians of N runs (default 3); then "rescreen
-// keystroke", the main thread's time for one edit of the draft while the sheet's trial run of the previous
-// edit computes (the controller, the rules form, the sheet and its layout), the median of 20 edits, and
-// its 95th percentile as "rescreen keystroke p95"; then "fill open" (the fill sheet for the delivery as a
+// same for the job without a stored plan: two runs), the medians of N runs (default 3), each with the
+// program's proposal function after the sheet's first trial run (the job's own draft, as the sheet opens
+// on it; untimed), so that what the engine kept from it serves the edited draft as in the sheet; then
+// "rescreen keystroke", the main thread's time for one edit of the draft while the sheet's trial run of the
+// previous edit computes (the controller, the rules form, the sheet and its layout), the median of 20 edits,
+// and its 95th percentile as "rescreen keystroke p95"; then "fill open" (the fill sheet for the delivery as a
 // whole, made and shown: its alternates over the stored plan), "fill unscored" (the same for the job whose
 // plan carries no fill score: one fresh proposal run) and "timeline open" (the moment timeline made and
 // shown: the starts of every scene and camera), medians of N runs. The job is stored in a temporary data
@@ -25,6 +27,7 @@
 #include "sheets/MomentTimeline.h"
 #include "sheets/RescreenSheet.h"
 #include "workspace/Desk.h"
+#include "workspace/DeskServices.h"
 
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
@@ -125,14 +128,17 @@ int main(int argc, char **argv)
     if (!job)
         return 1;
 
-    const ScanServices::Propose propose = Selection::propose;
     WeddingJob planned = *job;
     if (!planned.plan)
-        planned.plan = propose(planned);
+        planned.plan = Selection::propose(planned);
+    // The proposal function of the program's controller, fresh for each figure.
+    const auto programPropose = [] { return DeskServices::standard().propose; };
+    ScanServices::Propose propose = programPropose();
     int kept = 0;
     qsizetype sink = 0;
     const ShootingType type = planned.shootingType.value_or(ShootingType::wedding);
     std::vector<double> times;
+    sink += qsizetype(RescreenPreview::of(planned, planned.rules, type, propose).plan.size());
     for (int run = 0; run < *runCount; ++run)
         times.push_back(onceMs([&] {
             const RescreenPreview preview
@@ -145,6 +151,8 @@ int main(int argc, char **argv)
     WeddingJob unplanned = planned;
     unplanned.plan.reset();
     times.clear();
+    propose = programPropose();
+    sink += qsizetype(RescreenPreview::of(unplanned, unplanned.rules, type, propose).plan.size());
     for (int run = 0; run < *runCount; ++run)
         times.push_back(onceMs([&] {
             sink += qsizetype(

@@ -4,14 +4,20 @@
 #include "delivery/InPlaceXMPSync.h"
 #include "library/ProjectLibrary.h"
 #include "scan/TechnicalRefresh.h"
+#include "selection/ProposalReuse.h"
 #include "selection/Propose.h"
 #include "workspace/StandardScan.h"
+
+#include <memory>
 
 DeskServices DeskServices::standard()
 {
     DeskServices services;
     services.save = [](const WeddingJob &job) { ProjectLibrary::importProjects({ job }); };
-    services.propose = Selection::propose;
+    // The rescreen proposes the open job again under every draft of its rules; what the engine derived from
+    // the inputs a draft leaves alone is kept from one run to the next.
+    services.propose = [reuse = std::make_shared<Selection::ProposalReuse>()](
+                           const WeddingJob &job) { return reuse->propose(job); };
     services.intake = ProjectIntake::Services::standard();
     services.scan = [](const WeddingJob &job, const Intake::ScanEnvironment &environment,
                         const Intake::ScanProgress &progress, const std::function<bool()> &cancelled,

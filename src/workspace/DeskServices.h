@@ -48,7 +48,8 @@ struct DeskServices {
     SyncXMP syncXMP;
     RefreshTechnical refreshTechnical;
 
-    // The project library's store, the selection engine, the program's own import, scan, delivery, XMP
-    // writer and refresh.
+    // The project library's store, the selection engine (reusing its scoring between runs on one job whose
+    // rules differ only in the quantity, Selection::ProposalReuse), the program's own import, scan, delivery,
+    // XMP writer and refresh.
     static DeskServices standard();
 };

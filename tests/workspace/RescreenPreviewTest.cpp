@@ -1,11 +1,15 @@
+#include "BenchJobs.h"
 #include "ReviewJobs.h"
 
 #include "model/NoteInterpretation.h"
+#include "selection/Propose.h"
+#include "workspace/DeskServices.h"
 #include "workspace/RescreenPreview.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -189,6 +193,67 @@ TEST(RescreenPreviewTest, TheNoticeSaysWhetherTooManyOrTooFewAreKept)
         preview.effectiveRules.upper = row.upper;
         preview.kept = row.kept;
         EXPECT_EQ(preview.notice(), row.notice) << int(row.mode) << " kept " << row.kept;
+    }
+}
+
+// The program's engine keeps what its scoring made of the job between the sheet's trial runs: every
+// preview it gives, for a planned and an unplanned day under drafts that do and do not change what the
+// scoring reads, equals the preview made with a fresh engine run.
+TEST(RescreenPreview, TheProgramsEngineGivesTheFreshPreviews)
+{
+    WeddingJob planned = BenchJobs::shoot(700);
+    planned.plan = Selection::propose(planned);
+    WeddingJob unplanned = planned;
+    unplanned.plan.reset();
+    const Rules own = planned.rules;
+    const auto with = [&](const std::function<void(Rules &)> &edit) {
+        Rules rules = own;
+        edit(rules);
+        return rules;
+    };
+    const Rules target = with([](Rules &rules) {
+        rules.quantity = QuantityMode::target;
+        rules.count = 90;
+    });
+    const Rules range = with([](Rules &rules) {
+        rules.quantity = QuantityMode::range;
+        rules.count = 60;
+        rules.upper = 80;
+    });
+    const Rules burst = with([](Rules &rules) {
+        rules.quantity = QuantityMode::target;
+        rules.count = 90;
+        rules.burstLimit = 1;
+    });
+    const Rules minimums = with([](Rules &rules) {
+        rules.quantity = QuantityMode::target;
+        rules.count = 90;
+        rules.topicMinimums = std::map<Topic, int> { { Topic::bride, 25 } };
+    });
+    const Rules note = with([](Rules &rules) { rules.note = QStringLiteral("最多 50 张，黑白多留"); });
+    const struct {
+        const char *name;
+        const WeddingJob &job;
+        Rules rules;
+        ShootingType type;
+    } drafts[] = {
+        { "planned, own", planned, own, ShootingType::wedding },
+        { "planned, target", planned, target, ShootingType::wedding },
+        { "planned, range", planned, range, ShootingType::wedding },
+        { "planned, burst limit", planned, burst, ShootingType::wedding },
+        { "planned, target again", planned, target, ShootingType::wedding },
+        { "planned, minimums", planned, minimums, ShootingType::wedding },
+        { "planned, note", planned, note, ShootingType::wedding },
+        { "planned, general", planned, target, ShootingType::general },
+        { "unplanned, own", unplanned, own, ShootingType::wedding },
+        { "unplanned, target", unplanned, target, ShootingType::wedding },
+        { "unplanned, burst limit", unplanned, burst, ShootingType::wedding },
+    };
+    const ScanServices::Propose program = DeskServices::standard().propose;
+    for (const auto &draft : drafts) {
+        EXPECT_EQ(RescreenPreview::of(draft.job, draft.rules, draft.type, program),
+            RescreenPreview::of(draft.job, draft.rules, draft.type, Selection::propose))
+            << draft.name;
     }
 }
 
