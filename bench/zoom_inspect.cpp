@@ -26,6 +26,10 @@
 
 namespace {
 
+// The photos timed, from the first: enough for steady medians, few enough that the whole zoom benchmark
+// stays within a couple of minutes on a folder of fifty 24-megapixel originals.
+constexpr qsizetype inspectedPhotos = 10;
+
 // Notes the crop pane's first paint that shows a picture. The filter sees the paint event before the
 // pane draws it, within the same delivery: once the event loop returns, the crop is painted.
 class CropPainted : public QObject {
@@ -138,7 +142,7 @@ private:
 
 int timeInspector(Desk &desk, const QString &cacheRoot)
 {
-    const QList<QString> ids = desk.galleryIDs();
+    const QList<QString> ids = desk.galleryIDs().mid(0, inspectedPhotos);
     if (ids.size() < 2)
         return failure(QStringLiteral("inspect: the folder needs at least two photos"));
     std::vector<double> cold, disk, memory, steps;

@@ -10,7 +10,8 @@
 //   thread went without turning its event loop;
 // - "open": a fresh process until the first photo is painted, median of 5;
 // - "sharp cold", "sharp disk", "sharp memory": "z" at fit until the first paint from the detail preview
-//   (4800 pixels): nothing cached, from the disk cache, from memory; medians over up to 10 photos;
+//   (4800 pixels) or its half-size copy: nothing cached, from the disk cache, from memory; medians over up
+//   to 10 photos;
 // - "memory ...": resident size and what the memory caches hold of the project's previews after 50 pages
 //   and 10 zooms, and the resident size after 10 more openings of the view (in MiB).
 
@@ -244,14 +245,17 @@ std::vector<double> page(
     return times;
 }
 
-// "z" at fit until the canvas paints from the detail preview; the view then goes back to fit.
+// "z" at fit until the canvas paints from the detail preview, whole or its half-size copy (the canvas draws
+// the copy wherever it is sharp enough at the scale shown); the view then goes back to fit.
 double sharpen(ZoomView &view, const PaintWatch &watch, const QElapsedTimer &clock)
 {
     const qint64 start = clock.nsecsElapsed();
     press(view, Qt::Key_Z);
     turnUntil([&] {
         const std::optional<QImage> &detail = view.zoom().detailImage();
-        return detail && watch.bitmap == detail->cacheKey() && watch.atNs > start;
+        const std::optional<QImage> &half = view.zoom().detailHalf();
+        return detail && watch.atNs > start
+            && (watch.bitmap == detail->cacheKey() || (half && watch.bitmap == half->cacheKey()));
     });
     const double ms = double(watch.atNs - start) / 1e6;
     press(view, Qt::Key_Z);

@@ -11,6 +11,7 @@
 #include "model/PhotoOriginals.h"
 #include "model/PhotoStatus.h"
 #include "pages/RuleParts.h"
+#include "sheets/PagingTrace.h"
 #include "sheets/ZoomCanvas.h"
 #include "sheets/ZoomKeys.h"
 #include "sheets/ZoomViewRules.h"
@@ -137,6 +138,11 @@ ZoomView::ZoomView(
         syncDetail();
     });
     m_input->setKeyboard([this](QKeyEvent &event) { return zoomKey(event); });
+    if (PagingTrace::wanted()) {
+        new PagingTrace(
+            *this, *m_canvas, [this] { return m_index; },
+            [this] { return m_canvas->paintedBitmap() != nullptr; });
+    }
     addKey(Qt::Key_Left, m_previous);
     addKey(Qt::Key_Right, m_next);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
