@@ -130,6 +130,7 @@ void GalleryGrid::reread()
     const QString key = gridScrollKey(desk.filter(), desk.topic(), desk.colorFilter());
     const bool top = m_scrollKey && *m_scrollKey != key;
     m_scrollKey = key;
+    measure();
     relayout();
     followViewport();
     viewport()->update();
@@ -148,38 +149,39 @@ double GalleryGrid::previewWidth(const GridSection &section) const
     return section.inBurst ? m_view.burstThumbnailWidth() : m_view.thumbnailWidth();
 }
 
-void GalleryGrid::relayout()
+void GalleryGrid::measure()
 {
-    m_bodies.clear();
     m_metrics = PhotoCard::metrics();
     for (GalleryStatus status : allCases<GalleryStatus>())
         m_statusWidths[size_t(status)] = PhotoCard::statusWidth(status);
 
     const Desk::PhotoMap &photos = m_view.desk().photos();
-    QList<GridSectionSpec> specs;
-    specs.reserve(m_sections.size());
+    m_specs.clear();
+    m_specs.reserve(m_sections.size());
+    m_itemOfID.clear();
+    int item = 0;
     for (const GridSection &section : std::as_const(m_sections)) {
         GridSectionSpec spec;
-        if (section.header)
+        if (section.header) {
             spec.headerHeight = headerHeight(*section.header);
+            ++item;
+        }
         spec.cardHeights.reserve(section.ids.size());
         for (const QString &id : section.ids) {
             const auto photo = photos.constFind(id);
             spec.cardHeights.append(
                 cardHeight(m_metrics, shapeOf(section, photo != photos.cend() ? &*photo : nullptr)));
+            m_itemOfID.insert(id, item++);
         }
-        specs.append(std::move(spec));
+        m_specs.append(std::move(spec));
     }
-    const double minimum = m_gallery.showingBursts ? m_view.burstThumbnailWidth() : m_view.thumbnailWidth();
-    m_layout = layoutGrid(viewport()->width(), minimum, specs);
+}
 
-    m_itemOfID.clear();
-    m_itemOfID.reserve(m_layout.items.size());
-    for (int i = 0; i < m_layout.items.size(); ++i) {
-        const GridItem &item = m_layout.items[i];
-        if (item.kind == GridItem::Kind::card)
-            m_itemOfID.insert(m_sections[item.section].ids[item.index], i);
-    }
+void GalleryGrid::relayout()
+{
+    m_bodies.clear();
+    const double minimum = m_gallery.showingBursts ? m_view.burstThumbnailWidth() : m_view.thumbnailWidth();
+    m_layout = layoutGrid(viewport()->width(), minimum, m_specs);
     placeAt(int(offset()));
 }
 

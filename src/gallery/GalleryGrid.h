@@ -149,6 +149,10 @@ protected:
 
 private:
     void reread();
+    // What the layout needs of the sections whatever the width: the heights of the headers and cards, and
+    // the place of each card among the layout's items (which come in section order at any width).
+    void measure();
+    // Lays the measured sections out at the viewport's width.
     void relayout();
     void followViewport();
     void repaintMarks();
@@ -213,6 +217,7 @@ private:
     GallerySections m_gallery;
     QList<GridSection> m_sections;
     QHash<QUuid, PhotoGroup> m_nextGroups;
+    QList<GridSectionSpec> m_specs;
     GridLayoutResult m_layout;
     QHash<QString, int> m_itemOfID; // the card item of each photo id
     std::optional<QString> m_scrollKey;

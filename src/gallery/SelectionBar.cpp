@@ -178,6 +178,9 @@ void SelectionBar::refresh()
 {
     const int count = int(m_view.marked().size());
     followMarks();
+    // Hidden while nothing is marked: brought up to date once marks show it again.
+    if (count == 0)
+        return;
     m_count->setText(countText(count));
     m_rating->setRating(m_view.commonMarkedRating());
     m_compare->setText(count == 1 ? QStringLiteral("锁定对比") : QStringLiteral("对比所选"));

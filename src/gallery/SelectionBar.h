@@ -31,7 +31,7 @@ QList<MenuEntry> folded(MainView &view);
 // photos the gallery lists, the comparison, and the four batch edits (`SelectionEdits`) in a row, or
 // folded into one "更多操作" menu when the row does not fit the width left for it (decided on resize).
 //
-// It follows the window's marks and the workspace, once per turn of the event loop.
+// It follows the window's marks and the workspace, once per turn of the event loop, and only while shown.
 //
 // Thread contract: main thread.
 class SelectionBar : public QWidget {

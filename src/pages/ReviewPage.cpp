@@ -12,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <utility>
+
 ReviewPage::ReviewPage(MainView &view, RevealItem reveal, const GalleryPaneFactory &gallery, QWidget *parent)
     : QWidget(parent)
     , m_view(view)
@@ -21,7 +23,7 @@ ReviewPage::ReviewPage(MainView &view, RevealItem reveal, const GalleryPaneFacto
     , m_sidebar(new ReviewSidebar(view))
     , m_sidebarDivider(divider(Qt::Vertical))
     , m_gallery(gallery(view, reveal))
-    , m_update(this, [this] { refresh(); })
+    , m_update(this, [this] { follow(); })
 {
     setObjectName(QStringLiteral("page-review"));
     m_momentBar->setObjectName(QStringLiteral("moment-bar"));
@@ -44,14 +46,18 @@ ReviewPage::ReviewPage(MainView &view, RevealItem reveal, const GalleryPaneFacto
     rows->addLayout(columns, 1);
 
     Desk &desk = view.desk();
-    const auto later = [this] { m_update.request(); };
+    const auto later = [this] {
+        m_changed = true;
+        m_update.request();
+    };
     for (auto changed : { &Desk::jobChanged, &Desk::photosChanged, &Desk::galleryChanged,
              &Desk::resultChanged, &Desk::lastAttemptChanged, &Desk::coverageChanged })
         connect(&desk, changed, this, later);
     for (auto changed : { &MainView::showSidebarChanged, &MainView::markedChanged })
         connect(&view, changed, this, later);
     connect(m_sidebar->facetNavigation(), &FacetNavigation::sectionToggled, this, later);
-    refresh();
+    // The parts have just read the workspace and the view themselves.
+    place();
 }
 
 // Tab follows the controls as they stand: again once the page is laid out in the window.
@@ -61,15 +67,22 @@ void ReviewPage::showEvent(QShowEvent *event)
     m_update.request();
 }
 
-void ReviewPage::refresh()
+void ReviewPage::follow()
+{
+    if (std::exchange(m_changed, false)) {
+        m_header->refresh();
+        m_coverageBar->refresh();
+        m_sidebar->refresh();
+    }
+    place();
+}
+
+void ReviewPage::place()
 {
     m_header->setVisible(m_view.desk().job().has_value());
-    m_header->refresh();
-    m_coverageBar->refresh();
     m_momentBar->setVisible(m_coverageBar->shown());
     m_sidebar->setVisible(m_view.showSidebar());
     m_sidebarDivider->setVisible(m_view.showSidebar());
-    m_sidebar->refresh();
     if (isVisible()) {
         layout()->activate();
         orderTabsByReading(this);

@@ -45,7 +45,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void refresh();
+    // The parts read the workspace and the view again when either changed since, then the page shows or
+    // hides its rows and orders Tab.
+    void follow();
+    void place();
 
     MainView &m_view;
     ReviewHeader *m_header;
@@ -55,4 +58,5 @@ private:
     QWidget *m_sidebarDivider;
     QWidget *m_gallery;
     TurnUpdate m_update;
+    bool m_changed = false;
 };

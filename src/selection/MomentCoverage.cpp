@@ -44,11 +44,16 @@ qsizetype MomentCoverage::count(const QSet<QString> &ids) const
 
 MomentMembers momentMembers(const WeddingJob &job)
 {
+    return momentMembers(job, [&job](qsizetype i) { return tags(job, job.photos[i]); });
+}
+
+MomentMembers momentMembers(const WeddingJob &job, const TagsAt &tagsAt)
+{
     MomentMembers members;
     if (!isWedding(job))
         return members;
     for (qsizetype i = 0; i < job.photos.size(); ++i) {
-        for (WeddingMoment moment : WeddingMoments::confirmed(tags(job, job.photos[i])))
+        for (WeddingMoment moment : WeddingMoments::confirmed(tagsAt(i)))
             members.photos[size_t(moment)].append(i);
     }
     return members;
@@ -65,9 +70,14 @@ MomentMembersMemo::Inputs MomentMembersMemo::inputsOf(const WeddingJob &job)
 
 const MomentMembers &MomentMembersMemo::of(const WeddingJob &job)
 {
+    return of(job, [&job](qsizetype i) { return tags(job, job.photos[i]); });
+}
+
+const MomentMembers &MomentMembersMemo::of(const WeddingJob &job, const TagsAt &tagsAt)
+{
     Inputs inputs = inputsOf(job);
     if (inputs != m_inputs)
-        m_members = momentMembers(job);
+        m_members = momentMembers(job, tagsAt);
     // Equal inputs are taken too: the next job, a copy of this one, then shares their data and compares
     // at once.
     m_inputs = std::move(inputs);

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -44,8 +45,14 @@ struct MomentMembers {
     bool operator==(const MomentMembers &) const = default;
 };
 
+// The tags of the job's photo at a place in its photo list.
+using TagsAt = std::function<QList<Topic>(qsizetype)>;
+
 // Works out the members from the tags of every photo of the job.
 MomentMembers momentMembers(const WeddingJob &job);
+// The same from tags the caller works out (or has already): `tagsAt` must give `tags` of the job's photo
+// at each place. Not called for a job of another shooting type.
+MomentMembers momentMembers(const WeddingJob &job, const TagsAt &tagsAt);
 
 // `momentMembers` of the last job asked about, worked out again only when something its tags are read
 // from differs: the photos, the shooting type, the manual topics, the moment anchors or the still-life
@@ -55,6 +62,8 @@ MomentMembers momentMembers(const WeddingJob &job);
 class MomentMembersMemo {
 public:
     const MomentMembers &of(const WeddingJob &job);
+    // The same, reading the tags through `tagsAt` (as `momentMembers` does) when they must be worked out.
+    const MomentMembers &of(const WeddingJob &job, const TagsAt &tagsAt);
 
 private:
     struct Inputs {

@@ -290,17 +290,29 @@ void Desk::rebuildPhotoRelations(const WeddingJob &job)
     }
     assign(m_photos, std::move(photos), &Desk::photosChanged);
 
+    // Each record's tags are worked out once, for the gallery's tags and for the moments the photos
+    // confirm (whose memo asks only when what the tags are read from changed).
+    QList<std::optional<QList<Topic>>> recordTags(job.photos.size());
+    const auto tagsAt = [&job, &recordTags](qsizetype i) {
+        std::optional<QList<Topic>> &known = recordTags[i];
+        if (!known)
+            known = tags(job, job.photos[i]);
+        return *known;
+    };
+    momentMembers.of(job, tagsAt);
+
     const QList<Topic> &typeThemes = ::themes(m_selectedType);
     const QSet<Topic> allowed(typeThemes.cbegin(), typeThemes.cend());
     tagsByID.clear();
     tagsByID.reserve(m_photos.size());
-    for (const Photo &photo : std::as_const(m_photos)) {
+    const QHash<QString, qsizetype> &records = firstRecords(job.photos);
+    for (auto record = records.cbegin(); record != records.cend(); ++record) {
         QList<Topic> topics;
-        if (!photo.error) {
-            topics = tags(job, photo);
+        if (!job.photos[record.value()].error) {
+            topics = tagsAt(record.value());
             topics.removeIf([&allowed](Topic topic) { return !allowed.contains(topic); });
         }
-        tagsByID.insert(photo.path, std::move(topics));
+        tagsByID.insert(record.key(), std::move(topics));
     }
 
     rebuildComparisonGroups(job);

@@ -1,5 +1,6 @@
 #include "SelectionFixtures.h"
 
+#include "model/PhotoTags.h"
 #include "selection/MomentCoverage.h"
 
 #include <gtest/gtest.h>
@@ -151,7 +152,7 @@ TEST(SectionShortfalls, SectionsInOrderWithTheirWholeMinimumWhenNothingIsTagged)
 }
 
 // The memo answers as a fresh derivation after every change of the job, whether or not the change touches
-// what the tags are read from.
+// what the tags are read from, and reads the tags (through the caller's `tagsAt`) exactly when it does.
 TEST(MomentMembersMemo, FollowsEveryInputOfTheTags)
 {
     TaggedJob tagged;
@@ -166,26 +167,36 @@ TEST(MomentMembersMemo, FollowsEveryInputOfTheTags)
     const struct {
         const char *name;
         std::function<void(WeddingJob &)> change;
+        bool readsTags;
     } steps[] = {
-        { "as made", [](WeddingJob &) {} },
-        { "a decision", [](WeddingJob &job) { job.decisions["b.jpg"] = ManualChoice::keep; } },
+        { "as made", [](WeddingJob &) {}, true },
+        { "a decision", [](WeddingJob &job) { job.decisions["b.jpg"] = ManualChoice::keep; }, false },
         { "a manual topic",
-            [](WeddingJob &job) { job.manualTopics->insert_or_assign("b.jpg", Topics { Topic::tea }); } },
-        { "a photo's faces", [](WeddingJob &job) { job.photos[2].faces.append(Face { .h = 0.3 }); } },
+            [](WeddingJob &job) { job.manualTopics->insert_or_assign("b.jpg", Topics { Topic::tea }); },
+            true },
+        { "a photo's faces", [](WeddingJob &job) { job.photos[2].faces.append(Face { .h = 0.3 }); }, true },
         { "an anchor",
             [](WeddingJob &job) {
                 job.momentAnchors = QList { MomentAnchor {
                     .time = 50, .camera = QStringLiteral("A"), .moment = WeddingMoment::toast } };
-            } },
+            },
+            true },
         { "a still-life override",
             [](WeddingJob &job) {
                 job.stillOverrides = std::map<QString, bool> { { "a.jpg", true } };
-            } },
-        { "another photo", [](WeddingJob &job) { job.photos[2].path = QStringLiteral("tea/d.jpg"); } },
-        { "a portrait job", [](WeddingJob &job) { job.shootingType = ShootingType::portrait; } },
-        { "a wedding again", [](WeddingJob &job) { job.shootingType.reset(); } },
+            },
+            true },
+        { "another photo", [](WeddingJob &job) { job.photos[2].path = QStringLiteral("tea/d.jpg"); }, true },
+        { "a rating",
+            [](WeddingJob &job) {
+                job.ratings = std::map<QString, int> { { "a.jpg", 2 } };
+            },
+            false },
+        { "a portrait job", [](WeddingJob &job) { job.shootingType = ShootingType::portrait; }, false },
+        { "a wedding again", [](WeddingJob &job) { job.shootingType.reset(); }, true },
     };
     MomentMembersMemo memo;
+    MomentMembersMemo fed;
     for (const auto &step : steps) {
         step.change(tagged.job);
         const MomentMembers fresh = momentMembers(tagged.job);
@@ -193,5 +204,14 @@ TEST(MomentMembersMemo, FollowsEveryInputOfTheTags)
         EXPECT_EQ(momentCoverage(tagged.job, tagged.plan, memo.of(tagged.job)),
             momentCoverage(tagged.job, tagged.plan))
             << step.name;
+        int reads = 0;
+        EXPECT_EQ(fed.of(tagged.job,
+                      [&](qsizetype i) {
+                          ++reads;
+                          return tags(tagged.job, tagged.job.photos[i]);
+                      }),
+            fresh)
+            << step.name;
+        EXPECT_EQ(reads, step.readsTags ? tagged.job.photos.size() : 0) << step.name;
     }
 }
