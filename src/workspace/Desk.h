@@ -498,7 +498,9 @@ public:
     mutable std::optional<QList<PhotoGroup>> cachedUnkeptPortraitGroups;
     QList<ReviewEditSnapshot> recentEdits; // the undo stack, oldest first
     std::optional<QFuture<WeddingJob>> scanTask; // the running scan or technical refresh
-    std::optional<WeddingJob> pendingSave; // the newest job not yet known to be written
+    // The newest job not yet known to be written, shared with the save that writes it so that an edit
+    // copies the job once for saving.
+    std::shared_ptr<const WeddingJob> pendingSave;
     quint64 saveGeneration = 0; // one more for every scheduled save, wrapping around
     std::shared_ptr<SaveQueue::Item> saveWorkItem; // the scheduled save, none when null
     QMetaObject::Connection terminateObserver;
