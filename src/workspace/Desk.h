@@ -73,6 +73,8 @@
 // project library is called directly from the main thread and takes its own lock for each call.
 //
 // Failures are shown in `error`, as the failure's own description or after a heading line.
+struct GalleryEntry; // what one photo brings to a gallery query
+
 class Desk : public QObject {
     Q_OBJECT
 
@@ -336,7 +338,7 @@ public:
     // photographer, joined into clusters in capture order.
     QList<QList<QString>> retainedComparisonGroups(const QList<QString> &matching) const;
     // Gallery queries. A query is one pass over the ids; `facets` and `statusIDs` keep their last result
-    // until a filter changes or the next applied job.
+    // until a filter changes or an applied job changes what it was made from.
     //
     // The current filters as one value; the review tier and hiding deferred reviews count only under
     // the review status.
@@ -485,6 +487,7 @@ public:
     QHash<QString, QList<Topic>> tagsByID;
     QHash<QString, PhotoGroup> groupByID;
     QList<QString> orderedPhotoIDs;
+    QHash<QString, qsizetype> capturePlace; // each id's place in orderedPhotoIDs
     std::optional<QUrl> projectPreviewDirectory;
     std::map<GalleryStatus, int> statusCounts;
     std::map<GalleryStatus, QList<QString>> idsByStatus;
@@ -498,7 +501,9 @@ public:
     mutable std::optional<QList<PhotoGroup>> cachedUnkeptPortraitGroups;
     QList<ReviewEditSnapshot> recentEdits; // the undo stack, oldest first
     std::optional<QFuture<WeddingJob>> scanTask; // the running scan or technical refresh
-    std::optional<WeddingJob> pendingSave; // the newest job not yet known to be written
+    // The newest job not yet known to be written, shared with the save that writes it so that an edit
+    // copies the job once for saving.
+    std::shared_ptr<const WeddingJob> pendingSave;
     quint64 saveGeneration = 0; // one more for every scheduled save, wrapping around
     std::shared_ptr<SaveQueue::Item> saveWorkItem; // the scheduled save, none when null
     QMetaObject::Connection terminateObserver;
@@ -598,10 +603,38 @@ private:
     bool appliesAsGiven(const WeddingJob &job) const;
     // Whether `load` proposes the job: it is finished, holds no plan and a proposal engine is there.
     bool needsProposal(const WeddingJob &job) const;
+    // A photo whose status an applied job changed.
+    struct StatusMove {
+        QString id;
+        GalleryStatus from;
+        GalleryStatus to;
+    };
     // Derives the statuses, their counts and the review clusters of the job just applied. With the job
     // applied before (`previous`) of the same project and relations, only what the new job changes of
-    // their inputs is derived again.
-    void deriveStatuses(const std::optional<WeddingJob> &previous, bool sameProposals);
+    // their inputs is derived again, and the photos whose status changed are returned; none when every
+    // status was derived afresh.
+    std::optional<QList<StatusMove>> deriveStatuses(
+        const std::optional<WeddingJob> &previous, bool sameProposals);
+    // Keeps the gallery memos (the status lists and the facets) over an applied job that changed only
+    // statuses of what they were made from (`moves` from `previous`, the review tiers having been
+    // `tiersBefore`): a photo leaves the lists and facets of its old status and takes its place in those
+    // of its new one; any other change drops the memos.
+    void carryGalleryMemos(const WeddingJob &previous, const QList<StatusMove> &moves,
+        const QHash<QString, ReviewTier> &tiersBefore);
+    // Gallery queries, one photo at a time: what an entry reads besides the photo and its key's filters,
+    // the photo's entry (none when a hard filter drops it), and the facet memo without `left`'s photos
+    // and with `joined`'s.
+    struct FacetContext;
+    FacetContext facetContext(const GalleryFilterKey &key) const;
+    std::optional<GalleryEntry> facetEntry(
+        const GalleryFilterKey &key, const FacetContext &context, const QString &id) const;
+    void moveInGallery(const QSet<QString> &left, const QList<QString> &joined);
+    // Whether a photo is one of the engine's urgent doubts, which lead the review list.
+    bool urgentReview(const QString &id) const;
+    // What a status list is ordered by (the capture order; under review the urgent doubts first), and a
+    // photo put in its place in such a list.
+    std::pair<bool, qsizetype> listPlace(GalleryStatus status, const QString &id) const;
+    void insertInPlace(QList<QString> &list, GalleryStatus status, const QString &id) const;
     // The place of each photo id's first record in the job's photos (a path the job lists twice is read
     // from its first record), kept for the photo list it was made from.
     const QHash<QString, qsizetype> &firstRecords(const QList<Photo> &photos);

@@ -46,6 +46,7 @@ void Desk::closeJob()
     statusByID.clear();
     tagsByID.clear();
     orderedPhotoIDs.clear();
+    capturePlace.clear();
     reviewClusters.clear();
     recentEdits.clear();
 }

@@ -140,11 +140,16 @@ void Desk::load(WeddingJob job, bool refreshRelations)
 
     if (!reuse)
         rebuildPhotoRelations(open);
-    deriveStatuses(previous, sameProposals);
+    const QHash<QString, ReviewTier> tiersBefore = reviewTierByID;
+    const std::optional<QList<StatusMove>> moves = deriveStatuses(previous, sameProposals);
 
-    // The memos refill when a page asks for them again.
-    idsByStatus.clear();
-    lastGalleryFilter.reset();
+    // The memos refill when a page asks for them again; the gallery's follow a change of statuses alone.
+    if (moves) {
+        carryGalleryMemos(*previous, *moves, tiersBefore);
+    } else {
+        idsByStatus.clear();
+        lastGalleryFilter.reset();
+    }
     cachedMoments.reset();
     cachedShortfalls.reset();
     cachedUnkeptPortraitGroups.reset();
@@ -175,7 +180,8 @@ const QHash<QString, qsizetype> &Desk::firstRecords(const QList<Photo> &photos)
 // order. With `previous` (the same project's job, its relations kept) and an equal plan, the statuses are
 // derived again only for the photos whose decision changed, the starred count only when the ratings or
 // marks changed, and the clusters only when their photos or what they read changed.
-void Desk::deriveStatuses(const std::optional<WeddingJob> &previous, bool sameProposals)
+std::optional<QList<Desk::StatusMove>> Desk::deriveStatuses(
+    const std::optional<WeddingJob> &previous, bool sameProposals)
 {
     const WeddingJob &open = *m_job;
     const QHash<QString, qsizetype> &records = firstRecords(open.photos);
@@ -185,7 +191,9 @@ void Desk::deriveStatuses(const std::optional<WeddingJob> &previous, bool samePr
     // Whether a photo came into or left the review status, or a review photo's decision changed (the
     // clusters read it: the photographer's own doubt is the urgent tier).
     bool reviewChanged = false;
+    std::optional<QList<StatusMove>> moves;
     if (incremental) {
+        moves.emplace();
         for (const QString &id : changed) {
             const auto status = statusByID.find(id);
             if (status == statusByID.end())
@@ -194,6 +202,7 @@ void Desk::deriveStatuses(const std::optional<WeddingJob> &previous, bool samePr
             reviewChanged = reviewChanged || *status == GalleryStatus::review || now == GalleryStatus::review;
             if (now == *status)
                 continue;
+            moves->append(StatusMove { id, *status, now });
             if (--statusCounts[*status] == 0)
                 statusCounts.erase(*status);
             ++statusCounts[now];
@@ -219,7 +228,7 @@ void Desk::deriveStatuses(const std::optional<WeddingJob> &previous, bool samePr
     }
 
     if (incremental && !reviewChanged && clustersCarryOver(*previous, open))
-        return;
+        return moves;
     QList<QString> reviewIDs;
     for (const QString &id : std::as_const(orderedPhotoIDs)) {
         if (statusByID.value(id, GalleryStatus::keep) == GalleryStatus::review)
@@ -231,6 +240,7 @@ void Desk::deriveStatuses(const std::optional<WeddingJob> &previous, bool samePr
         for (const QString &id : cluster.photos)
             reviewTierByID.insert(id, cluster.tier);
     }
+    return moves;
 }
 
 void Desk::rebuildSceneRelations(const WeddingJob &job)
@@ -253,6 +263,10 @@ void Desk::rebuildSceneRelations(const WeddingJob &job)
     }
     weddingSequences = job.finished ? ::weddingSequences(job) : QList<WeddingSequenceCoverage>();
     orderedPhotoIDs = distinctOrderedIDs(job);
+    capturePlace.clear();
+    capturePlace.reserve(orderedPhotoIDs.size());
+    for (qsizetype i = 0; i < orderedPhotoIDs.size(); ++i)
+        capturePlace.insert(orderedPhotoIDs[i], i);
 }
 
 void Desk::resetProjectState(const QUuid &id)

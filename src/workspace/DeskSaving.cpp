@@ -15,14 +15,14 @@ const QString saveFailed = QStringLiteral("无法保存变更。\n");
 void Desk::scheduleSave(const WeddingJob &job)
 {
     const quint64 generation = ++saveGeneration;
-    pendingSave = job;
+    pendingSave = std::make_shared<const WeddingJob>(job);
     if (saveWorkItem)
         saveWorkItem->cancel();
     saveWorkItem = SaveQueue::shared().submitAfter(
-        saveDelay, [save = m_services.save, job, generation, back = DeskReturn(this)] {
+        saveDelay, [save = m_services.save, job = pendingSave, generation, back = DeskReturn(this)] {
             std::exception_ptr failure;
             try {
-                save(job);
+                save(*job);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -55,10 +55,10 @@ std::optional<QString> Desk::flush()
     }
     if (!pendingSave)
         return std::nullopt;
-    WeddingJob job = *std::exchange(pendingSave, std::nullopt);
+    std::shared_ptr<const WeddingJob> job = std::exchange(pendingSave, nullptr);
     std::exception_ptr failure;
     try {
-        SaveQueue::shared().sync([&] { m_services.save(job); });
+        SaveQueue::shared().sync([&] { m_services.save(*job); });
     } catch (...) {
         failure = std::current_exception();
     }

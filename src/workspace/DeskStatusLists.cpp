@@ -20,6 +20,12 @@ int Desk::count(GalleryStatus status) const
     }
 }
 
+bool Desk::urgentReview(const QString &id) const
+{
+    const auto proposal = m_proposals.find(id);
+    return proposal != m_proposals.end() && proposal->second.reason.startsWith(u"优先复核");
+}
+
 const QList<QString> &Desk::statusIDs()
 {
     if (const auto memo = idsByStatus.find(m_filter); memo != idsByStatus.end())
@@ -47,11 +53,7 @@ const QList<QString> &Desk::statusIDs()
     }
     if (m_filter == GalleryStatus::review) {
         // The engine's most urgent doubts lead the review list.
-        const auto urgent = [this](const QString &id) {
-            const auto proposal = m_proposals.find(id);
-            return proposal != m_proposals.end() && proposal->second.reason.startsWith(u"优先复核");
-        };
-        std::stable_partition(ids.begin(), ids.end(), urgent);
+        std::stable_partition(ids.begin(), ids.end(), [this](const QString &id) { return urgentReview(id); });
     }
     return idsByStatus[m_filter] = std::move(ids);
 }

@@ -123,6 +123,30 @@ TEST_F(DeskTest, DerivedFiguresAfterEveryEditEqualAFullDerivation)
         { "an anchor", [&] { desk.setAnchor(photoOf(11), WeddingMoment::toast); } },
         { "the anchor undone", [&] { desk.undoReviewEdit(); } },
         { "the keep filter", [&] { desk.setFilter(GalleryStatus::keep); } },
+        { "a photo kept under the keep filter", [&] { desk.choices({ id(9) }, ManualChoice::keep); } },
+        { "and excluded again", [&] { desk.choices({ id(9) }, ManualChoice::exclude); } },
+        { "a topic filter over the kept photos",
+            [&] {
+                desk.setTopic(Topic::toast);
+                desk.choices({ id(3), id(9) }, ManualChoice::keep);
+            } },
+        { "one of the topic and one of another excluded",
+            [&] {
+                desk.choices({ id(3), id(9) }, ManualChoice::exclude);
+            } },
+        { "a review tier, then a photo under review kept",
+            [&] {
+                desk.setTopic(std::nullopt);
+                desk.setFilter(GalleryStatus::review);
+                desk.setHideDeferredReviews(false);
+                desk.setReviewTier(desk.reviewClusters.value(0).tier);
+                desk.choices({ desk.reviewClusters.value(0).photos.value(0) }, ManualChoice::keep);
+            } },
+        { "undone under the review filter",
+            [&] {
+                desk.setReviewTier(std::nullopt);
+                desk.undoReviewEdit();
+            } },
     };
     for (const auto &row : steps) {
         SCOPED_TRACE(row.name);

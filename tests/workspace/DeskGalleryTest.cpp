@@ -246,7 +246,7 @@ TEST_F(DeskTest, GalleryKeyTakesTheReviewFiltersOnlyUnderReview)
     EXPECT_TRUE(desk.galleryKey().hideDeferred);
 }
 
-TEST_F(DeskTest, FacetsComputeOncePerKeyUntilTheNextJob)
+TEST_F(DeskTest, FacetsComputeOncePerKeyUntilWhatTheyReadChanges)
 {
     Desk desk(probe.services());
     const WeddingJob job = facetJob();
@@ -267,6 +267,15 @@ TEST_F(DeskTest, FacetsComputeOncePerKeyUntilTheNextJob)
     desk.load(job, false);
     EXPECT_EQ(changed.size(), 3);
     desk.facets();
+    EXPECT_EQ(desk.galleryQueries, 2) << "an equal job keeps them";
+    WeddingJob kept = job;
+    kept.decisions[pid(1)] = ManualChoice::keep;
+    desk.load(kept, false);
+    desk.facets();
+    EXPECT_EQ(desk.galleryQueries, 2) << "a decision changes no photo of all";
+    (*kept.ratings)[pid(1)] = 2;
+    desk.load(kept, false);
+    EXPECT_EQ(desk.facets().matches, pids({ 1, 6, 7 }));
     EXPECT_EQ(desk.galleryQueries, 3);
 }
 

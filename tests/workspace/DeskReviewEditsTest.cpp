@@ -87,7 +87,8 @@ TEST_F(ReviewEditTest, EveryAcceptedEditEndsWithTheSameSteps)
         EXPECT_EQ(desk.job()->lastDelivery.has_value(), !row.clearsDelivery);
         EXPECT_EQ(proposals, row.reproposes ? 1 : 0);
         EXPECT_EQ(desk.saveGeneration, generation + 1);
-        EXPECT_EQ(desk.pendingSave, desk.job());
+        ASSERT_TRUE(desk.pendingSave);
+        EXPECT_EQ(*desk.pendingSave, desk.job());
         EXPECT_EQ(generationSeen, generation + 1);
         EXPECT_EQ(desk.replacementNotice().has_value(), row.notice);
     }

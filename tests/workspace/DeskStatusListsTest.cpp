@@ -52,13 +52,22 @@ TEST_F(DeskTest, StatusListsFollowCaptureOrderWithUrgentReviewsFirst)
         EXPECT_EQ(desk.statusIDs(), expected) << int(status);
     }
 
-    // The review list is kept until the next applied job.
+    // The review list is kept while what it is made from stays the same; a photo leaves it, or takes its
+    // place in it, as its status changes.
     desk.idsByStatus[GalleryStatus::review] = ids({ 9 });
     desk.setFilter(GalleryStatus::review);
-    EXPECT_EQ(desk.statusIDs(), ids({ 9 }));
     desk.load(*desk.job(), false);
+    EXPECT_EQ(desk.statusIDs(), ids({ 9 })) << "an equal job keeps the list";
+    desk.idsByStatus.clear();
     EXPECT_EQ(desk.statusIDs(), ids({ 3, 5, 1 }));
-    EXPECT_EQ(desk.galleryIDs(), ids({ 3, 5, 1 }));
+    WeddingJob next = *desk.job();
+    next.decisions[id(5)] = ManualChoice::keep;
+    desk.load(next, false);
+    EXPECT_EQ(desk.statusIDs(), ids({ 3, 1 }));
+    next.decisions.erase(id(5));
+    next.decisions[id(2)] = ManualChoice::review;
+    desk.load(next, false);
+    EXPECT_EQ(desk.statusIDs(), ids({ 3, 5, 1, 2 }));
 }
 
 TEST_F(DeskTest, ClearingTheFiltersKeepsTheStatus)

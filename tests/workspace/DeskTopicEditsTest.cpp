@@ -35,8 +35,8 @@ TEST_F(DeskTest, TaggingReplacesThemeTopicsOrAddsTopics)
     const quint64 saves = desk.saveGeneration;
     // Every signal comes once the edit is complete and saved.
     std::optional<bool> savedWhenAnnounced;
-    QObject::connect(
-        &desk, &Desk::jobChanged, &desk, [&] { savedWhenAnnounced = desk.pendingSave == desk.job(); });
+    QObject::connect(&desk, &Desk::jobChanged, &desk,
+        [&] { savedWhenAnnounced = desk.pendingSave && *desk.pendingSave == desk.job(); });
 
     desk.tag({ id(1) }, { Topic::couple }, true);
     ASSERT_TRUE(desk.job());
