@@ -441,7 +441,7 @@ TEST_F(FacetNavigationTest, ARefreshReusesTheRowsItShows)
     view().change({ Shoot::landscape }, ManualChoice::exclude);
     settle();
     EXPECT_EQ(row(navigation.directions(), QStringLiteral("横图")), landscape);
-    EXPECT_EQ(desk().galleryQueries, queries + 2);
+    EXPECT_EQ(desk().galleryQueries, queries + 1) << "an exclusion under all changes no photo the facets count";
 }
 
 TEST_F(FacetNavigationTest, AssistiveTechnologyFindsEveryRow)
