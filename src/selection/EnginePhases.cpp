@@ -1,5 +1,7 @@
 #include "selection/EnginePhases.h"
 #include "selection/Propose.h"
+#include "selection/SameAngleExclusion.h"
+#include "selection/WeddingCoverageProtection.h"
 
 #include <utility>
 
@@ -41,6 +43,12 @@ EngineState scoredState(const WeddingJob &job, const std::function<void(EnginePh
         step(state);
     }
     return state;
+}
+
+void deriveAhead(EngineState &state)
+{
+    deriveAnglesAhead(state);
+    deriveCoverageAhead(state);
 }
 
 std::map<QString, Proposal> proposeScored(EngineState state, const std::function<void(EnginePhase)> &observe)

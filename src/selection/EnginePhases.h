@@ -54,6 +54,9 @@ std::map<QString, Proposal> writeProposals(EngineState &state);
 // Phases 1 to 4: the state the scoring leaves. What they make depends on the job and on its effective
 // rules except the quantity (its mode, count and upper bound), which only the later phases read.
 EngineState scoredState(const WeddingJob &job, const std::function<void(EnginePhase)> &observe = {});
+// What phases 5 to 10 derive from the photos and their tags alone, derived into `state.ahead` for a
+// scored state that serves several runs.
+void deriveAhead(EngineState &state);
 // Phases 5 to 10 on the state the scoring left.
 std::map<QString, Proposal> proposeScored(
     EngineState state, const std::function<void(EnginePhase)> &observe = {});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grouping/CaptureScenes.h"
 #include "model/Face.h"
 #include "model/PathTopics.h"
 #include "model/Photo.h"
@@ -106,6 +107,16 @@ struct EngineState {
     // the priority review reads again; both empty when the coverage did not run.
     QList<WeddingSequenceCoverage> weddingSequences;
     QList<QList<QString>> lineUps;
+
+    // What the phases after the scoring derive from the photos and their tags alone, derived ahead once
+    // for a scored state that serves several runs; a phase derives what is absent itself.
+    struct Ahead {
+        std::optional<QList<QList<QString>>> angleGroups; // the same-angle groups
+        std::optional<QList<WeddingSequenceCoverage>> weddingSequences;
+        std::optional<QList<QList<QString>>> lineUps;
+        std::optional<QList<CaptureScene>> scenes;
+        std::optional<QList<QList<QString>>> ceremonyCompositions;
+    } ahead;
 };
 
 } // namespace Selection

@@ -32,7 +32,9 @@ std::map<QString, Proposal> ProposalReuse::propose(const WeddingJob &job)
             scored = m_scored;
     }
     if (!scored) {
-        scored = std::make_shared<const EngineState>(scoredState(job));
+        EngineState state = scoredState(job);
+        deriveAhead(state);
+        scored = std::make_shared<const EngineState>(std::move(state));
         const std::lock_guard lock(m_mutex);
         m_key = std::move(key);
         m_scored = scored;

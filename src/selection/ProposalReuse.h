@@ -15,10 +15,10 @@ namespace Selection {
 struct EngineState;
 
 // The proposal engine over one job tried under several drafts of its rules (the rescreen's trial runs):
-// what the phases up to the scoring make of a job is kept from the last call and used again when the next
-// job is equal in everything those phases read, that is in everything but its rules' quantity (mode, count
-// and upper bound). The kept state is keyed by those inputs themselves, so a result always equals
-// `Selection::propose` of the same job.
+// what the phases up to the scoring make of a job, and what the later phases derive from its photos alone,
+// is kept from the last call and used again when the next job is equal in everything those read, that is
+// in everything but its rules' quantity (mode, count and upper bound). The kept state is keyed by those
+// inputs themselves, so a result always equals `Selection::propose` of the same job.
 //
 // Thread contract: `propose` may be called from several threads at once; they share the one kept state.
 class ProposalReuse {

@@ -104,11 +104,19 @@ bool sameAngleBefore(const EngineState &state, const QuotaCandidate &x, const Qu
     return groupThenIDBefore(x, y);
 }
 
+void deriveAnglesAhead(EngineState &state)
+{
+    if (!skipsSameAngles(state))
+        state.ahead.angleGroups = AngleSelection::groups(state.workingJob, state.photosByID, state.tagsByID);
+}
+
 void excludeSameAngles(EngineState &state)
 {
     if (skipsSameAngles(state))
         return;
-    QList<QList<QString>> groups = AngleSelection::groups(state.workingJob, state.photosByID, state.tagsByID);
+    if (!state.ahead.angleGroups)
+        deriveAnglesAhead(state);
+    QList<QList<QString>> groups = *state.ahead.angleGroups;
     if (!state.rules.sameAngleLimit)
         groups = withoutCreativeKeeps(state, groups);
     for (const QList<QString> &group : std::as_const(groups)) {

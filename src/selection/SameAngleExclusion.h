@@ -15,6 +15,8 @@ namespace Selection {
 // their ids without a photo and their creative keeps, and the limit rises to the group-portrait limit of
 // a people group among them and, at weddings, to their moment minimums.
 void excludeSameAngles(EngineState &state);
+// The same-angle groups of the photos into `state.ahead`; nothing when the pass does nothing.
+void deriveAnglesAhead(EngineState &state);
 
 // The order within one same-angle group, best first: in two people groups whose eyes count, the
 // priority faces' eyes and then all subjects' eyes; wanted before unwanted; the local score; the

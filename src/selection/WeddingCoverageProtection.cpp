@@ -156,7 +156,7 @@ void protectPassages(Coverage &coverage)
         coverage, eligible, room, coverage.wantedByID, coverage.ceiling, QStringLiteral("拍摄片段代表 · "));
 }
 
-void protectCeremonyCompositions(Coverage &coverage, const QList<CaptureScene> &scenes)
+void protectCeremonyCompositions(Coverage &coverage, const QList<QList<QString>> &compositions)
 {
     const EngineState &state = coverage.state;
     const qsizetype target = state.deliveryTarget;
@@ -164,14 +164,19 @@ void protectCeremonyCompositions(Coverage &coverage, const QList<CaptureScene> &
         return state.candidateByID.contains(id) && !state.angleExcluded.contains(id);
     };
     QList<QList<QString>> eligible;
-    for (const QList<QString> &composition :
-        WeddingCeremonyCoverage::sequences(state.workingJob.photos, scenes, state.tagsByID)) {
+    for (const QList<QString> &composition : compositions) {
         if (std::ranges::any_of(composition, open) && !coverage.covered(composition))
             eligible.append(composition);
     }
     const qsizetype room = std::min(std::max<qsizetype>(0, target - deliveredCount(state)), target / 25);
     protectSpread(
         coverage, eligible, room, state.candidateByID, target, QStringLiteral("仪式连拍前后构图不同 · "));
+}
+
+bool coversWedding(const EngineState &state)
+{
+    return state.type == ShootingType::wedding
+        && !(state.rules.weddingMinimum && *state.rules.weddingMinimum <= 0);
 }
 
 } // namespace
@@ -197,13 +202,26 @@ QList<qsizetype> spreadIndices(qsizetype count, qsizetype picks)
     return indices;
 }
 
+void deriveCoverageAhead(EngineState &state)
+{
+    if (!coversWedding(state))
+        return;
+    EngineState::Ahead &ahead = state.ahead;
+    ahead.weddingSequences = ::weddingSequences(state.workingJob, state.tagsByID);
+    ahead.lineUps = WeddingGroupCoverage::sequences(state.workingJob.photos);
+    ahead.scenes = CaptureScenes::classify(state.workingJob, state.tagsByID, state.pathTopicsByID);
+    ahead.ceremonyCompositions
+        = WeddingCeremonyCoverage::sequences(state.workingJob.photos, *ahead.scenes, state.tagsByID);
+}
+
 void protectWeddingCoverage(EngineState &state)
 {
-    if (state.type != ShootingType::wedding
-        || (state.rules.weddingMinimum && *state.rules.weddingMinimum <= 0))
+    if (!coversWedding(state))
         return;
-    state.weddingSequences = ::weddingSequences(state.workingJob, state.tagsByID);
-    state.lineUps = WeddingGroupCoverage::sequences(state.workingJob.photos);
+    if (!state.ahead.scenes)
+        deriveCoverageAhead(state);
+    state.weddingSequences = *state.ahead.weddingSequences;
+    state.lineUps = *state.ahead.lineUps;
     Coverage coverage { state, {}, 0 };
     for (const QuotaCandidate &candidate : state.leadCandidates + state.wantedAlternates)
         coverage.wantedByID.insert(candidate.id, candidate);
@@ -225,9 +243,7 @@ void protectWeddingCoverage(EngineState &state)
         protectGroup(coverage, lineUp, lineUpBudget);
 
     protectMomentSequences(coverage);
-    const QList<CaptureScene> scenes
-        = CaptureScenes::classify(state.workingJob, state.tagsByID, state.pathTopicsByID);
-    protectScenes(coverage, scenes);
+    protectScenes(coverage, *state.ahead.scenes);
     protectPassages(coverage);
 
     const qsizetype smallBudget
@@ -235,7 +251,7 @@ void protectWeddingCoverage(EngineState &state)
     for (const QList<QString> &lineUp : std::as_const(smallFormal))
         protectGroup(coverage, lineUp, smallBudget);
 
-    protectCeremonyCompositions(coverage, scenes);
+    protectCeremonyCompositions(coverage, *state.ahead.ceremonyCompositions);
 }
 
 } // namespace Selection

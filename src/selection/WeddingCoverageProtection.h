@@ -17,6 +17,11 @@ namespace Selection {
 // equal slices, in increasing order (2 of 5 -> 1, 3). Empty unless 0 < picks <= count.
 QList<qsizetype> spreadIndices(qsizetype count, qsizetype picks);
 
+// The units the pass covers that depend on the photos and their tags alone (the shooting sequences,
+// line-ups, capture scenes and ceremony compositions), into `state.ahead`; nothing when the pass does
+// not run for the state's type and rules.
+void deriveCoverageAhead(EngineState &state);
+
 // The candidates of a unit of photo ids: those of `byID` whose id the unit holds, in the unit's order.
 QList<QuotaCandidate> candidatesAmong(const QList<QString> &ids, const QHash<QString, QuotaCandidate> &byID);
 
