@@ -51,7 +51,7 @@
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -66,16 +66,17 @@ namespace {
 constexpr QSize paneSize(540, 620);
 constexpr int steps = 300;
 
-// Runs the event loop until `done` holds; false after a minute.
+// Runs the event loop until `done` holds; false after a minute. The thread sleeps until an event comes, as
+// the program's does: polling would take the core from the renders it waits for.
 bool waitUntil(const std::function<bool()> &done)
 {
     const QDeadlineTimer deadline(60000);
+    QTimer tick; // wakes the loop to look at the deadline
+    tick.start(100);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (!done())
-            QThread::usleep(200);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
