@@ -2,26 +2,38 @@
 
 // The comparison sheet on a large job, for bench/compare's "--job": the job (make-bench-job --shoot
 // JOB.json 5000) is stored in the bench's data root with its first two photos standing for the folder's
-// two pictures, and opened in a controller of its own.
-// - "open": the sheet made and shown until both panes are painted from their fit previews, each time with a
+// two pictures, and opened in the program's window on its review page; the sheet opens over the window as
+// the program opens it (the window's comparison value, its sheet binding, a window-modal dialog), so that
+// each edit also reaches the page behind it. Every step ends once the turn's pending work has run (the
+// views' updates and layouts, the page's included) and what it asked to repaint has been painted, in the
+// page and in the sheet, as the window's next frame would.
+// - "open": the sheet opened until both panes are painted from their fit previews, each time with a
 //   memory cache of its own over the bench's disk cache (which the pane figures before have filled: the
 //   previews come from the disk), the median of the runs;
-// - "decide": "两张都留" pressed until the decision bar is redrawn (the edit re-applies the whole job),
-//   the median of the runs, each undone (untimed) before the next;
-// - "key": "p" typed to the sheet's window (keeping the candidate in focus) until the sheet is redrawn,
-//   the median of the runs, each undone (untimed) before the next.
+// - "decide": "两张都留" pressed until painted (the decision bar shows the pair's new buttons), the median
+//   of the runs, each undone (untimed) before the next;
+// - "key": "p" typed to the sheet's window (keeping the candidate in focus) until painted, the median of
+//   the runs, each undone (untimed) before the next.
 
 #include "JobBench.h"
 #include "StepTiming.h"
+#include "WindowBench.h"
 
 #include "imaging/PreviewCache.h"
 #include "imaging/PreviewDisk.h"
 #include "library/ProjectLibrary.h"
+#include "model/GalleryStatus.h"
+#include "pages/Pages.h"
 #include "sheets/ComparisonActionBar.h"
 #include "sheets/ComparisonPane.h"
 #include "sheets/LargeComparisonPhoto.h"
 #include "sheets/PhotoCompareSheet.h"
 #include "shell/ActionButton.h"
+#include "shell/FolderOpenDelegate.h"
+#include "shell/MainView.h"
+#include "shell/Sheet.h"
+#include "shell/WorkArea.h"
+#include "shell/Workbench.h"
 #include "workspace/Desk.h"
 
 #include <QCoreApplication>
@@ -31,7 +43,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace CompareSheetBench {
@@ -52,7 +63,7 @@ inline bool bothPainted(const PhotoCompareSheet &sheet)
     return true;
 }
 
-// Prints "open" and "decide"; false when the job can't be read or holds fewer than two photos.
+// Prints "open", "decide" and "key"; false when the job can't be read or holds fewer than two photos.
 inline bool run(const QString &jobPath, const QStringList &files, const QString &dataRoot, PreviewDisk &disk,
     const PreviewRender::Decode &decode, const std::function<bool(const std::function<bool()> &)> &waitUntil,
     int runs = 5)
@@ -77,61 +88,113 @@ inline bool run(const QString &jobPath, const QStringList &files, const QString 
     job->decisions[pair[1]] = ManualChoice::exclude;
     qputenv("LUMARETH_WORKSPACE", dataRoot.toUtf8());
     ProjectLibrary::importProjects({ *job });
-    Desk desk;
+    FolderOpenDelegate folders;
+    MainView window(folders);
+    installPages(window, [](const QUrl &) {});
+    // The comparison opens as the program opens it (the window's sheet binding makes its dialog, window-
+    // modal over the window), on the bench's caches.
+    PreviewCache *cache = nullptr;
+    window.workArea().setSheetFactory(Sheet::comparison, [&cache](MainView &view) {
+        return comparisonDialog(view.desk(), view.comparison().value_or(PhotoComparison {}), *cache);
+    });
+    // A photographer culling has seen the first-use guides.
+    window.setSawHomeGuide(true);
+    window.setSawProjectGuide(true);
+    window.setGuidePage(std::nullopt);
+    window.resize(Workbench::defaultWidth, Workbench::defaultHeight);
+    window.show();
+    Desk &desk = window.desk();
     desk.navigate(DeskRoute::projectPage(job->id));
-    PhotoComparison comparison(pair[0]);
-    comparison.append({ pair[1] });
+    paintPending();
+    if (!window.workArea().page() || window.workArea().page()->objectName() != QLatin1String("page-review")) {
+        std::fprintf(stderr, "compare: the job did not open on the review page\n");
+        return false;
+    }
+    const auto open = [&](PreviewCache &over) {
+        cache = &over;
+        PhotoComparison comparison(pair[0]);
+        comparison.append({ pair[1] });
+        window.setComparison(comparison);
+        const QList<PhotoCompareSheet *> sheets = window.findChildren<PhotoCompareSheet *>();
+        const auto shown = std::find_if(sheets.cbegin(), sheets.cend(),
+            [](const PhotoCompareSheet *sheet) { return sheet->isVisible(); });
+        return shown == sheets.cend() ? nullptr : *shown;
+    };
+    const auto close = [&] {
+        window.setComparison(std::nullopt);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        paintPending();
+    };
 
     std::vector<double> opens;
     for (int i = 0; i < runs; ++i) {
-        PreviewCache cache(disk, decode);
+        PreviewCache over(disk, decode);
         opens.push_back(onceMs([&] {
-            PhotoCompareSheet sheet(desk, comparison, std::nullopt, cache, {});
-            sheet.show();
-            if (!waitUntil([&] { return bothPainted(sheet); }))
+            const PhotoCompareSheet *sheet = open(over);
+            if (!sheet || !waitUntil([&] { return bothPainted(*sheet); }))
                 std::fprintf(stderr, "compare: a pane of the sheet did not paint\n");
-            sheet.repaint();
+            paintPending();
         }));
-        cache.waitForRenders();
+        close();
+        over.waitForRenders();
     }
 
+    // Each edit is undone (untimed) before the next, its own updates flushed.
+    const auto undo = [&] {
+        desk.undoReviewEdit();
+        paintPending();
+    };
     std::vector<double> decisions;
     {
-        PreviewCache cache(disk, decode);
-        PhotoCompareSheet sheet(desk, comparison, std::nullopt, cache, {});
-        sheet.show();
+        PreviewCache over(disk, decode);
+        PhotoCompareSheet *shown = open(over);
+        if (!shown) {
+            std::fprintf(stderr, "compare: the sheet did not open\n");
+            return false;
+        }
+        PhotoCompareSheet &sheet = *shown;
         waitUntil([&] { return bothPainted(sheet); });
+        paintPending();
         ComparisonActionBar &bar = *sheet.actionBar();
         for (int i = 0; i < runs; ++i) {
+            const qsizetype edits = desk.recentEdits.size();
             decisions.push_back(onceMs([&] {
                 bar.bothButton()->click();
-                bar.repaint();
+                paintPending();
             }));
-            if (!bar.onlyLeftButton()->isVisibleTo(&bar))
+            if (desk.recentEdits.size() != edits + 1 || !bar.onlyLeftButton()->isVisibleTo(&bar))
                 std::fprintf(stderr, "compare: the decision did not show\n");
-            desk.undoReviewEdit();
-            QCoreApplication::processEvents();
+            undo();
         }
-        cache.waitForRenders();
+        close();
+        over.waitForRenders();
     }
 
     std::vector<double> keys;
     {
-        PreviewCache cache(disk, decode);
-        PhotoCompareSheet sheet(desk, comparison, std::nullopt, cache, {});
-        sheet.show();
-        waitUntil([&] { return bothPainted(sheet); });
-        for (int i = 0; i < runs; ++i) {
-            keys.push_back(onceMs([&] {
-                QTest::keyClick(sheet.windowHandle(), Qt::Key_P);
-                sheet.repaint();
-            }));
-            if (desk.recentEdits.isEmpty())
-                std::fprintf(stderr, "compare: the key did not take\n");
-            desk.undoReviewEdit();
-            QCoreApplication::processEvents();
+        PreviewCache over(disk, decode);
+        PhotoCompareSheet *shown = open(over);
+        if (!shown) {
+            std::fprintf(stderr, "compare: the sheet did not open\n");
+            return false;
         }
-        cache.waitForRenders();
+        PhotoCompareSheet &sheet = *shown;
+        waitUntil([&] { return bothPainted(sheet); });
+        paintPending();
+        const auto *candidate = qobject_cast<const LargeComparisonPhoto *>(sheet.rightPane()->view());
+        for (int i = 0; i < runs; ++i) {
+            const qsizetype edits = desk.recentEdits.size();
+            keys.push_back(onceMs([&] {
+                QTest::keyClick(sheet.window()->windowHandle(), Qt::Key_P);
+                paintPending();
+            }));
+            if (desk.recentEdits.size() != edits + 1 || !candidate->content().status
+                || *candidate->content().status != GalleryStatus::keep)
+                std::fprintf(stderr, "compare: the key did not take\n");
+            undo();
+        }
+        close();
+        over.waitForRenders();
     }
     report("open", median(opens));
     report("decide", median(decisions));

@@ -5,6 +5,7 @@
 #include "shell/WindowLook.h"
 
 #include <QApplication>
+#include <QEvent>
 
 // The application of a window benchmark: offscreen unless QT_QPA_PLATFORM names a platform, in the
 // program's look.
@@ -25,3 +26,12 @@ private:
         return argc;
     }
 };
+
+// Runs the turn that follows an edit (the views' updates and the layouts they post), then paints what they
+// asked to repaint, as the window's next frame would: the dirty regions only, not the whole window.
+inline void paintPending()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}

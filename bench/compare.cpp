@@ -4,7 +4,11 @@
 //     compare FOLDER [--job JOB.json]
 //
 // prints one line per figure, "<name>\t<ms> ms":
-// - "fit": both panes showing their fit previews (1280 px), read cold from the originals;
+// - "fit": from the two panes made until both are painted from their fit previews (1280 px), read from the
+//   photos' scan previews, as in a project (the bench writes the two 1280-pixel scan previews first,
+//   untimed, as a scan writes them, and shows the panes once on a picture that can't be read, so that the
+//   process has drawn their texts as the program's window has);
+// - "fit originals": the same read cold from the originals (no scan preview);
 // - "sharp 100% cold", "sharp 100% disk", "sharp 100% memory": one zoom step to 100 % (one detail pixel
 //   per device pixel, or 8 ×) until both panes are painted from their 4800-pixel details, read from the
 //   originals, from the disk cache, and from the memory cache;
@@ -32,6 +36,8 @@
 #include "imaging/PreviewDisk.h"
 #include "imaging/Thumbnail.h"
 #include "model/Photo.h"
+#include "scan/AnalysisDecode.h"
+#include "scan/Read.h"
 #include "sheets/ComparisonSync.h"
 #include "sheets/LargeComparisonPhoto.h"
 #include "sheets/PaneGeometry.h"
@@ -39,18 +45,20 @@
 #include "sheets/ZoomCanvas.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -58,29 +66,46 @@ namespace {
 constexpr QSize paneSize(540, 620);
 constexpr int steps = 300;
 
-// Runs the event loop until `done` holds; false after a minute.
+// Runs the event loop until `done` holds; false after a minute. The thread sleeps until an event comes, as
+// the program's does: polling would take the core from the renders it waits for.
 bool waitUntil(const std::function<bool()> &done)
 {
     const QDeadlineTimer deadline(60000);
+    QTimer tick; // wakes the loop to look at the deadline
+    tick.start(100);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (!done())
-            QThread::usleep(200);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
 
-LargeComparisonPhoto::Content content(const QString &file)
+// A pane's content for an original, with its scan preview when one was written.
+LargeComparisonPhoto::Content content(const QString &file, const std::optional<QUrl> &scanned)
 {
     const QFileInfo info(file);
     Photo photo;
     photo.path = info.fileName();
     photo.size = info.size();
     photo.modified = double(info.lastModified().toSecsSinceEpoch()) - 978307200.0;
-    return { photo, QUrl::fromLocalFile(info.absolutePath()), std::nullopt, QStringLiteral("参考"),
-        photo.path, std::nullopt };
+    return { photo, QUrl::fromLocalFile(info.absolutePath()), scanned, QStringLiteral("参考"), photo.path,
+        std::nullopt };
+}
+
+// The scan previews of the originals, written into `folder` as a scan writes them; none for a file that
+// can't be decoded or written.
+QList<std::optional<QUrl>> writeScanPreviews(const QStringList &files, const QString &folder)
+{
+    QList<std::optional<QUrl>> previews;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const std::optional<QImage> picture = Intake::decodeForAnalysis(files[i]);
+        const QString file = QDir(folder).filePath(QString::number(i) + QStringLiteral(".jpg"));
+        previews.append(picture && !Intake::writePreview(*picture, file)
+                ? std::optional(QUrl::fromLocalFile(file))
+                : std::nullopt);
+    }
+    return previews;
 }
 
 // Two panes on one sync, on a window of their own, over a cache.
@@ -89,12 +114,13 @@ struct Panes {
     LargeComparisonPhoto *left;
     LargeComparisonPhoto *right;
 
-    Panes(const QStringList &files, ComparisonSync &sync, PreviewCache &cache)
+    Panes(const QStringList &files, ComparisonSync &sync, PreviewCache &cache,
+        const QList<std::optional<QUrl>> &scanned = {})
     {
         auto *row = new QHBoxLayout(&window);
         row->setContentsMargins(0, 0, 0, 0);
-        left = new LargeComparisonPhoto(content(files[0]), sync.link(), cache);
-        right = new LargeComparisonPhoto(content(files[1]), sync.link(), cache);
+        left = new LargeComparisonPhoto(content(files[0], scanned.value(0)), sync.link(), cache);
+        right = new LargeComparisonPhoto(content(files[1], scanned.value(1)), sync.link(), cache);
         for (LargeComparisonPhoto *pane : { left, right }) {
             pane->setFixedSize(paneSize);
             row->addWidget(pane);
@@ -116,6 +142,11 @@ struct Panes {
 bool showsFit(const LargeComparisonPhoto &pane)
 {
     return pane.state().shown() != nullptr;
+}
+
+bool readFailed(const LargeComparisonPhoto &pane)
+{
+    return pane.state().imageFailed();
 }
 
 bool showsDetail(const LargeComparisonPhoto &pane)
@@ -181,17 +212,45 @@ int main(int argc, char **argv)
         = [](const QString &file, int maxSize) { return Intake::thumbnail(file, maxSize); };
     ComparisonSync sync;
 
-    double fit = 0, cold = 0, fromDisk = 0, fromMemory = 0;
+    // Both fit previews from the scan previews, as in a project.
+    QDir(root.path()).mkpath(QStringLiteral("Previews"));
+    const QList<std::optional<QUrl>> scanned
+        = writeScanPreviews(files, root.filePath(QStringLiteral("Previews")));
+    double fit = 0, fitOriginals = 0, cold = 0, fromDisk = 0, fromMemory = 0;
+    {
+        // The program's window has drawn its texts before any comparison opens: panes shown once on a
+        // picture that can't be read (untimed) load the fonts the panes draw with, and no preview.
+        PreviewCache cache(disk, decode);
+        const QString missing = root.filePath(QStringLiteral("missing.jpg"));
+        Panes panes({ missing, missing }, sync, cache);
+        if (!waitUntil([&] { return panes.both(readFailed); }))
+            std::fprintf(stderr, "compare: the unreadable picture did not fail\n");
+        panes.repaint();
+    }
+    {
+        // From the panes made, as a comparison opens, to both painted.
+        PreviewCache cache(disk, decode);
+        std::optional<Panes> panes;
+        fit = onceMs([&] {
+            panes.emplace(files, sync, cache, scanned);
+            if (!waitUntil([&] { return panes->both(showsFit); }))
+                std::fprintf(stderr, "compare: a fit preview did not come\n");
+            panes->repaint();
+        });
+        panes.reset();
+        cache.waitForRenders();
+    }
     {
         PreviewCache cache(disk, decode);
         {
-            Panes panes(files, sync, cache);
-            fit = onceMs([&] {
-                if (!waitUntil([&] { return panes.both(showsFit); }))
+            std::optional<Panes> panes;
+            fitOriginals = onceMs([&] {
+                panes.emplace(files, sync, cache);
+                if (!waitUntil([&] { return panes->both(showsFit); }))
                     std::fprintf(stderr, "compare: a fit preview did not come\n");
-                panes.repaint();
+                panes->repaint();
             });
-            cold = sharp(panes, sync);
+            cold = sharp(*panes, sync);
         }
         // The memory cache holds both details now: new panes paint them at once.
         sync.setScale(1);
@@ -254,6 +313,7 @@ int main(int argc, char **argv)
     }
 
     report("fit", fit);
+    report("fit originals", fitOriginals);
     report("sharp 100% cold", cold);
     report("sharp 100% disk", fromDisk);
     report("sharp 100% memory", fromMemory);

@@ -308,15 +308,6 @@ void deliverySheet(MainView &view)
         std::fputs("pages: the status presses did not change the delivery counts\n", stderr);
 }
 
-// Runs the turn that follows an edit (the views' updates and the layouts they post), then paints what they
-// asked to repaint, as the window's next frame would: the dirty regions only, not the whole window.
-void paintPending()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-}
-
 // The review page of the stored job: opened from the home page, shown and painted: "review" the whole
 // opening (median of 5), "review page" the page built and painted once the job is applied, on the first
 // opening in the process, "review read" the job read from the library and "review apply" `Desk.load` with
