@@ -93,13 +93,14 @@ void keystrokes(const WeddingJob &job)
     QThreadPool::globalInstance()->waitForDone();
 }
 
-// The median time to make and show a sheet over the job, opened in a controller of its own.
+// The median time to make and show a sheet over the job, opened in a controller of its own for each run,
+// so that what the proposal function keeps from one run serves none of the next.
 template <class Make> double sheetOpen(const WeddingJob &job, int runs, Make make)
 {
-    Desk desk;
-    desk.navigate(DeskRoute::projectPage(job.id));
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
+        Desk desk;
+        desk.navigate(DeskRoute::projectPage(job.id));
         times.push_back(onceMs([&] {
             const std::unique_ptr<QDialog> sheet(make(desk));
             sheet->show();
