@@ -139,63 +139,54 @@ inline bool run(const QString &jobPath, const QStringList &files, const QString 
         over.waitForRenders();
     }
 
-    // Each edit is undone (untimed) before the next, its own updates flushed.
-    const auto undo = [&] {
-        desk.undoReviewEdit();
+    // `edit` timed `runs` times on a sheet opened and painted for it, each run until the turn's pending work
+    // is painted, checked to have made one edit that `shows`, and undone (untimed, its own updates
+    // flushed) before the next; false when the sheet did not open.
+    const auto timeEdits = [&](std::vector<double> &times, const char *missed,
+                               const std::function<void(PhotoCompareSheet &)> &edit,
+                               const std::function<bool(PhotoCompareSheet &)> &shows) {
+        PreviewCache over(disk, decode);
+        PhotoCompareSheet *sheet = open(over);
+        if (!sheet) {
+            std::fprintf(stderr, "compare: the sheet did not open\n");
+            return false;
+        }
+        waitUntil([&] { return bothPainted(*sheet); });
         paintPending();
+        for (int i = 0; i < runs; ++i) {
+            const qsizetype edits = desk.recentEdits.size();
+            times.push_back(onceMs([&] {
+                edit(*sheet);
+                paintPending();
+            }));
+            if (desk.recentEdits.size() != edits + 1 || !shows(*sheet))
+                std::fprintf(stderr, "compare: %s\n", missed);
+            desk.undoReviewEdit();
+            paintPending();
+        }
+        close();
+        over.waitForRenders();
+        return true;
     };
     std::vector<double> decisions;
-    {
-        PreviewCache over(disk, decode);
-        PhotoCompareSheet *shown = open(over);
-        if (!shown) {
-            std::fprintf(stderr, "compare: the sheet did not open\n");
-            return false;
-        }
-        PhotoCompareSheet &sheet = *shown;
-        waitUntil([&] { return bothPainted(sheet); });
-        paintPending();
-        ComparisonActionBar &bar = *sheet.actionBar();
-        for (int i = 0; i < runs; ++i) {
-            const qsizetype edits = desk.recentEdits.size();
-            decisions.push_back(onceMs([&] {
-                bar.bothButton()->click();
-                paintPending();
-            }));
-            if (desk.recentEdits.size() != edits + 1 || !bar.onlyLeftButton()->isVisibleTo(&bar))
-                std::fprintf(stderr, "compare: the decision did not show\n");
-            undo();
-        }
-        close();
-        over.waitForRenders();
-    }
-
+    const bool decided = timeEdits(
+        decisions, "the decision did not show",
+        [](PhotoCompareSheet &sheet) { sheet.actionBar()->bothButton()->click(); },
+        [](PhotoCompareSheet &sheet) {
+            ComparisonActionBar &bar = *sheet.actionBar();
+            return bar.onlyLeftButton()->isVisibleTo(&bar);
+        });
     std::vector<double> keys;
-    {
-        PreviewCache over(disk, decode);
-        PhotoCompareSheet *shown = open(over);
-        if (!shown) {
-            std::fprintf(stderr, "compare: the sheet did not open\n");
-            return false;
-        }
-        PhotoCompareSheet &sheet = *shown;
-        waitUntil([&] { return bothPainted(sheet); });
-        paintPending();
-        const auto *candidate = qobject_cast<const LargeComparisonPhoto *>(sheet.rightPane()->view());
-        for (int i = 0; i < runs; ++i) {
-            const qsizetype edits = desk.recentEdits.size();
-            keys.push_back(onceMs([&] {
-                QTest::keyClick(sheet.window()->windowHandle(), Qt::Key_P);
-                paintPending();
-            }));
-            if (desk.recentEdits.size() != edits + 1 || !candidate->content().status
-                || *candidate->content().status != GalleryStatus::keep)
-                std::fprintf(stderr, "compare: the key did not take\n");
-            undo();
-        }
-        close();
-        over.waitForRenders();
-    }
+    const bool keyed = decided
+        && timeEdits(
+            keys, "the key did not take",
+            [](PhotoCompareSheet &sheet) { QTest::keyClick(sheet.window()->windowHandle(), Qt::Key_P); },
+            [](PhotoCompareSheet &sheet) {
+                const auto *candidate = qobject_cast<const LargeComparisonPhoto *>(sheet.rightPane()->view());
+                return candidate->content().status && *candidate->content().status == GalleryStatus::keep;
+            });
+    if (!keyed)
+        return false;
     report("open", median(opens));
     report("decide", median(decisions));
     report("key", median(keys));

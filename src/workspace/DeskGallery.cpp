@@ -105,13 +105,25 @@ void tally(FacetCounts &result, const GalleryEntry &entry, int by)
         step(result.colors, *entry.color, by);
 }
 
+// Counts (`by` 1) or takes back (`by` -1) a photo's entry, its facets only when `countFacets`; whether it
+// is among the matches, where the caller puts it or takes it from.
+bool countEntry(FacetCounts &result, const GalleryEntry &entry, int by, bool countFacets)
+{
+    const bool matches = entry.failed.none();
+    if (matches && entry.readable)
+        result.readableMatches += by;
+    if (countFacets && entry.failed.count() <= 1)
+        tally(result, entry, by);
+    return matches;
+}
+
 } // namespace
 
-// What the entries of a query read besides the photos, the tags and the plan: the people groups; the
-// filters' own inputs are read under the key that asks for them.
+// What the entries of a query read besides the photos, the tags and the plan, worked out once per query:
+// the people groups of each photo and the search text prepared for matching.
 struct Desk::FacetContext {
     QHash<QString, QList<QUuid>> peopleByPhoto;
-    QString query; // prepared for matching
+    QString query;
 };
 
 Desk::FacetContext Desk::facetContext(const GalleryFilterKey &key) const
@@ -200,13 +212,8 @@ FacetCounts Desk::galleryResults(
         const std::optional<GalleryEntry> entry = facetEntry(key, context, id);
         if (!entry)
             continue;
-        if (entry->failed.none()) {
+        if (countEntry(result, *entry, 1, countFacets))
             result.matches.append(id);
-            if (entry->readable)
-                ++result.readableMatches;
-        }
-        if (countFacets && entry->failed.count() <= 1)
-            tally(result, *entry, 1);
     }
     return result;
 }
@@ -233,18 +240,12 @@ void Desk::moveInGallery(const QSet<QString> &left, const QList<QString> &joined
     QSet<QString> unmatched;
     const auto move = [&](const QString &id, int by) {
         const std::optional<GalleryEntry> entry = facetEntry(key, context, id);
-        if (!entry)
+        if (!entry || !countEntry(cachedGallery, *entry, by, true))
             return;
-        if (entry->failed.none()) {
-            if (by < 0)
-                unmatched.insert(id);
-            else
-                insertInPlace(cachedGallery.matches, key.status, id);
-            if (entry->readable)
-                cachedGallery.readableMatches += by;
-        }
-        if (entry->failed.count() <= 1)
-            tally(cachedGallery, *entry, by);
+        if (by < 0)
+            unmatched.insert(id);
+        else
+            insertInPlace(cachedGallery.matches, key.status, id);
     };
     for (const QString &id : left)
         move(id, -1);
