@@ -52,16 +52,17 @@ std::optional<QImage> ScanThumbnails::picture(const PreviewSource &source)
 
 void ScanThumbnails::keepOnly(const std::function<bool(const PreviewSource &source)> &keep)
 {
-    for (auto picture = m_pictures.begin(); picture != m_pictures.end();)
-        picture = keep(picture.key()) ? std::next(picture) : m_pictures.erase(picture);
-    for (auto read = m_reads.begin(); read != m_reads.end();) {
-        if (keep(read.key())) {
-            ++read;
-            continue;
-        }
-        Ticket ticket = read.value();
-        read = m_reads.erase(read);
-        ticket.cancel();
+    // `keep` may lead back here (a view that lays itself out while it answers), so every answer is
+    // asked before anything is erased, and no iteration over the tables is open while it runs.
+    QList<PreviewSource> dropped;
+    for (const PreviewSource &source : m_pictures.keys() + m_reads.keys()) {
+        if (!keep(source))
+            dropped.append(source);
+    }
+    for (const PreviewSource &source : std::as_const(dropped)) {
+        m_pictures.remove(source);
+        if (m_reads.contains(source))
+            m_reads.take(source).cancel();
     }
 }
 

@@ -156,6 +156,9 @@ void ScanPreviewGrid::scrollContentsBy(int dx, int dy)
 
 void ScanPreviewGrid::cancelHidden()
 {
+    // A change of cell size leaves the items' layout pending, and asking a cell's place would run it in
+    // the middle of letting go of reads; it runs here first.
+    executeDelayedItemsLayout();
     const QRect shown = viewport()->rect();
     m_model->cancelReads(
         [this, shown](int row) { return visualRect(m_model->index(row)).intersects(shown); });

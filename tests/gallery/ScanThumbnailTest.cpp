@@ -92,6 +92,28 @@ TEST(ScanThumbnailTest, TheLoaderLetsGoOfWhatAListNoLongerShows)
     EXPECT_TRUE(loader.picture(source(QStringLiteral("b.jpg"))));
 }
 
+TEST(ScanThumbnailTest, LettingGoMayBeAskedAgainFromInsideTheQuestion)
+{
+    // A list view asked where a cell lies may lay itself out first and let go of its hidden cells from
+    // there: the inner call drops entries the outer one is still asking about.
+    Caches caches;
+    ScanThumbnails loader(caches.cache);
+    EXPECT_FALSE(loader.picture(source(QStringLiteral("a.jpg"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loader.picture(source(QStringLiteral("a.jpg"))).has_value(); }));
+    caches.decoder.hold();
+    for (const char *name : { "b.jpg", "c.jpg", "d.jpg", "e.jpg" })
+        EXPECT_FALSE(loader.picture(source(QString::fromLatin1(name))));
+    ASSERT_EQ(loader.reading().size(), 4);
+
+    int asked = 0;
+    loader.keepOnly([&](const PreviewSource &kept) {
+        if (++asked == 1)
+            loader.keepOnly([](const PreviewSource &inner) { return inner.original.endsWith(u"c.jpg"); });
+        return !kept.original.endsWith(u"d.jpg");
+    });
+    EXPECT_EQ(loader.reading(), QList<PreviewSource> { source(QStringLiteral("c.jpg")) });
+}
+
 TEST(BurstStatusBadgeTest, KeepReviewAndEverythingElse)
 {
     struct Case {
