@@ -95,7 +95,7 @@ TEST(ScanThumbnailTest, TheLoaderLetsGoOfWhatAListNoLongerShows)
 TEST(ScanThumbnailTest, LettingGoMayBeAskedAgainFromInsideTheQuestion)
 {
     // A list view asked where a cell lies may lay itself out first and let go of its hidden cells from
-    // there: the inner call drops entries the outer one is still asking about.
+    // there: the inner call drops the entries the outer one is about to drop.
     Caches caches;
     ScanThumbnails loader(caches.cache);
     EXPECT_FALSE(loader.picture(source(QStringLiteral("a.jpg"))));
@@ -105,11 +105,12 @@ TEST(ScanThumbnailTest, LettingGoMayBeAskedAgainFromInsideTheQuestion)
         EXPECT_FALSE(loader.picture(source(QString::fromLatin1(name))));
     ASSERT_EQ(loader.reading().size(), 4);
 
+    const auto onlyC = [](const PreviewSource &kept) { return kept.original.endsWith(u"c.jpg"); };
     int asked = 0;
     loader.keepOnly([&](const PreviewSource &kept) {
         if (++asked == 1)
-            loader.keepOnly([](const PreviewSource &inner) { return inner.original.endsWith(u"c.jpg"); });
-        return !kept.original.endsWith(u"d.jpg");
+            loader.keepOnly(onlyC);
+        return onlyC(kept);
     });
     EXPECT_EQ(loader.reading(), QList<PreviewSource> { source(QStringLiteral("c.jpg")) });
 }
