@@ -15,7 +15,9 @@
 // face is measured again on a crop around it.
 //
 // Thread contract: any thread. Only one re-decode runs at a time in the whole process: every check holds
-// `highResolutionDecode` from collecting the faces to its last face (or its failed decode).
+// `highResolutionDecode` from collecting the faces to its last face (or its failed decode). A re-decode
+// of a picture whose decoder holds a large buffer also takes the large-decode permit
+// (LargeDecodePermit), inside the decode and so always after this one.
 namespace Intake {
 
 // Decodes an original file to an upright bitmap of at most the given long side (pixels), or nothing.

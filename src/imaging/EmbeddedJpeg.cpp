@@ -12,6 +12,12 @@ namespace RawPhotos {
 
 namespace {
 
+// Baseline, extended, progressive and lossless frames: the kinds a camera stores a preview in.
+bool previewFrame(const std::optional<JpegMarkers::Frame> &frame)
+{
+    return frame && frame->marker >= 0xC0 && frame->marker <= 0xC3;
+}
+
 // The stored size of the stream's first image from its header (the segments before its first scan),
 // when it lies within the limits.
 std::optional<qint64> qualifyingArea(ByteReader &bytes, qint64 start, const JpegMarkers::Walk &walk)
@@ -44,7 +50,7 @@ std::optional<ByteRange> largestEmbeddedJPEGStream(ByteReader &bytes)
         search = start + 2;
         const std::optional<JpegMarkers::Walk> walk
             = JpegMarkers::walk(bytes, start, JpegMarkers::Extent::stream);
-        if (!walk || !walk->frameSize || walk->endOfImage + 1 - start < embeddedMinStreamLength)
+        if (!walk || !previewFrame(walk->frame) || walk->endOfImage + 1 - start < embeddedMinStreamLength)
             continue;
         const std::optional<qint64> area = qualifyingArea(bytes, start, *walk);
         if (area && *area > bestArea) {

@@ -1,7 +1,11 @@
 #include "imaging/ImageSource.h"
 
+#include "imaging/ByteReader.h"
 #include "imaging/HeifDecoder.h"
 #include "imaging/ImageGeometry.h"
+#include "imaging/JpegCoefficientBuffer.h"
+#include "imaging/JpegMarkers.h"
+#include "imaging/LargeDecodePermit.h"
 
 #include <QBuffer>
 #include <QImageIOHandler>
@@ -18,6 +22,15 @@ constexpr qint64 headLength = 256;
 // already does (a JPEG is shrunk while it is decoded and stays below). Raised once, process-wide, to
 // cover maxFullDecodePixels at 16 bits a channel; larger claims are still refused rather than allocated.
 constexpr int allocationLimitMegabytes = 1024;
+
+// The decoders of the types other than JPEG hold the whole frame, at least 8 bits for each of four
+// channels.
+constexpr qint64 frameBytesPerPixel = 4;
+
+qint64 fullFrameBytes(QSize size)
+{
+    return qint64(size.width()) * size.height() * frameBytesPerPixel;
+}
 
 // A reader on the device, choosing the format by content.
 void prepare(QImageReader &reader)
@@ -71,6 +84,24 @@ std::unique_ptr<QIODevice> ImageSource::device() const
     return buffer;
 }
 
+std::optional<qint64> ImageSource::decodeBufferBytes() const
+{
+    if (m_type == ImageType::jpeg)
+        return jpegCoefficientBytes();
+    const std::optional<QSize> size = pixelSize();
+    return size ? std::optional(fullFrameBytes(*size)) : std::nullopt;
+}
+
+std::optional<qint64> ImageSource::jpegCoefficientBytes() const
+{
+    const std::unique_ptr<QIODevice> bytes = device();
+    ByteReader reader(*bytes, bytes->size());
+    const std::optional<JpegMarkers::Walk> header = JpegMarkers::walk(reader, 0, JpegMarkers::Extent::header);
+    if (!header || !header->frame)
+        return std::nullopt;
+    return JpegCoefficientBuffer::bytes(*header);
+}
+
 std::optional<QSize> ImageSource::pixelSize() const
 {
     if (isHeif())
@@ -119,7 +150,14 @@ std::optional<QImage> ImageSource::decode(int maxSize, bool upright) const
         if (!size || !claimAccepted(m_type, *size))
             return std::nullopt;
         // HEIF carries its turn in the container (irot/imir), which belongs to the picture itself.
+        const LargeDecodePermit permit(fullFrameBytes(*size));
         return m_file ? HeifDecoder::decode(*m_file, maxSize) : HeifDecoder::decode(m_data, maxSize);
+    }
+    std::optional<qint64> coefficients;
+    if (m_type == ImageType::jpeg) {
+        coefficients = jpegCoefficientBytes();
+        if (!coefficients || *coefficients > maxJpegCoefficientBytes)
+            return std::nullopt;
     }
     const std::unique_ptr<QIODevice> bytes = device();
     QImageReader reader(bytes.get());
@@ -132,7 +170,11 @@ std::optional<QImage> ImageSource::decode(int maxSize, bool upright) const
         return std::nullopt;
     if (stored.isValid() && longSide(stored) > maxSize)
         reader.setScaledSize(fitLongSide(stored, maxSize));
-    const QImage image = reader.read();
+    const qint64 buffer = coefficients ? *coefficients : stored.isValid() ? fullFrameBytes(stored) : 0;
+    const QImage image = [&] {
+        const LargeDecodePermit permit(buffer);
+        return reader.read();
+    }();
     if (image.isNull())
         return std::nullopt;
     return shrinkToFit(image, maxSize);

@@ -28,6 +28,11 @@ public:
     static constexpr qint64 maxEighthScaleJpegPixels = 32'000'000;
     // Whether a picture of `type` claiming `size` (as stored) may be decoded.
     static bool claimAccepted(std::optional<ImageType> type, QSize size);
+    // A JPEG whose frame arrives in several scans holds all its coefficients whatever the scale
+    // (JpegCoefficientBuffer): it is refused, too, when they exceed 1 GiB (a progressive picture of
+    // about 179 megapixels at 4:4:4, 358 at 4:2:0), and so is a JPEG whose header can't be walked, as
+    // nothing is decoded that was not counted first.
+    static constexpr qint64 maxJpegCoefficientBytes = qint64(1) << 30;
 
     // Nothing when the file can't be opened for reading (missing, unreadable, a folder, a link, a FIFO).
     static std::optional<ImageSource> open(const QString &path);
@@ -41,6 +46,12 @@ public:
     // An open, read-only device on the file or the bytes, with its own position; one thread's.
     std::unique_ptr<QIODevice> device() const;
 
+    // What decoding the first image holds for the whole picture, in bytes, from its header: a JPEG's
+    // coefficient buffer (0 for one decoded in a single pass), the full frame at 4 bytes a pixel for the
+    // other types. Nothing when the header can't be read. A decode holding more than
+    // LargeDecodePermit::thresholdBytes waits for that permit around the decoder's call.
+    std::optional<qint64> decodeBufferBytes() const;
+
     // Pixel size of the first image as stored (before any orientation is applied), from its header.
     std::optional<QSize> pixelSize() const;
     // Pixel size of the first image as shown: after its orientation metadata (or its container's turn).
@@ -49,7 +60,7 @@ public:
     // The first image decoded from its full data (never an embedded thumbnail), turned upright by its own
     // orientation metadata, its long side at most maxSize (never enlarged). JPEG is decoded at the
     // smallest DCT scale that still covers the request. Nothing when it can't be decoded, when its claim
-    // is refused (claimAccepted), or maxSize < 1.
+    // is refused (claimAccepted, maxJpegCoefficientBytes), or maxSize < 1.
     std::optional<QImage> thumbnail(int maxSize) const;
     // The same, with the orientation metadata ignored: the pixels as stored.
     std::optional<QImage> thumbnailAsStored(int maxSize) const;
@@ -62,6 +73,7 @@ private:
         bool quarterTurn = false;
     };
     std::optional<Header> readHeader() const;
+    std::optional<qint64> jpegCoefficientBytes() const;
     std::optional<QImage> decode(int maxSize, bool upright) const;
     bool isHeif() const { return m_type == ImageType::heic || m_type == ImageType::heif; }
 

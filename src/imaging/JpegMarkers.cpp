@@ -8,15 +8,17 @@ constexpr quint8 markerStart = 0xFF;
 constexpr quint8 startOfImage = 0xD8;
 constexpr quint8 endOfImage = 0xD9;
 constexpr quint8 startOfScan = 0xDA;
+constexpr int largestSamplingFactor = 4;
 
 bool standalone(quint8 marker)
 {
     return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
 }
 
+// SOF0 to SOF15 apart from DHT, JPG and DAC.
 bool startsFrame(quint8 marker)
 {
-    return marker >= 0xC0 && marker <= 0xC3;
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
 std::optional<int> word(ByteReader &bytes, qint64 at)
@@ -26,6 +28,30 @@ std::optional<int> word(ByteReader &bytes, qint64 at)
     if (!high || !low)
         return std::nullopt;
     return int(*high) << 8 | *low;
+}
+
+// The frame header of `marker`, whose code is at `at` and whose segment is `length` long.
+std::optional<Frame> readFrame(ByteReader &bytes, quint8 marker, qint64 at, int length)
+{
+    // Length, precision, height, width, component count, then three bytes a component: its id, its
+    // sampling factors (horizontal in the high half), its quantisation table.
+    const std::optional<int> height = word(bytes, at + 4);
+    const std::optional<int> width = word(bytes, at + 6);
+    const std::optional<quint8> count = bytes.at(at + 8);
+    if (!height || !width || !count || *count < 1 || length != 8 + 3 * *count)
+        return std::nullopt;
+    Frame frame { marker, QSize(*width, *height), {} };
+    for (int c = 0; c < *count; ++c) {
+        const std::optional<quint8> factors = bytes.at(at + 10 + 3 * c);
+        if (!factors)
+            return std::nullopt;
+        const Sampling sampling { *factors >> 4, *factors & 0x0F };
+        const auto valid = [](int factor) { return factor >= 1 && factor <= largestSamplingFactor; };
+        if (!valid(sampling.horizontal) || !valid(sampling.vertical))
+            return std::nullopt;
+        frame.components.append(sampling);
+    }
+    return frame;
 }
 
 } // namespace
@@ -71,15 +97,17 @@ std::optional<Walk> walk(ByteReader &bytes, qint64 start, Extent extent, const S
         const qint64 next = i + 1 + *length;
         if (visit)
             visit(Segment { *marker, i - 1, next });
-        if (startsFrame(*marker) && !found.frameSize) {
-            const std::optional<int> height = word(bytes, i + 4);
-            const std::optional<int> width = word(bytes, i + 6);
-            if (*length < 8 || !height || !width)
+        if (startsFrame(*marker) && !found.frame) {
+            found.frame = readFrame(bytes, *marker, i, *length);
+            if (!found.frame)
                 return std::nullopt;
-            found.frameSize = QSize(*width, *height);
         }
         inScan = *marker == startOfScan;
         if (inScan && found.firstScanData < 0) {
+            // Length, then the number of components the scan holds.
+            if (*length < 3)
+                return std::nullopt;
+            found.firstScanComponents = bytes.at(i + 3).value_or(0);
             found.firstScanData = next;
             if (extent == Extent::header)
                 return found;

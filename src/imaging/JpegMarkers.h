@@ -2,6 +2,7 @@
 
 #include "imaging/ByteReader.h"
 
+#include <QList>
 #include <QSize>
 
 #include <functional>
@@ -14,7 +15,9 @@
 //
 // Malformed streams, all refused: a start-of-image marker inside the stream, an end-of-image marker
 // before any scan data, a segment length below 2 or reaching past the data, anything other than a
-// marker where one is due, a stream that ends before its end-of-image marker.
+// marker where one is due, a stream that ends before its end-of-image marker; a first frame header
+// whose length doesn't match its component count or that gives a sampling factor outside 1 to 4, and a
+// start-of-scan segment too short to give its component count.
 //
 // Thread contract: pure apart from the reader it is given.
 namespace JpegMarkers {
@@ -25,9 +28,25 @@ enum class Extent {
     stream, // to the stream's end-of-image marker
 };
 
+// One component of a frame: how many of its blocks an interleaved unit holds across and down (1 to 4).
+struct Sampling {
+    int horizontal = 1;
+    int vertical = 1;
+    bool operator==(const Sampling &) const = default;
+};
+
+// The stream's first frame header (SOF0 to SOF15; 0xC4, 0xC8 and 0xCC are other markers).
+struct Frame {
+    quint8 marker = 0; // 0xC0 baseline, 0xC2 progressive ...
+    QSize size; // as stored; either side may be 0
+    QList<Sampling> components; // in frame order, at least one
+    bool operator==(const Frame &) const = default;
+};
+
 // What the walk of one stream found.
 struct Walk {
-    std::optional<QSize> frameSize; // of the first baseline, extended, progressive or lossless frame
+    std::optional<Frame> frame;
+    int firstScanComponents = 0; // components the first start-of-scan segment names
     qint64 firstScanData = -1; // offset of the first byte after the first start-of-scan segment
     qint64 endOfImage = -1; // offset of the 0xD9 ending the stream (Extent::stream only)
 };

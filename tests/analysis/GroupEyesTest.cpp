@@ -1,12 +1,17 @@
 #include "analysis/GroupEyes.h"
+#include "imaging/LargeDecodePermit.h"
+
+#include "TestImages.h"
 
 #include <QColor>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -250,6 +255,41 @@ TEST(RefineGroupEyes, OneHighResolutionDecodeAtATimeAcrossThreads)
     EXPECT_EQ(peak, 1);
     for (const Photo &photo : photos)
         EXPECT_EQ(photo.faces[1].refinedEye, QStringLiteral("可见睁眼"));
+}
+
+// The check takes the group-eye permit first and the large-decode permit second: while the large-decode
+// permit is held elsewhere, a check whose original needs it holds the group-eye permit and waits, and it
+// ends once the other permit is given back. The original claims a 12000 × 8000 progressive frame at 4:2:0
+// (288,000,000 bytes of coefficients) and holds no tables, so its decode fails once let through.
+TEST(RefineGroupEyes, TakesTheGroupEyePermitBeforeTheLargeDecodePermit)
+{
+    QTemporaryDir dir;
+    const QString original = dir.filePath(QStringLiteral("IMG_0001.JPG"));
+    TestImages::writeFile(original, TestImages::jpegFrame(0xC2, 12000, 8000, { 0x22, 0x11, 0x11 }, 3));
+    Photo photo = groupPhoto();
+    CropDetector detector;
+
+    std::counting_semaphore<1> &largeDecode = LargeDecodePermit::semaphore();
+    largeDecode.acquire();
+    std::future<void> check
+        = std::async(std::launch::async, [&] { Intake::refineGroupEyes(photo, original, {}, &detector); });
+    bool groupEyePermitHeld = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!groupEyePermitHeld && std::chrono::steady_clock::now() < deadline
+        && check.wait_for(std::chrono::milliseconds(5)) == std::future_status::timeout) {
+        if (Intake::highResolutionDecode().try_acquire())
+            Intake::highResolutionDecode().release();
+        else
+            groupEyePermitHeld = true;
+    }
+    EXPECT_TRUE(groupEyePermitHeld);
+    EXPECT_EQ(check.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    largeDecode.release();
+    check.get();
+    EXPECT_FALSE(photo.groupEyesChecked) << "the claim's decode fails";
+    EXPECT_EQ(detector.calls, 0);
+    ASSERT_TRUE(Intake::highResolutionDecode().try_acquire());
+    Intake::highResolutionDecode().release();
 }
 
 } // namespace

@@ -6,9 +6,7 @@
 
 #include "TestImages.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,21 +15,13 @@
 
 namespace {
 
-QByteArray progressive(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(true);
-    EXPECT_TRUE(writer.write(image));
-    return bytes;
-}
+using TestImages::segment;
 
-QByteArray segment(quint8 marker, const QByteArray &payload)
+// The stream with the byte `offset` bytes after its first frame marker's 0xFF set to `value`.
+QByteArray withFrameByte(QByteArray jpeg, qsizetype offset, char value)
 {
-    const int length = int(payload.size()) + 2;
-    return QByteArray("\xFF", 1) + char(marker) + char(length >> 8) + char(length & 0xFF) + payload;
+    jpeg[jpeg.indexOf("\xFF\xC0") + offset] = value;
+    return jpeg;
 }
 
 // The stream with `inserted` placed straight after its start-of-image marker.
@@ -86,12 +76,15 @@ Outcome walkInFile(const QTemporaryDir &dir, const QByteArray &bytes)
 TEST(JpegMarkers, WellFormedAndMalformedStreams)
 {
     const QByteArray good = TestImages::jpeg(TestImages::noise(900, 700), 90);
-    const QByteArray staged = progressive(TestImages::noise(900, 700));
+    const QByteArray staged = TestImages::progressiveJpeg(TestImages::noise(900, 700));
     ASSERT_GT(good.size(), 2 * ByteReader::windowSize);
     ASSERT_GT(startOfScan(staged, 1), 0);
     const QByteArray thumbnail = TestImages::jpeg(TestImages::noise(160, 120), 80);
     const QByteArray withThumbnail = afterStart(good, segment(0xE1, QByteArray("Exif\0\0", 6) + thumbnail));
     const qint64 thumbnailEnd = 2 + 4 + 6 + thumbnail.size();
+    const qsizetype firstScan = startOfScan(good, 0);
+    const qsizetype firstScanEnd
+        = firstScan + 2 + ((quint8(good[firstScan + 2]) << 8) | quint8(good[firstScan + 3]));
 
     struct Case {
         const char *name;
@@ -123,6 +116,14 @@ TEST(JpegMarkers, WellFormedAndMalformedStreams)
         { "thumbnail inside, cut after it", withThumbnail.left(thumbnailEnd + 4 + 2000), std::nullopt,
             false },
         { "thumbnail inside, whole", withThumbnail, withThumbnail.size() - 1, true },
+        // The frame header: its length, component count and first sampling factors are bytes 2-3, 9
+        // and 11 after its 0xFF.
+        { "frame with a sampling factor of 0", withFrameByte(good, 11, 0x01), std::nullopt, false },
+        { "frame with a sampling factor of 5", withFrameByte(good, 11, 0x15), std::nullopt, false },
+        { "frame naming more components than it holds", withFrameByte(good, 9, 4), std::nullopt, false },
+        { "scan without its component count",
+            good.left(firstScan) + QByteArray("\xFF\xDA\x00\x02", 4) + good.mid(firstScanEnd), std::nullopt,
+            false },
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {
@@ -144,16 +145,42 @@ TEST(JpegMarkers, WellFormedAndMalformedStreams)
     }
 }
 
-TEST(JpegMarkers, FrameSizeAndFirstScanComeFromTheHeader)
+// The frame and the first scan come from the header: the frame's kind, size and sampling factors, and
+// how many components the first scan holds, for Qt's baseline and progressive pictures in colour and
+// grey and for a stream made by hand whose first scan holds one of three components.
+TEST(JpegMarkers, FrameAndFirstScanComeFromTheHeader)
 {
-    const QByteArray jpeg = TestImages::jpeg(TestImages::noise(300, 200), 80);
-    ByteReader reader(jpeg);
-    const auto header = JpegMarkers::walk(reader, 0, JpegMarkers::Extent::header);
-    ASSERT_TRUE(header);
-    EXPECT_EQ(header->frameSize, QSize(300, 200));
-    const qsizetype sos = startOfScan(jpeg, 0);
-    EXPECT_EQ(header->firstScanData, sos + 2 + ((quint8(jpeg[sos + 2]) << 8) | quint8(jpeg[sos + 3])));
-    EXPECT_EQ(header->endOfImage, -1);
+    using Frame = JpegMarkers::Frame;
+    const QList<JpegMarkers::Sampling> subsampled { { 2, 2 }, { 1, 1 }, { 1, 1 } };
+    const QImage grey = TestImages::noise(300, 200).convertToFormat(QImage::Format_Grayscale8);
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        Frame frame;
+        int scanComponents;
+    };
+    const Case cases[] = {
+        { "baseline", TestImages::jpeg(TestImages::noise(300, 200), 80),
+            Frame { 0xC0, { 300, 200 }, subsampled }, 3 },
+        { "progressive", TestImages::progressiveJpeg(TestImages::noise(300, 200)),
+            Frame { 0xC2, { 300, 200 }, subsampled }, 3 },
+        { "progressive grey", TestImages::progressiveJpeg(grey), Frame { 0xC2, { 300, 200 }, { { 1, 1 } } },
+            1 },
+        { "made by hand", TestImages::jpegFrame(0xC9, 65535, 1, { 0x11, 0x43, 0x24 }, 1),
+            Frame { 0xC9, { 65535, 1 }, { { 1, 1 }, { 4, 3 }, { 2, 4 } } }, 1 },
+    };
+    for (const Case &c : cases) {
+        ByteReader reader(c.bytes);
+        const auto header = JpegMarkers::walk(reader, 0, JpegMarkers::Extent::header);
+        ASSERT_TRUE(header) << c.name;
+        EXPECT_EQ(header->frame, c.frame) << c.name;
+        EXPECT_EQ(header->firstScanComponents, c.scanComponents) << c.name;
+        const qsizetype sos = startOfScan(c.bytes, 0);
+        EXPECT_EQ(
+            header->firstScanData, sos + 2 + ((quint8(c.bytes[sos + 2]) << 8) | quint8(c.bytes[sos + 3])))
+            << c.name;
+        EXPECT_EQ(header->endOfImage, -1) << c.name;
+    }
 }
 
 // The byte searches agree in memory and through the file window, across window boundaries.

@@ -122,6 +122,74 @@ TEST(DecodeClaims, TheBoundsOfEachFormat)
     }
 }
 
+// What libjpeg holds of a whole frame before any row, counted from tiny streams that only claim the
+// frame: progressive 4:2:0, 4:4:4 and grey frames on both sides of 1 GiB are read or refused; a
+// sequential frame holds nothing, whatever its size, unless its first scan leaves components out.
+TEST(DecodeClaims, AJpegsCoefficientBufferIsCountedFromItsHeader)
+{
+    const QList<quint8> yuv420 { 0x22, 0x11, 0x11 }, yuv444 { 0x11, 0x11, 0x11 }, grey { 0x11 };
+    const QList<quint8> yuv422 { 0x21, 0x11, 0x11 };
+    struct Case {
+        const char *what;
+        quint8 marker;
+        int width, height;
+        QList<quint8> sampling;
+        int scanComponents;
+        qint64 bytes;
+        bool accepted;
+    };
+    const Case cases[] = {
+        // 1875 (rounded up to 1876) × 1250 luma blocks and 938 × 625 of each chroma, 128 bytes a block.
+        { "4:2:0 15000 x 10000", 0xC2, 15000, 10000, yuv420, 3, 450'240'000, true },
+        { "4:4:4 15000 x 10000", 0xC2, 15000, 10000, yuv444, 3, 900'000'000, true },
+        { "4:2:0 within 1 GiB", 0xC2, 16384, 21840, yuv420, 3, 1'073'479'680, true },
+        { "4:2:0 a row more", 0xC2, 16384, 21841, yuv420, 3, 1'074'266'112, false },
+        { "4:4:4 within 1 GiB", 0xC2, 16384, 10920, yuv444, 3, 1'073'479'680, true },
+        { "4:4:4 a row more", 0xC2, 16384, 10921, yuv444, 3, 1'074'266'112, false },
+        { "grey of exactly 1 GiB", 0xC2, 32768, 16384, grey, 1, qint64(1) << 30, true },
+        { "grey a row more", 0xC2, 32768, 16385, grey, 1, 1'074'266'112, false },
+        { "4:2:0 30000 x 30000", 0xC2, 30000, 30000, yuv420, 3, 2'700'000'000, false },
+        // Luma 501 blocks across rounded up to 502.
+        { "4:2:2 4001 x 3001", 0xC2, 4001, 3001, yuv422, 3, 48'320'512, true },
+        { "arithmetic progressive", 0xCA, 16384, 10921, yuv444, 3, 1'074'266'112, false },
+        { "sequential", 0xC0, 65535, 65535, yuv444, 3, 0, true },
+        { "extended sequential", 0xC1, 65535, 65535, yuv420, 3, 0, true },
+        { "arithmetic sequential", 0xC9, 65535, 65535, yuv420, 3, 0, true },
+        { "grey sequential", 0xC0, 65535, 65535, grey, 1, 0, true },
+        { "sequential, first scan one of three", 0xC0, 16384, 10921, yuv444, 1, 1'074'266'112, false },
+        { "sequential, first scan two of three", 0xC1, 15000, 10000, yuv420, 2, 450'240'000, true },
+    };
+    for (const Case &c : cases) {
+        const QByteArray stream
+            = TestImages::jpegFrame(c.marker, c.width, c.height, c.sampling, c.scanComponents);
+        const ImageSource source = ImageSource::fromData(stream);
+        EXPECT_EQ(source.decodeBufferBytes(), c.bytes) << c.what;
+        EXPECT_EQ(c.bytes <= ImageSource::maxJpegCoefficientBytes, c.accepted) << c.what;
+        if (!c.accepted) {
+            EXPECT_FALSE(source.thumbnail(1280)) << c.what;
+        }
+    }
+    // A header that can't be walked can't be counted.
+    EXPECT_FALSE(
+        ImageSource::fromData(TestImages::jpegFrame(0xC2, 300, 200, { 0x01 }, 1)).decodeBufferBytes());
+}
+
+// A progressive picture that decodes is refused by its claim when its coefficients exceed 1 GiB, in
+// colour and in grey, and read below it; the decoder is never reached, so the refusal costs nothing.
+TEST_F(PictureOpening, ProgressiveClaimsBeyondTheCoefficientBoundAreRefused)
+{
+    const QString colour
+        = write(QStringLiteral("colour.jpg"), TestImages::progressiveJpegClaiming(16384, 21841));
+    EXPECT_FALSE(Intake::thumbnail(colour, 1280));
+    const QString grey
+        = write(QStringLiteral("grey.jpg"), TestImages::progressiveJpegClaiming(32768, 16385, true));
+    EXPECT_FALSE(Intake::thumbnail(grey, 1280));
+    const QString small = write(QStringLiteral("small.jpg"), TestImages::progressiveJpegClaiming(4000, 3000));
+    const std::optional<QImage> decoded = Intake::thumbnail(small, 1080);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->size(), QSize(1080, 810));
+}
+
 // Small files that claim huge pictures are refused before a pixel is decoded: a JPEG of 65,500² (its
 // eighth alone would be 67 megapixels) and a PNG just over 100 megapixels. Below the bounds the same
 // kind of file decodes.

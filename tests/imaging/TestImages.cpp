@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QPainter>
 
 #include <libheif/heif.h>
@@ -108,6 +109,17 @@ QByteArray jpeg(const QImage &image, int quality)
     return bytes;
 }
 
+QByteArray progressiveJpeg(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    EXPECT_TRUE(writer.write(image));
+    return bytes;
+}
+
 QByteArray withExifOrientation(const QByteArray &jpeg, int orientation)
 {
     // APP1 "Exif\0\0" + big-endian TIFF header + one IFD entry (Orientation, SHORT, 1 value).
@@ -172,10 +184,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-QByteArray jpegClaiming(int width, int height)
+namespace {
+
+// The stream with the size in its frame header of `marker` replaced.
+QByteArray claiming(QByteArray bytes, const char *marker, int width, int height)
 {
-    QByteArray bytes = jpeg(quadrants(16, 16));
-    const qsizetype frame = bytes.indexOf("\xFF\xC0");
+    const qsizetype frame = bytes.indexOf(marker);
     EXPECT_GT(frame, 0);
     // Marker, length, precision, then the height and the width, big-endian.
     bytes[frame + 5] = char(height >> 8);
@@ -183,6 +197,52 @@ QByteArray jpegClaiming(int width, int height)
     bytes[frame + 7] = char(width >> 8);
     bytes[frame + 8] = char(width & 0xFF);
     return bytes;
+}
+
+} // namespace
+
+QByteArray segment(quint8 marker, const QByteArray &payload)
+{
+    const int length = int(payload.size()) + 2;
+    return QByteArray("\xFF", 1) + char(marker) + char(length >> 8) + char(length & 0xFF) + payload;
+}
+
+QByteArray jpegClaiming(int width, int height)
+{
+    return claiming(jpeg(quadrants(16, 16)), "\xFF\xC0", width, height);
+}
+
+QByteArray progressiveJpegClaiming(int width, int height, bool grey)
+{
+    QImage picture = quadrants(16, 16);
+    if (grey)
+        picture = picture.convertToFormat(QImage::Format_Grayscale8);
+    return claiming(progressiveJpeg(picture), "\xFF\xC2", width, height);
+}
+
+QByteArray jpegFrame(quint8 marker, int width, int height, const QList<quint8> &sampling, int scanComponents)
+{
+    QByteArray frame;
+    frame += char(8); // precision
+    frame += char(height >> 8);
+    frame += char(height & 0xFF);
+    frame += char(width >> 8);
+    frame += char(width & 0xFF);
+    frame += char(sampling.size());
+    for (qsizetype c = 0; c < sampling.size(); ++c) {
+        frame += char(c + 1); // id
+        frame += char(sampling[c]);
+        frame += char(0); // quantisation table
+    }
+    QByteArray scan;
+    scan += char(scanComponents);
+    for (int c = 0; c < scanComponents; ++c) {
+        scan += char(c + 1); // id
+        scan += char(0); // entropy tables
+    }
+    scan += QByteArray("\x00\x3F\x00", 3); // spectral selection and approximation
+    return QByteArray("\xFF\xD8", 2) + segment(marker, frame) + segment(0xDA, scan)
+        + QByteArray("\x12\x34", 2) + QByteArray("\xFF\xD9", 2);
 }
 
 void makeFifo(const QString &path)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include <chrono>
@@ -34,6 +35,8 @@ QPoint uprightPosition(int orientation, int sx, int sy, int sw, int sh);
 QImage storedFor(const QImage &upright, int orientation);
 
 QByteArray jpeg(const QImage &image, int quality = 92);
+// The picture as a progressive JPEG: 4:2:0 for colour, one component for a Grayscale8 image.
+QByteArray progressiveJpeg(const QImage &image);
 QByteArray encoded(const QImage &image, const char *format);
 // The JPEG with an Exif segment holding only the given orientation, inserted after its start marker.
 QByteArray withExifOrientation(const QByteArray &jpeg, int orientation);
@@ -45,6 +48,15 @@ void writeFile(const QString &path, const QByteArray &bytes);
 // A JPEG whose frame header claims `width` × `height` (written into its SOF marker by hand) over the
 // scan data of a 16 × 16 picture: a small file that claims a huge picture.
 QByteArray jpegClaiming(int width, int height);
+// The same over a progressive 16 × 16 picture, in colour (4:2:0) or grey: it decodes.
+QByteArray progressiveJpegClaiming(int width, int height, bool grey = false);
+// A JPEG segment with a length field: 0xFF, the marker, the length, the payload.
+QByteArray segment(quint8 marker, const QByteArray &payload);
+// A stream that only claims a frame: start of image, the frame header of `marker` (0xC0 baseline, 0xC2
+// progressive ...) with one component for each sampling byte (horizontal factor in the high half, as
+// stored), a start of scan naming `scanComponents` of them, two bytes of data and an end of image. It
+// has no tables, so a decoder refuses it once it has set itself up for the frame.
+QByteArray jpegFrame(quint8 marker, int width, int height, const QList<quint8> &sampling, int scanComponents);
 
 // A FIFO made at `path`; nobody writes to it.
 void makeFifo(const QString &path);
