@@ -29,6 +29,8 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 #include <sys/resource.h>
 
@@ -61,9 +63,10 @@ struct Steps {
     }
 };
 
-// When the worker's last render ended: the progress call that follows on the same thread closes the
-// encoding and the write of that output.
-thread_local Clock::time_point renderEnded;
+// When the worker's last render ended, until the progress call that follows on the same thread closes
+// the encoding and the write of that output. None for a progress call that follows no render: that of a
+// source that could not be read, or of a render that failed.
+thread_local std::optional<Clock::time_point> renderEnded;
 
 } // namespace
 
@@ -147,10 +150,13 @@ int main(int argc, char **argv)
         const Clock::time_point start = Clock::now();
         QImage rendered = PublishEngine::render(picture, spec, chosen, faces);
         renderEnded = Clock::now();
-        steps.add(steps.render, milliseconds(renderEnded - start));
+        steps.add(steps.render, milliseconds(*renderEnded - start));
         return rendered;
     };
-    const auto progress = [&](int, int) { steps.add(steps.write, milliseconds(Clock::now() - renderEnded)); };
+    const auto progress = [&](int, int) {
+        if (renderEnded)
+            steps.add(steps.write, milliseconds(Clock::now() - *std::exchange(renderEnded, std::nullopt)));
+    };
 
     QElapsedTimer timer;
     timer.start();

@@ -1,6 +1,7 @@
 #include "imaging/PictureFile.h"
 
 #include "model/FileDescriptor.h"
+#include "model/FileNameEncoding.h"
 
 #include <QFile>
 
@@ -35,6 +36,9 @@ private:
 
 std::optional<PictureFile> PictureFile::open(const QString &path)
 {
+    // A name that is not valid UTF-8 can't be reached by its text, which may even name another file.
+    if (FileNameEncoding::undecodable(path))
+        return std::nullopt;
     auto descriptor = std::make_shared<FileDescriptor>(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     struct stat status;

@@ -17,7 +17,8 @@ class FileDescriptor;
 // so copies and devices may be used from several threads at once.
 class PictureFile {
 public:
-    // Nothing when the path can't be opened, is a link, or is no regular file (a folder, FIFO, device).
+    // Nothing when the path can't be opened, is a link, or is no regular file (a folder, FIFO, device),
+    // and when it stands for a name on disk that is not valid UTF-8 (model/FileNameEncoding.h).
     static std::optional<PictureFile> open(const QString &path);
 
     const QString &path() const { return m_path; }

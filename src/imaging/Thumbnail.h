@@ -12,7 +12,8 @@ class ImageSource;
 // any number of threads at once; decoding runs on the caller's thread.
 namespace Intake {
 
-// RAW files (by extension) go through the RAW cascade only, never the standard decoders.
+// RAW files (by extension) go through the RAW cascade only, never the standard decoders. Nothing for a
+// file whose name on disk is not valid UTF-8 (model/FileNameEncoding.h).
 std::optional<QImage> thumbnail(const QString &path, int maxSize);
 
 // The first image of a source the caller opened. Its type is not tested here: callers that need the

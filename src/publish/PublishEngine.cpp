@@ -1,6 +1,10 @@
 #include "publish/PublishEngine.h"
 
+#include "imaging/ImageCompleteness.h"
+#include "imaging/ImageSource.h"
+#include "imaging/RawPhotos.h"
 #include "imaging/Thumbnail.h"
+#include "model/FileNameEncoding.h"
 #include "model/FilePath.h"
 #include "publish/BlurredBackground.h"
 #include "publish/PublishError.h"
@@ -32,12 +36,26 @@ void draw(QPainter &painter, const QImage &picture, Fit fit, const QList<Publish
         painter.drawImage(target, picture);
 }
 
+// The picture as the scan takes it: a JPEG cut short is refused rather than decoded with its missing
+// part filled out grey.
+std::optional<QImage> decodeWhole(const QString &path, int size)
+{
+    if (RawPhotos::isRaw(path))
+        return Intake::thumbnail(path, size);
+    const std::optional<ImageSource> source = ImageSource::open(path);
+    if (!source || !firstImageComplete(*source))
+        return std::nullopt;
+    return Intake::thumbnail(*source, size);
+}
+
 } // namespace
 
 QImage load(const QString &path, int maxPixelSize)
 {
+    if (FileNameEncoding::undecodable(path))
+        throw PublishError(PublishError::Kind::undecodableName, FilePath::lastComponent(path));
     const int size = std::clamp(maxPixelSize, minimumLoadSize, maximumLoadSize);
-    const std::optional<QImage> picture = Intake::thumbnail(path, size);
+    const std::optional<QImage> picture = decodeWhole(path, size);
     if (!picture || picture->isNull())
         throw PublishError(PublishError::Kind::unreadable, FilePath::lastComponent(path));
     return srgbPicture(*picture);

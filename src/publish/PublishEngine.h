@@ -34,7 +34,8 @@ inline constexpr int maximumLoadSize = 4096;
 
 // The first picture of the file, upright (its orientation applied), in sRGB, its long side at most
 // `maxPixelSize` clamped to 1080 … 4096 (never enlarged). Throws PublishError `unreadable` with the
-// file's name when it can't be decoded.
+// file's name when it can't be decoded or is not stored whole (a JPEG cut short, as the scan refuses it:
+// imaging/ImageCompleteness.h), and `undecodableName` when its name on disk is not valid UTF-8.
 QImage load(const QString &path, int maxPixelSize);
 
 // The output bitmap of exactly spec.width × spec.height pixels (opaque RGB32): the picture laid out by
@@ -50,8 +51,9 @@ QImage render(const QImage &picture, const PublishSpec &spec, const PublishSetti
 void drawWatermark(const WatermarkConfig &config, QPainter &painter, QSize size);
 
 // Whether a logo that the watermark would draw on a canvas `canvasWidth` pixels wide stays out because
-// its file can't be read (refused, missing, undecodable). False when no logo is to be drawn (another
-// kind, no path, opacity or scale at most 0). The logo is decoded for that width and cached.
+// its file can't be read (refused, missing, undecodable, a JPEG cut short). False when no logo is to be
+// drawn (another kind, no path, opacity or scale at most 0). The logo is decoded for that width and
+// cached.
 bool logoUnreadable(const WatermarkConfig &config, double canvasWidth);
 
 // A text watermark as it is set on a canvas `canvasWidth` pixels wide: the text as one line (tabs and

@@ -26,10 +26,12 @@ PublishFolder::PublishFolder(QString path, int fd, int error, QString notAFolder
 PublishFolder PublishFolder::root(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
-    std::error_code ignored; // opening it tells
-    std::filesystem::create_directories(native.toStdString(), ignored);
+    // Why it could not be made tells more than the open that follows: a parent without write permission
+    // would show as a missing folder.
+    std::error_code made;
+    std::filesystem::create_directories(native.toStdString(), made);
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    return PublishFolder(path, fd, fd < 0 ? errno : 0, {});
+    return PublishFolder(path, fd, fd >= 0 ? 0 : made ? made.value() : errno, {});
 }
 
 PublishFolder PublishFolder::subfolder(const QString &name) const

@@ -81,17 +81,18 @@ void work(Run &run, const PublishSource &source, int position)
 {
     const int targets = int(run.targets.size());
     const QString sourceName = FilePath::lastComponent(source.path);
+    // The line of a source that can't be read is the load's error, which names the file.
     QImage picture;
     try {
         picture = run.services.load(source.path, run.decodeSize);
     } catch (const CullError &error) {
-        report(run,
-            run.state.fail(position * targets, sourceName + QStringLiteral("：") + error.message(), targets));
+        report(run, run.state.fail(position * targets, error.message(), targets));
         return;
     } catch (const std::exception &) {
         // Out of memory, say: the source is unreadable here, and the batch goes on.
-        const QString reason = PublishError::description(PublishError::Kind::unreadable, sourceName);
-        report(run, run.state.fail(position * targets, sourceName + QStringLiteral("：") + reason, targets));
+        report(run,
+            run.state.fail(position * targets,
+                PublishError::description(PublishError::Kind::unreadable, sourceName), targets));
         return;
     }
     for (int j = 0; j < targets; ++j) {
@@ -169,7 +170,12 @@ PublishSummary run(const QList<PublishSource> &sources, const PublishSettings &s
     // No output folder (not a local one, or none at all): every write fails rather than land elsewhere.
     const QString root = outputRoot.isLocalFile() ? QDir::cleanPath(outputRoot.toLocalFile()) : QString();
     if (!root.isEmpty()) {
-        const PublishFolder project = PublishFolder::root(root).subfolder(sanitize(projectName));
+        // An output folder that can't be made or opened fails the run at once, in one line with its cause:
+        // every output would fail for it alike.
+        const PublishFolder opened = PublishFolder::root(root);
+        if (!opened.isOpen())
+            return PublishSummary { {}, { opened.writeFailure(root).message() }, {} };
+        const PublishFolder project = opened.subfolder(sanitize(projectName));
         for (const PublishTarget target : targets) {
             run.folders.append(project.subfolder(PublishTargets::folder(target)));
             // What runs that were ended midway left there goes before anything new is written.

@@ -107,12 +107,15 @@ struct RunServices {
 };
 
 // Runs the batch and blocks until every output is written or has failed. No chosen target: the single
-// failure "没有选择平台", nothing created, `progress` never called. Otherwise each target's folder is
-// made, at most min(sources, 4) sources are decoded and rendered at once (each decoded once, at
-// `decodeSize`, for all its targets), and `progress(done, total)` is called from the worker threads
-// after each output (or each unreadable source), possibly out of order; exactly one call carries
-// done = total (unless the run was stopped). A logo watermark whose file can't be read leaves every
-// output without a watermark, which the summary's notes say once: "未加水印：无法读取水印图片 <name>".
+// failure "没有选择平台", nothing created, `progress` never called. An output folder that can't be made or
+// opened: likewise the single failure "写入失败：<its path>：<why>" (why in model/SystemError.h's words:
+// "没有访问权限", "位置为只读", "磁盘空间不足" …), nothing read or written. Otherwise each target's folder
+// is made, at most min(sources, 4) sources are decoded and rendered at once (each decoded once, at
+// `decodeSize`, for all its targets), and `progress(done, total)` is called from the worker threads after
+// each output (or each unreadable source, whose one failure is the load's error, which names the file),
+// possibly out of order; exactly one call carries done = total (unless the run was stopped). A logo
+// watermark whose file can't be read leaves every output without a watermark, which the summary's notes
+// say once: "未加水印：无法读取水印图片 <name>".
 //
 // Thread contract: call off the main thread; the run's state is its own and behind one mutex; the
 // services are called from the worker threads, several at once.

@@ -2,6 +2,7 @@
 
 #include "model/ByteCountText.h"
 #include "model/CullError.h"
+#include "model/FileNameEncoding.h"
 #include "model/FilePath.h"
 #include "model/NaturalOrder.h"
 #include "model/UserSettings.h"
@@ -276,11 +277,14 @@ QList<PublishSource> PublishStudioModel::sourcesOf(const QList<QUrl> &urls)
             incoming += PublishPipeline::collect(url);
             continue;
         }
+        if (!PublishPipeline::supportedExtensions().contains(FilePath::extension(path).toLower()))
+            continue;
         // As a folder's pictures are: a link, a FIFO or a device is no picture (a FIFO would block
-        // whoever opened it to read).
+        // whoever opened it to read). A file whose name on disk is not valid UTF-8 can't be found by its
+        // text; it is taken as a folder's listing takes it, and the run says why it can't be read.
         struct stat status;
-        if (::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode)
-            && PublishPipeline::supportedExtensions().contains(FilePath::extension(path).toLower()))
+        if ((::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode))
+            || FileNameEncoding::undecodable(path))
             incoming.append(PublishSource { path, {} });
     }
     return incoming;

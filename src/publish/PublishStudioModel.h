@@ -119,7 +119,8 @@ public:
     // Chosen or dropped files and folders, in order (`sourcesOf`); then `addSources`.
     void add(const QList<QUrl> &urls);
     // The sources of chosen or dropped files and folders, in order: a folder gives its pictures
-    // (`collect`), a regular file (not a link) with a supported extension itself, anything else nothing.
+    // (`collect`), a regular file (not a link) with a supported extension itself, and so does an entry of
+    // such an extension whose name on disk is not valid UTF-8 (its run says so); anything else nothing.
     static QList<PublishSource> sourcesOf(const QList<QUrl> &urls);
     // Removes every source with that path; a selected one passes the selection to the first source left.
     void remove(const PublishSource &source);

@@ -1,5 +1,6 @@
 #include "publish/WatermarkCache.h"
 
+#include "imaging/ImageCompleteness.h"
 #include "imaging/ImageGeometry.h"
 #include "imaging/ImageSource.h"
 #include "imaging/Thumbnail.h"
@@ -47,7 +48,8 @@ QSize scaledSize(QSize upright, double maxWidth)
 std::optional<QImage> decodeLogo(const QString &path, double maxWidth)
 {
     const std::optional<ImageSource> source = ImageSource::open(path);
-    if (!source)
+    // A JPEG cut short would draw with its missing part grey: no logo, as no source, is taken so.
+    if (!source || !firstImageComplete(*source))
         return std::nullopt;
     const std::optional<QSize> upright = source->uprightSize();
     if (!upright)

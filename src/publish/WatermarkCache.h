@@ -31,8 +31,8 @@ QString key(const QString &path, double maxWidth);
 QSize scaledSize(QSize upright, double maxWidth);
 
 // The logo at `path` in sRGB with its transparency at scaledSize, decoded at no larger a long side
-// than that size needs; none when the file can't be opened (PictureFile), its claim is refused or it
-// can't be decoded.
+// than that size needs; none when the file can't be opened (PictureFile), its claim is refused, it is
+// not stored whole (imaging/ImageCompleteness.h) or it can't be decoded.
 std::optional<QImage> decodeLogo(const QString &path, double maxWidth);
 
 // Path and width in, logo out: decodeLogo, or a stand-in of a test.

@@ -7,6 +7,7 @@
 #include "model/StoredDate.h"
 #include "model/SystemError.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -77,9 +78,13 @@ public:
                     list(entry.path(), relative);
             } else if (S_ISREG(status.st_mode)) {
                 const QString path = relative.join(QLatin1Char('/'));
-                if (RawPhotos::accepts(path))
+                // Two names on disk give one path only when one of them is not valid UTF-8: the path is
+                // listed once, and reads as such a name (model/FileNameEncoding.h).
+                if (RawPhotos::accepts(path) && !m_listed.contains(path)) {
+                    m_listed.insert(path);
                     m_found.append(InputPhoto { path, qint64(status.st_size),
                         StoredDate::fromFileTime(status.st_mtim), std::nullopt });
+                }
             }
             // Symbolic links are neither listed nor followed; devices and sockets are skipped.
             relative.removeLast();
@@ -93,6 +98,7 @@ public:
 private:
     const bool m_recursive;
     QList<InputPhoto> m_found;
+    QSet<QString> m_listed; // the paths in m_found
 };
 
 } // namespace

@@ -8,11 +8,13 @@
 
 // Lists the camera originals of a source folder: the inputs of a project's job.
 //
-// Paths are relative to the folder (its symbolic links resolved), components joined by "/"; sizes in
-// bytes; modification times in seconds since 2001-01-01 UTC. Hidden files and folders, symbolic links
-// and delivery output folders ("照片交付-…", "婚礼交付-…") are skipped; subfolders are entered only when
-// `recursive`. The list is sorted in the file manager's natural order of the paths (stable), and a RAW
-// and the JPEG of the same shot become one entry under the JPEG.
+// Paths are relative to the folder (its symbolic links resolved), components joined by "/"; a name on
+// disk that is not valid UTF-8 is listed with U+FFFD for what can't be decoded, once even when another
+// name gives the same text (model/FileNameEncoding.h); sizes in bytes; modification times in seconds
+// since 2001-01-01 UTC. Hidden files and folders, symbolic links and delivery output folders
+// ("照片交付-…", "婚礼交付-…") are skipped; subfolders are entered only when `recursive`. The list is
+// sorted in the file manager's natural order of the paths (stable), and a RAW and the JPEG of the same
+// shot become one entry under the JPEG.
 //
 // Threads: runs synchronously on the caller's thread and shares nothing.
 namespace Intake {

@@ -3,6 +3,7 @@
 #include "analysis/FlashFired.h"
 #include "analysis/FrameStatistics.h"
 #include "analysis/TechnicalAnalyzer.h"
+#include "model/FileNameEncoding.h"
 #include "model/FilePath.h"
 #include "scan/AnalysisDecode.h"
 #include "scan/ReadMetadata.h"
@@ -81,8 +82,12 @@ Photo readSteps(const InputPhoto &input, const QString &root, const QString &cac
     ImageProperties properties;
     try {
         picture = decodeForAnalysis(file);
-        if (!picture || picture->isNull())
+        if (!picture || picture->isNull()) {
+            // Not the picture's fault: its name on disk is not valid UTF-8; renamed, it reads.
+            if (FileNameEncoding::undecodable(file))
+                photo.error = FileNameEncoding::undecodableText();
             return photo;
+        }
         properties = readImageProperties(file).value_or(ImageProperties {});
     } catch (...) {
         return photo;

@@ -30,8 +30,9 @@ struct ReadVision {
 // capture time, camera and upright size read from the file's metadata, its frame measured on a
 // 128 x 128 rendering, then inspected unless hopeless (Intake::worthInspecting) and stamped with
 // Intake::currentTopicRevision. Never fails as a whole: an unreadable picture comes back with `error` set
-// ("无法读取此 JPG 文件"), as does a preview that can't be created ("无法创建预览") or written
-// ("无法写入预览"), with the record as far as it got.
+// ("无法读取此 JPG 文件"; "文件名不是有效的 UTF-8 编码，无法读取：请先重命名" when the file's name on disk is
+// not valid UTF-8, model/FileNameEncoding.h), as does a preview that can't be created ("无法创建预览")
+// or written ("无法写入预览"), with the record as far as it got.
 // `root` is the job's source folder (the file is root + input.path). Runs on scan workers, several at
 // once for different indexes; keeps no state of its own.
 Photo read(const InputPhoto &input, const QString &root, const QString &cache, int index, ShootingType type,

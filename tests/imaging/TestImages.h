@@ -44,6 +44,9 @@ QByteArray withExifOrientation(const QByteArray &jpeg, int orientation);
 QByteArray heic(const QImage &image, const QByteArray &iccProfile = {});
 
 void writeFile(const QString &path, const QByteArray &bytes);
+// The same at a path given as the file system's bytes: a name that is not valid UTF-8 (a 0xFF byte, a
+// name in GBK) can't be given as text.
+void writeNativeFile(const QByteArray &path, const QByteArray &bytes);
 
 // A JPEG whose frame header claims `width` × `height` (written into its SOF marker by hand) over the
 // scan data of a 16 × 16 picture: a small file that claims a huge picture.

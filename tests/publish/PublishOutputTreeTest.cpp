@@ -16,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <string>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -48,13 +50,15 @@ QString temporaryName()
     return QStringLiteral("sv-tmp-") + uuidText(QUuid::createUuid());
 }
 
-// What the publish test helper reports (its error output) for a run of `source` into `root`, the project
-// "p", in a user and mount namespace of its own where `root` is an empty file system mounted read-only,
-// with only the folders "p/xhs-34" on it; "unsupported" when the system allows no such namespace.
-std::string publishOnReadOnlyFileSystem(const QString &root, const QString &source)
+// What the publish test helper reports (its error output) for a run of `source` into `root` (or into the
+// folder `below` inside it), the project "p", in a user and mount namespace of its own where `root` is an
+// empty file system mounted read-only, with only the folders "p/xhs-34" on it; "unsupported" when the
+// system allows no such namespace.
+std::string publishOnReadOnlyFileSystem(const QString &root, const QString &source, const QString &below = {})
 {
     const QByteArray rootPath = QFile::encodeName(root), project = rootPath + "/p",
-                     target = project + "/xhs-34", sourcePath = QFile::encodeName(source);
+                     target = project + "/xhs-34", sourcePath = QFile::encodeName(source),
+                     output = below.isEmpty() ? rootPath : rootPath + '/' + QFile::encodeName(below);
     int ends[2];
     if (::pipe(ends) != 0)
         return "unsupported";
@@ -78,7 +82,7 @@ std::string publishOnReadOnlyFileSystem(const QString &root, const QString &sour
             && ::mkdir(project.constData(), 0777) == 0 && ::mkdir(target.constData(), 0777) == 0
             && ::mount(nullptr, rootPath.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0) {
             ::dup2(ends[1], STDERR_FILENO);
-            ::execl(SV_PUBLISH_HELPER, SV_PUBLISH_HELPER, rootPath.constData(), "p", sourcePath.constData(),
+            ::execl(SV_PUBLISH_HELPER, SV_PUBLISH_HELPER, output.constData(), "p", sourcePath.constData(),
                 static_cast<char *>(nullptr));
         }
         [[maybe_unused]] const ssize_t written = ::write(ends[1], "unsupported", 11);
@@ -199,6 +203,40 @@ TEST_F(PublishOutputTree, AFailedWriteNamesItsCause)
     EXPECT_EQ(QString::fromStdString(readOnly),
         "n.jpg → 小红书 · 竖版：写入失败：p-小红书竖版-01.jpg：位置为只读\n"
         "n.jpg → 抖音 · 竖屏：写入失败：p-抖音竖屏-01.jpg：位置为只读\n");
+}
+
+// An output folder that can't be made ends the run at once, in one line that names it and the cause of
+// its making, rather than a line per output for a folder that seems to be missing.
+TEST_F(PublishOutputTree, AnOutputFolderThatCantBeMadeEndsTheRunInOneLine)
+{
+    const QList<PublishSource> sources = { { source("a.jpg"), {} }, { source("b.jpg"), {} } };
+
+    // A file where one of its folders belongs: the system's own text.
+    touch(out("file"));
+    const QString underFile = out("file/发布");
+    const PublishSummary blocked = run(underFile, QStringLiteral("p"), sources);
+    EXPECT_EQ(blocked.failures,
+        QStringList({ "写入失败：" + underFile + "："
+            + QString::fromStdString(std::generic_category().message(ENOTDIR)) }));
+    EXPECT_TRUE(blocked.results.isEmpty());
+
+    // A read-only location, where the system allows a file system mounted for a test.
+    ASSERT_TRUE(QDir().mkpath(out("ro")));
+    const std::string readOnly
+        = publishOnReadOnlyFileSystem(out("ro"), sources[0].path, QStringLiteral("发布"));
+    if (readOnly != "unsupported") {
+        EXPECT_EQ(QString::fromStdString(readOnly), "写入失败：" + out("ro/发布") + "：位置为只读\n");
+    }
+
+    // A parent without write permission.
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "running as root: permissions do not keep root from writing";
+    ASSERT_TRUE(QDir().mkpath(out("closed")));
+    ASSERT_TRUE(QFile::setPermissions(out("closed"), QFile::ReadOwner | QFile::ExeOwner));
+    const PublishSummary closed = run(out("closed/发布"), QStringLiteral("p"), sources);
+    QFile::setPermissions(out("closed"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(closed.failures, QStringList({ "写入失败：" + out("closed/发布") + "：没有访问权限" }));
+    EXPECT_TRUE(closed.results.isEmpty());
 }
 
 TEST_F(PublishOutputTree, ARunRemovesWhatEndedRunsLeftInItsFoldersAndNothingElse)

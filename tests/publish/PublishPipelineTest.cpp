@@ -3,6 +3,7 @@
 #include "publish/PublishEngine.h"
 #include "publish/PublishError.h"
 #include "publish/PublishOutput.h"
+#include "publish/PublishStudioModel.h"
 
 #include "PublishGate.h"
 #include "QtPrinters.h"
@@ -12,6 +13,9 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -26,6 +30,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -192,7 +197,7 @@ TEST_F(PublishPipelineTest, NoTargetsNoSourcesAndFailuresOneByOne)
         QStringList({
             "a.jpg → 抖音 · "
             "竖屏：写入失败：p-抖音竖屏-01.jpg：“douyin-916”不是文件夹（可能是链接），未写入。",
-            "broken.jpg：读不出这张图：broken.jpg",
+            "读不出这张图：broken.jpg",
             "wide.jpg → 小红书 · 方图：渲染失败：无法创建画布",
             "wide.jpg → 抖音 · 竖屏：渲染失败：无法创建画布",
         }));
@@ -222,13 +227,96 @@ TEST_F(PublishPipelineTest, AFifoSourceOrLogoNeverHoldsTheRun)
     const std::optional<PublishSummary> summary
         = TestImages::unblocked(fifo, [&] { return run(sources, settings); });
     ASSERT_TRUE(summary) << "the run waited on the FIFO";
-    EXPECT_EQ(summary->failures, QStringList({ "x.jpg：读不出这张图：x.jpg" }));
+    EXPECT_EQ(summary->failures, QStringList({ "读不出这张图：x.jpg" }));
     EXPECT_EQ(summary->notes, QStringList({ "未加水印：无法读取水印图片 x.jpg" }));
     EXPECT_EQ(summary->results.size(), 4);
 
     // A logo that can be read draws: no note.
     settings.watermark.imagePath = source("logo.jpg");
     EXPECT_TRUE(run({ { source("c.jpg"), {} } }, settings).notes.isEmpty());
+}
+
+// A JPEG cut short is refused as the scan refuses it, as a source and as the logo: it would come out grey
+// from where it was cut.
+TEST_F(PublishPipelineTest, AJpegCutShortIsRefusedAsASourceAndAsTheLogo)
+{
+    const QByteArray whole = TestImages::jpeg(TestImages::noise(600, 800));
+    const QString cut = m_sources.filePath("cut.jpg");
+    TestImages::writeFile(cut, whole.left(whole.size() / 2));
+    PublishSettings settings;
+    settings.targets = { PublishTarget::xhs11 };
+    settings.watermark.kind = WatermarkConfig::Kind::image;
+    settings.watermark.imagePath = cut;
+    const PublishSummary summary = run({ { cut, {} }, { source("a.jpg"), {} } }, settings);
+    EXPECT_EQ(summary.failures, QStringList({ "读不出这张图：cut.jpg" }));
+    EXPECT_EQ(summary.notes, QStringList({ "未加水印：无法读取水印图片 cut.jpg" }));
+    ASSERT_EQ(summary.results.size(), 1);
+    EXPECT_EQ(summary.results[0].source, "a.jpg");
+}
+
+// The line of a source that can't be read names it once. A name on disk that is not valid UTF-8 (it
+// reaches the studio with U+FFFD for what can't be decoded) says so and what to do, and is never read as
+// the file beside it whose name really holds U+FFFD; such a file alone is published as any other.
+TEST_F(PublishPipelineTest, ASourceThatCantBeReadIsNamedOnceWithItsCause)
+{
+    const QByteArray folder = QFile::encodeName(m_sources.path()) + '/';
+    const QString replacement(QChar::ReplacementCharacter);
+    TestImages::writeFile(m_sources.filePath("broken.jpg"), "not a picture");
+    const QString locked = source("locked.jpg");
+    ASSERT_TRUE(QFile::setPermissions(locked, {}));
+    const QList<QByteArray> undecodableNames = { "a\xFF.jpg", "b\xFF.jpg" };
+    // Removed here: a listing by text can't reach them.
+    const auto removed = qScopeGuard([&] {
+        for (const QByteArray &name : undecodableNames)
+            ::unlink(folder + name);
+    });
+    for (const QByteArray &name : undecodableNames)
+        TestImages::writeNativeFile(folder + name, TestImages::jpeg(TestImages::quadrants(600, 800)));
+    source("b" + replacement + ".jpg");
+    const QString alone = source("c" + replacement + ".jpg");
+
+    // Chosen alone, a name that is not UTF-8 is taken as a folder's listing takes it.
+    const QString undecodable = QFile::decodeName(folder + "a\xFF.jpg");
+    EXPECT_EQ(PublishStudioModel::sourcesOf({ QUrl::fromLocalFile(undecodable) }),
+        QList<PublishSource>({ { undecodable, {} } }));
+
+    PublishSettings settings;
+    settings.targets = { PublishTarget::xhs11 };
+    const PublishSummary summary
+        = run({ { m_sources.filePath("broken.jpg"), {} }, { locked, {} }, { undecodable, {} },
+                  { QFile::decodeName(folder + "b\xFF.jpg"), {} }, { alone, {} } },
+            settings);
+    // Permissions don't keep root from reading.
+    const bool root = ::geteuid() == 0;
+    QStringList expected = { "读不出这张图：broken.jpg", "读不出这张图：locked.jpg",
+        "a" + replacement + ".jpg：文件名不是有效的 UTF-8 编码，无法读取：请先重命名",
+        "b" + replacement + ".jpg：文件名不是有效的 UTF-8 编码，无法读取：请先重命名" };
+    if (root)
+        expected.removeAt(1);
+    EXPECT_EQ(summary.failures, expected);
+    ASSERT_EQ(summary.results.size(), root ? 2 : 1);
+    EXPECT_EQ(summary.results.last().source, "c" + replacement + ".jpg");
+}
+
+// The publish benchmark's median write time counts the outputs that were rendered: a source that can't
+// be read adds no time of its own (it once added the time since the clock's start, read on a worker
+// that had rendered nothing). No median of a step can exceed the run it is part of.
+TEST_F(PublishPipelineTest, TheBenchmarksWriteMedianCountsRenderedOutputsOnly)
+{
+    TestImages::writeFile(m_sources.filePath("a-broken.jpg"), "not a picture");
+    source("b.jpg");
+    QProcess bench;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    bench.setProcessEnvironment(environment);
+    bench.start(QStringLiteral(SV_PUBLISH_BENCH), { m_sources.path(), "--output", m_out.path() });
+    ASSERT_TRUE(bench.waitForFinished(120'000));
+    const QString printed = QString::fromUtf8(bench.readAllStandardOutput());
+    const QRegularExpressionMatch run = QRegularExpression(" in ([0-9.]+) s: ").match(printed);
+    const QRegularExpressionMatch write = QRegularExpression(" write ([0-9.]+) ms").match(printed);
+    ASSERT_TRUE(run.hasMatch() && write.hasMatch()) << printed.toStdString();
+    // The run's seconds are printed to two decimals.
+    EXPECT_LE(write.captured(1).toDouble(), run.captured(1).toDouble() * 1000 + 10) << printed.toStdString();
 }
 
 TEST_F(PublishPipelineTest, NothingIsEverOverwritten)

@@ -1,6 +1,8 @@
 #include "scan/Read.h"
+#include "scan/Enumerate.h"
 
 #include "ExifFixture.h"
+#include "TestImages.h"
 #include "TinyDng.h"
 
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,7 +19,9 @@
 #include <new>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -311,4 +316,39 @@ TEST_F(ReadTest, AVisionStepThatThrowsFailsOnlyItself)
     EXPECT_TRUE(photo.visionFailed);
     EXPECT_EQ(photo.preview, QStringLiteral("3.jpg"));
     EXPECT_TRUE(photo.captured);
+}
+
+// A name on disk that is not valid UTF-8 (a stray 0xFF byte, a name in GBK, a folder so named) reaches the
+// scan with U+FFFD for what can't be decoded. Its photo is listed once and told to be renamed, never read
+// as the file beside it whose name really holds U+FFFD; such a file alone reads as any other.
+TEST_F(ReadTest, NamesThatAreNotUtf8AreListedOnceAndToldToBeRenamed)
+{
+    const QByteArray folder = QFile::encodeName(root()) + '/';
+    const QList<QByteArray> names = { "a\xFF.jpg", "\xD5\xD5.jpg", "b\xFF.jpg", "\xC5\xC4/c.jpg" };
+    // Removed here: a listing by text can't reach them.
+    const auto removed = qScopeGuard([&] {
+        for (const QByteArray &name : names)
+            ::unlink(folder + name);
+        ::rmdir(folder + "\xC5\xC4");
+    });
+    ASSERT_EQ(::mkdir(folder + "\xC5\xC4", 0755), 0);
+    const QByteArray picture = TestImages::jpeg(TestImages::quadrants(60, 40));
+    for (const QByteArray &name : names)
+        TestImages::writeNativeFile(folder + name, picture);
+    const QString replacement(QChar::ReplacementCharacter);
+    jpeg(QStringLiteral("b") + replacement + QStringLiteral(".jpg"));
+    jpeg(QStringLiteral("d") + replacement + QStringLiteral(".jpg"));
+
+    QStringList outcomes;
+    for (const InputPhoto &listed : Intake::enumerate(QUrl::fromLocalFile(root()), true))
+        outcomes.append(
+            listed.path + QStringLiteral(" ") + read(listed).error.value_or(QStringLiteral("read")));
+    outcomes.sort();
+    const QString renamed = QStringLiteral(" 文件名不是有效的 UTF-8 编码，无法读取：请先重命名");
+    QStringList expected
+        = { QFile::decodeName("a\xFF.jpg") + renamed, QFile::decodeName("\xD5\xD5.jpg") + renamed,
+              QFile::decodeName("b\xFF.jpg") + renamed, QFile::decodeName("\xC5\xC4/c.jpg") + renamed,
+              QStringLiteral("d") + replacement + QStringLiteral(".jpg read") };
+    expected.sort();
+    EXPECT_EQ(outcomes.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 }
