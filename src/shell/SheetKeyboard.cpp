@@ -8,6 +8,9 @@
 
 namespace {
 
+// The watch's own object, a child of the sheet, so that a sheet is watched once.
+const QString watchName = QStringLiteral("sheet-keyboard");
+
 // Whether `window` is one the sheet stands over: its parent's window, or one that window stands over.
 bool standsOver(const QWidget &sheet, const QWindow *window)
 {
@@ -22,7 +25,11 @@ bool standsOver(const QWidget &sheet, const QWindow *window)
 
 void SheetKeyboard::keep(QWidget &sheet)
 {
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &sheet, [&sheet](QWindow *focus) {
+    if (sheet.findChild<QObject *>(watchName, Qt::FindDirectChildrenOnly))
+        return;
+    auto *watch = new QObject(&sheet);
+    watch->setObjectName(watchName);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, watch, [&sheet](QWindow *focus) {
         if (!focus || !sheet.isVisible() || !sheet.isModal() || !standsOver(sheet, focus))
             return;
         QWidget *top = QApplication::activeModalWidget();
