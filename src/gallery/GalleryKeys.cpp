@@ -162,6 +162,20 @@ bool actsAgain(const PressedAt &first, const PressedAt &second, const QWidget *v
     return second.widget != viewport || (second.onGrid && second.onGrid == first.onGrid);
 }
 
+// The picture a double click opens although its second press landed on something else: the picture its
+// first press hit, where the second press falls on it too as the grid lies now. A row that appears above
+// the grid between the presses (the selection bar the first click brings) pushes the grid down while its
+// cards keep their place, and so covers the top of the first row's pictures.
+std::optional<QString> pictureUnder(const PressedAt &first, const GalleryGrid &grid, const QMouseEvent &event)
+{
+    if (!first.onGrid || first.onGrid->photoID.isEmpty() || first.onGrid->control)
+        return std::nullopt;
+    const QWidget *viewport = grid.viewport();
+    if (grid.pressTargetAt(viewport->mapFromGlobal(event.globalPosition())) != first.onGrid)
+        return std::nullopt;
+    return first.onGrid->photoID;
+}
+
 } // namespace
 
 bool gridScrollKey(MainView &view, GalleryGrid &grid, const QKeyEvent &event)
@@ -233,10 +247,18 @@ void watchGalleryInput(QWidget &pane, MainView &view, GalleryGrid &grid, std::fu
     input->setMouseDown([&view, &pane, &grid, first](QMouseEvent &event) {
         const bool second = event.type() == QEvent::MouseButtonDblClick;
         const PressedAt hit = pressedAt(pane, grid, event);
-        if (second && !actsAgain(*first, hit, grid.viewport()))
-            return true;
-        *first = hit;
         GalleryViewport &gallery = view.galleryViewport();
+        if (second && !actsAgain(*first, hit, grid.viewport())) {
+            // Taken here, so that what lies over the picture never sees the press.
+            if (const std::optional<QString> picture = pictureUnder(*first, grid, event)) {
+                gallery.setClickModifiers(event.modifiers());
+                gallery.setClickCount(2);
+                if (gallery.isSecondClick(*picture))
+                    view.setZoomPhoto(photoOf(view.desk(), *picture));
+            }
+            return true;
+        }
+        *first = hit;
         gallery.setClickModifiers(event.modifiers());
         gallery.setClickCount(second ? 2 : 1);
         return false;

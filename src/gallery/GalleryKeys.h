@@ -38,7 +38,9 @@ bool gridScrollKey(MainView &view, GalleryGrid &grid, const QKeyEvent &event);
 // of a double click) for the grid's clicks. The wheel is left to the grid.
 //
 // The second press of a double click acts only on what its first press hit: the same card picture or
-// control of the grid (`GalleryGrid::pressTargetAt`), or the same widget elsewhere in the pane. Anywhere
-// else, such as on a row or a card that moved under a pointer that stood still, the press and its release
-// do nothing.
+// control of the grid (`GalleryGrid::pressTargetAt`), or the same widget elsewhere in the pane. A second
+// press on the picture the first one hit opens the large preview also where a row that came between the
+// presses covers that picture (the selection bar over the first row's top): the row never sees the press.
+// Anywhere else, such as on a row or a card that moved under a pointer that stood still, the press and its
+// release do nothing.
 void watchGalleryInput(QWidget &pane, MainView &view, GalleryGrid &grid, std::function<QList<QString>()> ids);

@@ -14,6 +14,7 @@
 #include "shell/Scrolling.h"
 #include "shell/Sheet.h"
 #include "shell/SheetHeight.h"
+#include "shell/SheetKeyboard.h"
 #include "shell/SheetLook.h"
 #include "shell/SheetPlacement.h"
 #include "shell/Symbols.h"
@@ -309,6 +310,7 @@ void DeliveryExportSheet::showChanges()
     sheet->setWindowModality(Qt::WindowModal);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     SheetPlacement::keep(*sheet);
+    SheetKeyboard::keep(*sheet);
     m_changesSheet = sheet;
     connect(sheet, &QDialog::finished, this, [this] { m_options.exportChanges = false; });
     sheet->open();

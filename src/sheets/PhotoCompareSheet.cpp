@@ -19,6 +19,7 @@
 #include "shell/RoundedCard.h"
 #include "shell/Sheet.h"
 #include "shell/SheetHeight.h"
+#include "shell/SheetKeyboard.h"
 #include "shell/SheetLook.h"
 #include "shell/SheetPlacement.h"
 #include "shell/SheetWindow.h"
@@ -419,6 +420,7 @@ QDialog *comparisonDialog(Desk &desk, const PhotoComparison &comparison, Preview
         dialog->setWindowFlags(dialog->windowFlags() | Qt::Dialog);
         dialog->setWindowModality(Qt::WindowModal);
         SheetPlacement::keep(*dialog);
+        SheetKeyboard::keep(*dialog);
     }
     return dialog;
 }

@@ -10,6 +10,7 @@
 #include "shell/PlainLabel.h"
 #include "shell/Scrolling.h"
 #include "shell/Sheet.h"
+#include "shell/SheetKeyboard.h"
 #include "shell/SheetLook.h"
 #include "shell/SheetPlacement.h"
 #include "shell/SheetWindow.h"
@@ -156,6 +157,7 @@ void RescreenSheet::confirmRestore()
     box->setParent(this, box->windowFlags() | Qt::Dialog);
     box->setWindowModality(Qt::WindowModal);
     SheetPlacement::keep(*box);
+    SheetKeyboard::keep(*box);
     connect(restore, &QPushButton::clicked, &m_desk, [desk = &m_desk] { desk->restorePreviousSelection(); });
     box->open();
 }

@@ -23,6 +23,7 @@
 #include "shell/PlainLabel.h"
 #include "shell/ReviewInput.h"
 #include "shell/ReviewKey.h"
+#include "shell/SheetKeyboard.h"
 #include "shell/SheetLook.h"
 #include "shell/SheetPlacement.h"
 #include "shell/TextStyle.h"
@@ -623,6 +624,7 @@ void ZoomView::openRename(const Photo &photo)
     m_rename->setAttribute(Qt::WA_DeleteOnClose);
     m_rename->setWindowModality(Qt::WindowModal);
     SheetPlacement::keep(*m_rename);
+    SheetKeyboard::keep(*m_rename);
     m_rename->open();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/FolderReveal.h"
 
+#include "shell/SheetKeyboard.h"
 #include "shell/SheetPlacement.h"
 #include "shell/WorkAreaAlerts.h"
 
@@ -103,6 +104,7 @@ void showFileManagerMissing(const QUrl &item)
         box->setParent(over->window(), box->windowFlags() | Qt::Dialog);
         box->setWindowModality(Qt::WindowModal);
         SheetPlacement::keep(*box);
+        SheetKeyboard::keep(*box);
     }
     box->open();
 }

@@ -148,6 +148,10 @@ bool ReviewInput::eventFilter(QObject *watched, QEvent *event)
         // the widgets see only the double click, and so does the handler.
         const bool twice
             = type == QEvent::MouseButtonPress && mouse.flags().testFlag(Qt::MouseEventCreatedDoubleClick);
+        // A release that never came (the press opened a sheet, which blocks the window) is swallowed no
+        // more: this press has its own.
+        if (mouse.button() == Qt::LeftButton)
+            m_swallowRelease = false;
         if (!twice && mouse.button() == Qt::LeftButton && m_mouseDown && inside(mouse.globalPosition())) {
             const MouseDown mouseDown = m_mouseDown;
             const QPointer<ReviewInput> alive(this);

@@ -19,7 +19,8 @@ class QWindow;
 //
 // - A left press (also the second press of a double click) inside the host's visible region calls
 //   `mouseDown`; the click goes on to the widget under the pointer unless it returns true, which swallows
-//   the press and the release that ends it.
+//   the press and the release that ends it (if that release comes before the next press: a sheet the
+//   press opened keeps it from the window).
 // - A wheel there is swallowed when `wheel` returns true.
 // - A key is offered to `keyboard` unless editable text has focus (a line edit, a text edit that is not
 //   read-only, a spin box, an editable combo box), and swallowed when it returns true. Qt matches the keys

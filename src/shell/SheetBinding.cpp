@@ -1,5 +1,6 @@
 #include "shell/SheetBinding.h"
 
+#include "shell/SheetKeyboard.h"
 #include "shell/SheetPlacement.h"
 
 #include <QDialog>
@@ -34,6 +35,7 @@ void SheetBinding::refresh()
     dialog->setParent(m_host.window(), dialog->windowFlags() | Qt::Dialog);
     dialog->setWindowModality(Qt::WindowModal);
     SheetPlacement::keep(*dialog);
+    SheetKeyboard::keep(*dialog);
     m_dialog = dialog;
     // However the dialog ends, its value goes; a dialog this binding closed itself is already forgotten.
     connect(dialog, &QDialog::finished, this, [this, dialog] {

@@ -13,7 +13,8 @@ class QWidget;
 // One presentation of the window: a value (an optional request, or a flag) bound to a window-modal dialog
 // over the host's window. The dialog is open exactly while the value is set. A value with another identity
 // replaces the dialog by one built anew; every way out of the dialog (a button, Escape, the window's
-// close) clears the value, and clearing the value from elsewhere closes the dialog.
+// close) clears the value, and clearing the value from elsewhere closes the dialog. The dialog stands
+// centred over the window (`SheetPlacement`) and keeps the keyboard while it is open (`SheetKeyboard`).
 //
 // `identity` names the value's presentation (a request's id; a fixed text for a flag), none when the
 // value is unset. `build` makes the dialog's content each time it opens; `clear` sets the value back to

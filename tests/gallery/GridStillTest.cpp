@@ -47,16 +47,16 @@ protected:
             places.append(grid()->globalRect(frame(id)));
         return places;
     }
-    // The readable photos of the second row of the flat grid.
-    QList<QString> secondRow()
+    // The readable photos of a row of the flat grid (0 the first).
+    QList<QString> row(int n)
     {
         const int columns = grid()->gridLayout().columns;
-        QList<QString> row;
-        for (int i = columns; i < std::min<int>(2 * columns, int(ids.size())); ++i) {
+        QList<QString> photos;
+        for (int i = n * columns; i < std::min<int>((n + 1) * columns, int(ids.size())); ++i) {
             if (!desk().photos().value(ids[i]).error)
-                row.append(ids[i]);
+                photos.append(ids[i]);
         }
-        return row;
+        return photos;
     }
     void scrollTo(int value)
     {
@@ -90,30 +90,44 @@ protected:
     QList<QString> ids;
 };
 
-// With nothing selected, a double click near the top of a second-row picture opens the zoom on that photo
-// and changes no decision, at the top of the grid and scrolled down: the selection bar the first click
-// brings pushes the grid down, which keeps its cards where they were.
+// With nothing selected, a double click near the top of a picture of the first row shown opens the zoom on
+// that photo and changes no decision, at the top of the grid and scrolled down to a row: the selection bar
+// the first click brings pushes the grid down, which keeps its cards where they were, and so covers the
+// pictures' top strip when the second press comes. A second-row picture, which the bar does not reach,
+// opens too.
 TEST_F(GridStillTest, ADoubleClickNearAPicturesTopOpensTheZoom)
 {
     openAll([this] { openDay(); });
-    for (const int scrolled : { 0, 150 }) {
-        SCOPED_TRACE(scrolled);
-        view().clearSelection();
-        settle();
-        scrollTo(scrolled);
-        const QList<QString> row = secondRow();
-        ASSERT_FALSE(row.isEmpty());
-        const QString &photo = row.first();
-        const QRectF card = frame(photo);
-        const std::map<QString, ManualChoice> decisions = desk().job()->decisions;
+    const int rowTwoTop = int(frame(row(1).first()).top());
+    const struct {
+        int scrolled;
+        int row;
+        QList<int> depths; // below the picture's top
+    } cases[] = {
+        { 0, 0, { 8, 20, 32 } },
+        { rowTwoTop - 4, 1, { 8, 20, 32 } },
+        { 0, 1, { 15 } },
+    };
+    for (const auto &shown : cases) {
+        for (const QString &photo : row(shown.row)) {
+            for (const int depth : shown.depths) {
+                SCOPED_TRACE(testing::Message() << "scrolled " << shown.scrolled << ", "
+                                                << photo.toStdString() << ", " << depth << " px");
+                view().clearSelection();
+                settle();
+                scrollTo(shown.scrolled);
+                const QRectF card = frame(photo);
+                const std::map<QString, ManualChoice> decisions = desk().job()->decisions;
 
-        doubleClick(at(QPointF(card.center().x(), card.top() + 15)));
-        ASSERT_TRUE(view().zoomPhoto());
-        EXPECT_EQ(view().zoomPhoto()->path, photo);
-        EXPECT_EQ(desk().job()->decisions, decisions);
-        EXPECT_EQ(view().marked(), QSet<QString>({ photo }));
-        view().setZoomPhoto(std::nullopt);
-        settle();
+                doubleClick(at(QPointF(card.center().x(), card.top() + depth)));
+                ASSERT_TRUE(view().zoomPhoto());
+                EXPECT_EQ(view().zoomPhoto()->path, photo);
+                EXPECT_EQ(desk().job()->decisions, decisions);
+                EXPECT_EQ(view().marked(), QSet<QString>({ photo }));
+                view().setZoomPhoto(std::nullopt);
+                settle();
+            }
+        }
     }
 }
 
@@ -123,7 +137,7 @@ TEST_F(GridStillTest, ADoubleClickNearAPicturesTopOpensTheZoom)
 TEST_F(GridStillTest, KeepingTheOnlyMarkedPhotoHidesTheBarAndNoCardMoves)
 {
     openAll([this] { openDay(); });
-    const QString photo = secondRow().first();
+    const QString photo = row(1).first();
     view().setMarked({ photo });
     settle();
     SelectionBar *bar = pane()->selectionBar();
@@ -194,8 +208,10 @@ TEST_F(GridStillTest, RowsAboveTheGridComeAndGoWhileTheCardsStayPut)
     }
 }
 
-// A second press lands on something else than the first did (what moved under the pointer, or the space
-// beside the picture): it does nothing, neither a control's action nor a change of the selection.
+// The second press of a double click acts only on what the first press hit. It lands on the selection bar
+// the first click brought, over the picture: the picture opens, and the bar's button under the pointer does
+// nothing. It lands beside the picture, under the bar or on the grid: nothing happens, neither a control's
+// action nor a change of the selection.
 TEST_F(GridStillTest, ASecondPressActsOnlyWhereTheFirstLanded)
 {
     openAll([this] { openDay(); });
@@ -231,15 +247,21 @@ TEST_F(GridStillTest, ASecondPressActsOnlyWhereTheFirstLanded)
     doubleClick(*keepAt);
     EXPECT_EQ(desk().job()->decisions, decisions);
     EXPECT_EQ(view().marked(), QSet<QString>({ under }));
-    EXPECT_FALSE(view().zoomPhoto());
+    ASSERT_TRUE(view().zoomPhoto());
+    EXPECT_EQ(view().zoomPhoto()->path, under);
+    view().setZoomPhoto(std::nullopt);
 
-    // From the picture's right edge into the gap beside it: the selection stays.
-    view().clearSelection();
-    settle();
-    const QPoint edge = at(QPointF(card.right() - 2, card.top() + 40));
-    doubleClick(edge, edge + QPoint(4, 0));
-    EXPECT_EQ(view().marked(), QSet<QString>({ first }));
-    EXPECT_FALSE(view().zoomPhoto());
+    // From the picture's right edge into the gap beside it, under the bar and below it: the selection stays.
+    for (const int depth : { 20, 60 }) {
+        SCOPED_TRACE(depth);
+        view().clearSelection();
+        settle();
+        scrollTo(0);
+        const QPoint edge = at(QPointF(card.right() - 2, card.top() + depth));
+        doubleClick(edge, edge + QPoint(4, 0));
+        EXPECT_EQ(view().marked(), QSet<QString>({ first }));
+        EXPECT_FALSE(view().zoomPhoto());
+    }
 }
 
 } // namespace

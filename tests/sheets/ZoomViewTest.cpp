@@ -2,12 +2,14 @@
 
 #include "gallery/BurstPickButton.h"
 #include "gallery/BurstStatusBadge.h"
+#include "gallery/GalleryGrid.h"
 #include "gallery/RenameSheet.h"
 #include "imaging/PreviewCache.h"
 #include "imaging/PreviewDisk.h"
 #include "model/GalleryStatus.h"
 #include "model/PhotoStatus.h"
 #include "model/UuidText.h"
+#include "pages/Pages.h"
 #include "sheets/Sheets.h"
 #include "sheets/Spinner.h"
 #include "sheets/ZoomCanvas.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -494,4 +497,63 @@ TEST_F(ZoomViewTest, TheWindowOpensItAndItsClosingMarksThePhoto)
     QTest::qWait(0);
     EXPECT_FALSE(window.zoomPhoto());
     EXPECT_EQ(window.marked(), QSet<QString>({ next }));
+}
+
+// A double click on the open-large button of the first row's rightmost card, in a window as wide as the
+// screen: its first click opens the preview, its second press lands on the window behind the preview, which
+// the window manager makes the active window, as a desktop that gives the keyboard to the window clicked
+// does. The preview takes the keyboard back: "→" pages and Esc closes it.
+TEST_F(ZoomViewTest, ThePreviewKeepsTheKeyboardWhenASecondPressLandsBehindIt)
+{
+    FolderOpenDelegate folders;
+    MainView window(folders, probe.services());
+    installPages(window, {});
+    installSheets(window, {});
+    window.setSawProjectGuide(true);
+    window.resize(1440, 900);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.desk().navigate(DeskRoute::projectPage(m_job.id));
+    window.desk().setFilter(GalleryStatus::all);
+    auto *grid = window.findChild<GalleryGrid *>();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(
+        QTest::qWaitFor([grid] { return grid->isVisible() && !grid->cardControlsShown().isEmpty(); }));
+
+    std::optional<QRectF> corner;
+    for (const auto &[id, hit] : grid->cardControlsShown()) {
+        if (hit.control == CardControl::openLarge
+            && (!corner || hit.rect.top() < corner->top()
+                || (hit.rect.top() == corner->top() && hit.rect.left() > corner->left())))
+            corner = hit.rect;
+    }
+    ASSERT_TRUE(corner);
+    const QPoint at = window.mapFromGlobal(grid->globalRect(*corner).center());
+    QWindow *behind = window.windowHandle();
+    const auto click = [&](int timestamp) {
+        const QPointF global = behind->mapToGlobal(QPointF(at));
+        qt_handleMouseEvent(behind, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+            Qt::NoModifier, timestamp);
+        qt_handleMouseEvent(behind, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+            Qt::NoModifier, timestamp + 40);
+    };
+    int &time = QTest::lastMouseTimestamp;
+    time += 1000;
+    click(time);
+    QTest::qWait(100);
+    window.activateWindow(); // the window manager's answer to the second press
+    click(time + 130);
+    time += 1000;
+    QTest::qWait(50);
+
+    auto *zoom = window.findChild<ZoomView *>();
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([zoom] { return QGuiApplication::focusWindow() == zoom->windowHandle(); }));
+    const int opened = zoom->index();
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Right);
+    EXPECT_EQ(zoom->index(), opened + 1);
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+    QTest::qWait(0);
+    EXPECT_FALSE(window.zoomPhoto());
 }

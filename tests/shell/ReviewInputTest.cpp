@@ -262,6 +262,25 @@ TEST(ReviewInputTest, AClickIsObservedAndStillReachesTheButton)
     EXPECT_EQ(w.clicks.size(), 2);
 }
 
+// A press the handler swallows takes its release along; when that release never reaches the window (the
+// press opened a sheet, which blocks it), the next click is whole.
+TEST(ReviewInputTest, ASwallowedPressTakesOnlyItsOwnRelease)
+{
+    Window w;
+    bool swallow = true;
+    w.input->setMouseDown([&swallow](QMouseEvent &) { return std::exchange(swallow, false); });
+    QSignalSpy clicked(w.button, &QPushButton::clicked);
+    QTest::mouseClick(w.window(), Qt::LeftButton, Qt::NoModifier, w.at(30, 20));
+    EXPECT_EQ(clicked.size(), 0);
+    QTest::mouseClick(w.window(), Qt::LeftButton, Qt::NoModifier, w.at(30, 20));
+    EXPECT_EQ(clicked.size(), 1);
+
+    swallow = true;
+    QTest::mousePress(w.window(), Qt::LeftButton, Qt::NoModifier, w.at(30, 20));
+    QTest::mouseClick(w.window(), Qt::LeftButton, Qt::NoModifier, w.at(30, 20));
+    EXPECT_EQ(clicked.size(), 2);
+}
+
 TEST(ReviewInputTest, AShortcutOnAConsumedKeyStaysSilentOnARefusedOneFires)
 {
     Window w;

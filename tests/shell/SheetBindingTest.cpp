@@ -1,6 +1,9 @@
 #include "shell/SheetBinding.h"
 
+#include "shell/SheetKeyboard.h"
+
 #include <QDialog>
+#include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -103,6 +106,39 @@ TEST_F(SheetBindingTest, EveryWayOutClearsTheValue)
     // Opening again after a dismissal builds a new dialog.
     set(QStringLiteral("open"));
     EXPECT_EQ(built, 5);
+}
+
+// The window behind an open sheet takes the keyboard (a window manager gives it to the window clicked): the
+// sheet takes it back, and so does a sheet opened over the sheet, from either window below it. Closed, the
+// sheet leaves the keyboard where it goes.
+TEST_F(SheetBindingTest, TheSheetOnTopKeepsTheKeyboard)
+{
+    const auto focusedOn = [](const QWidget *widget) {
+        QTest::qWait(20);
+        return QTest::qWaitFor([widget] { return QGuiApplication::focusWindow() == widget->windowHandle(); });
+    };
+    set(QStringLiteral("a"));
+    QDialog *sheet = binding.dialog();
+    ASSERT_TRUE(focusedOn(sheet));
+    window.activateWindow();
+    EXPECT_TRUE(focusedOn(sheet));
+
+    auto *over = new QDialog(sheet);
+    over->setWindowModality(Qt::WindowModal);
+    SheetKeyboard::keep(*over);
+    over->open();
+    ASSERT_TRUE(focusedOn(over));
+    for (QWidget *below : { static_cast<QWidget *>(&window), static_cast<QWidget *>(sheet) }) {
+        below->activateWindow();
+        EXPECT_TRUE(focusedOn(over));
+    }
+    over->reject();
+    sheet->activateWindow();
+    ASSERT_TRUE(focusedOn(sheet));
+
+    set(std::nullopt);
+    window.activateWindow();
+    EXPECT_TRUE(focusedOn(&window));
 }
 
 } // namespace
