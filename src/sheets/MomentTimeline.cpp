@@ -16,6 +16,7 @@
 #include "workspace/Desk.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSet>
 #include <QShowEvent>
@@ -89,6 +90,17 @@ void MomentTimeline::showEvent(QShowEvent *event)
         m_starts = timelineStarts(CaptureScenes::classify(*m_desk.job()), m_desk.photos());
         refreshStarts();
     }
+}
+
+void MomentTimeline::keyPressEvent(QKeyEvent *event)
+{
+    // "完成" is the sheet's default action; a dialog presses only a push button of its own on Return.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        m_done->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void MomentTimeline::refreshAnchors()

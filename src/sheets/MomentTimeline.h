@@ -24,7 +24,8 @@ QList<Photo> timelineStarts(const QList<CaptureScene> &scenes, const QHash<QStri
 // single photo's included), each "HH:mm:ss" of its capture time, "<camera> · <file name>" and the menu
 // "标记起点" of the thirteen moments, which marks that photo. Both
 // sections are one painted list (`TimelineList`), so that thousands of starts open at once. "完成" and
-// Escape close it. 680 × 480.
+// Escape close it, and so do Return and Enter but on a mark or start the list's cursor is on, where they
+// act as the row's button. 680 × 480.
 //
 // Thread contract: main thread.
 class MomentTimeline : public QDialog {
@@ -44,6 +45,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void refreshAnchors();

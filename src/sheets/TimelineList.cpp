@@ -77,6 +77,13 @@ void TimelineList::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // Without a row that acts under the cursor, Return is the sheet's.
+        if (row < 0 || m_rows->row(row).kind == TimelineRow::Kind::section) {
+            event->ignore();
+            return;
+        }
+        press(row);
+        return;
     case Qt::Key_Space:
     case Qt::Key_Menu:
         press(row);

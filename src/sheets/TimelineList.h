@@ -10,7 +10,8 @@ class TimelineRows;
 // The moment timeline's one list (`TimelineRows` drawn by `TimelineRowDelegate`), scrolling itself. A
 // click on a mark's "移除" asks to remove the mark; a click on a start's "标记起点" asks for the moments'
 // menu below the button. From the keyboard, on the current row: Return, Space or the menu key acts as
-// its button, and Delete removes a mark. The list performs nothing itself: its owner acts on the
+// its button, and Delete removes a mark; Return and Enter without a current mark or start (none, or a
+// section's title) are left to the list's parent. The list performs nothing itself: its owner acts on the
 // signals.
 //
 // Thread contract: main thread.

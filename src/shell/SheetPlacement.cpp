@@ -1,21 +1,15 @@
 #include "shell/SheetPlacement.h"
 
+#include "shell/WindowFrame.h"
+
 #include <QEvent>
 #include <QMargins>
 #include <QScreen>
 #include <QWidget>
-#include <QWindow>
 
 #include <algorithm>
 
 namespace {
-
-// What the window system draws around a window, as it reports it: nothing until it has shown the window.
-QMargins frameMargins(const QWidget &window)
-{
-    const QWindow *handle = window.windowHandle();
-    return handle ? handle->frameMargins() : QMargins();
-}
 
 // One axis: centred on [over, over + overLength), then inside [area, area + areaLength), its start
 // winning when the length does not fit.
@@ -65,9 +59,9 @@ void SheetPlacement::apply()
     if (!screen)
         return;
     // Before the sheet has a frame of its own, it will get one like its window's.
-    QMargins margins = frameMargins(m_sheet);
+    QMargins margins = WindowFrame::margins(m_sheet);
     if (margins.isNull())
-        margins = frameMargins(*window);
+        margins = WindowFrame::margins(*window);
     const QPoint corner
         = place(window->frameGeometry(), m_sheet.size().grownBy(margins), screen->availableGeometry());
     // A window's position is its frame's.

@@ -1,16 +1,20 @@
 #include "sheets/MomentTimeline.h"
 
 #include "gallery/MomentItems.h"
+#include "sheets/Sheets.h"
 #include "sheets/TimelineList.h"
 #include "sheets/TimelineRowDelegate.h"
 #include "sheets/TimelineRows.h"
+#include "shell/ActionButton.h"
+#include "shell/FolderOpenDelegate.h"
+#include "shell/MainView.h"
 #include "shell/Menu.h"
 #include "workspace/Desk.h"
 
 #include "AccessibilityCheck.h"
 #include "DeskFixture.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -59,6 +63,16 @@ void clickButton(const MomentTimeline &sheet, int row)
 {
     QTest::mouseClick(
         sheet.list()->viewport(), Qt::LeftButton, {}, sheet.list()->buttonRect(row).center().toPoint());
+}
+
+// The widget of a kind under `parent` that is shown: a closed sheet may linger until it is deleted.
+template <class T> T *shown(const QWidget &parent)
+{
+    for (T *widget : parent.findChildren<T *>()) {
+        if (widget->isVisible())
+            return widget;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -183,6 +197,84 @@ TEST_F(MomentTimelineTest, TheKeyboardActsOnTheCurrentRow)
     list.setCurrentIndex(list.rows().index(firstRow(sheet, Kind::mark), TimelineRows::action));
     QTest::keyClick(&list, Qt::Key_Space);
     EXPECT_TRUE(rows(sheet, Kind::mark).isEmpty());
+}
+
+// The keys reach the sheet as the window system hands them over: to the widget with the keyboard.
+TEST_F(MomentTimelineTest, EscapeAndReturnOffARowCloseTheSheetAsDoneDoes)
+{
+    using Kind = TimelineRow::Kind;
+    const QUuid project = open().job()->id;
+    FolderOpenDelegate folders;
+    MainView view(folders, probe.services());
+    view.desk().navigate(DeskRoute::projectPage(project));
+    momentItems(view.desk(), { "IMG_0003.JPG" })[0].choose();
+    installSheets(view);
+    view.show();
+    const auto opened = [&]() -> MomentTimeline * {
+        view.setShowingTimeline(true);
+        auto *sheet = shown<MomentTimeline>(view);
+        if (sheet) {
+            QApplication::setActiveWindow(sheet);
+            QCoreApplication::processEvents();
+        }
+        return sheet;
+    };
+    const auto press = [](MomentTimeline *sheet, Qt::Key key) {
+        QTest::keyClick(sheet->windowHandle(), key);
+        QCoreApplication::processEvents();
+    };
+
+    MomentTimeline *sheet = opened();
+    ASSERT_NE(sheet, nullptr);
+    // The list has the keyboard as the sheet opens, its cursor on the first section's title.
+    ASSERT_EQ(QApplication::focusWidget(), sheet->list());
+    press(sheet, Qt::Key_Escape);
+    EXPECT_FALSE(view.showingTimeline());
+
+    // The cursor on a row of a kind, or on none; or the keyboard on "完成".
+    enum class Cursor { none, section, start, done };
+    const struct {
+        const char *where;
+        Cursor cursor;
+        Qt::Key key;
+    } closing[] = {
+        { "the cursor on a section's title", Cursor::section, Qt::Key_Return },
+        { "no current row", Cursor::none, Qt::Key_Return },
+        { "no current row, the keypad's Enter", Cursor::none, Qt::Key_Enter },
+        { "the keyboard on 完成", Cursor::done, Qt::Key_Return },
+        { "the cursor on a start, Escape", Cursor::start, Qt::Key_Escape },
+    };
+    for (const auto &row : closing) {
+        SCOPED_TRACE(row.where);
+        sheet = opened();
+        ASSERT_NE(sheet, nullptr);
+        TimelineList &list = *sheet->list();
+        const int at = row.cursor == Cursor::section ? firstRow(*sheet, Kind::section)
+            : row.cursor == Cursor::start            ? firstRow(*sheet, Kind::start)
+                                                     : -1;
+        list.setCurrentIndex(list.rows().index(at, TimelineRows::content));
+        EXPECT_EQ(list.currentIndex().row(), at);
+        if (row.cursor == Cursor::done)
+            sheet->doneButton()->setFocus();
+        press(sheet, row.key);
+        EXPECT_FALSE(view.showingTimeline());
+        EXPECT_EQ(shown<Menu>(view), nullptr);
+    }
+
+    // On a mark or a start, Return stays the row's own.
+    sheet = opened();
+    ASSERT_NE(sheet, nullptr);
+    TimelineList &list = *sheet->list();
+    list.setCurrentIndex(list.rows().index(firstRow(*sheet, Kind::start), TimelineRows::content));
+    press(sheet, Qt::Key_Return);
+    EXPECT_TRUE(view.showingTimeline());
+    Menu *menu = shown<Menu>(view);
+    ASSERT_NE(menu, nullptr);
+    menu->close();
+    list.setCurrentIndex(list.rows().index(firstRow(*sheet, Kind::mark), TimelineRows::content));
+    press(sheet, Qt::Key_Enter);
+    EXPECT_TRUE(view.showingTimeline());
+    EXPECT_TRUE(rows(*sheet, Kind::mark).isEmpty());
 }
 
 TEST_F(MomentTimelineTest, WithoutAJobBothSectionsAreEmpty)

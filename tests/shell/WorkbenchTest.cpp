@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -28,7 +29,14 @@ TEST_F(WorkbenchTest, TheOneWindow)
     EXPECT_EQ(window.objectName(), QStringLiteral("workbench"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Sorvani"));
     EXPECT_EQ(window.centralWidget(), &window.mainView());
-    EXPECT_EQ(window.size(), QSize(1200, 820));
+    // The offscreen screen is smaller than 1200 × 820, narrower even than the minimum: the whole frame
+    // is as tall as the screen, at the minimum width from the screen's left edge.
+    const QRect available = window.screen()->availableGeometry();
+    ASSERT_LT(available.width(), 980);
+    ASSERT_LT(available.height(), 820);
+    EXPECT_EQ(window.frameGeometry().topLeft(), available.topLeft());
+    EXPECT_EQ(window.frameGeometry().height(), available.height());
+    EXPECT_EQ(window.width(), 980);
     EXPECT_EQ(window.minimumSize(), QSize(980, 690));
     window.resize(500, 400);
     EXPECT_EQ(window.size(), QSize(980, 690));
@@ -42,18 +50,30 @@ TEST_F(WorkbenchTest, TheOneWindow)
     EXPECT_NEAR(corner.blue(), 19, 2);
 }
 
-TEST_F(WorkbenchTest, RemembersItsGeometryAndQuitsOnCtrlQ)
+TEST_F(WorkbenchTest, RemembersItsGeometryShrunkToTheScreenAndQuitsOnCtrlQ)
 {
+    QRect first;
     {
         Workbench window(folders, probe.services());
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        first = window.frameGeometry();
         window.resize(1300, 900);
         QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
         EXPECT_FALSE(window.isVisible());
     }
-    Workbench again(folders, probe.services());
-    EXPECT_EQ(again.size(), QSize(1300, 900));
+    // Larger than the screen, the remembered frame comes back as a first one stands there.
+    {
+        Workbench again(folders, probe.services());
+        again.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+        EXPECT_EQ(again.frameGeometry(), first);
+        again.showMaximized();
+        again.close();
+    }
+    // A maximised window is the window system's to place.
+    Workbench maximised(folders, probe.services());
+    EXPECT_TRUE(maximised.windowState() & Qt::WindowMaximized);
 }
 
 TEST_F(WorkbenchTest, ThePageFollowsTheRoute)
