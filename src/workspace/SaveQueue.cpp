@@ -1,5 +1,7 @@
 #include "workspace/SaveQueue.h"
 
+#include "imaging/WorkerPriority.h"
+
 #include <QByteArray>
 
 #include <pthread.h>
@@ -81,8 +83,8 @@ void SaveQueue::run()
 {
     // Thread names hold 15 bytes.
     pthread_setname_np(pthread_self(), QByteArray(label).left(15).constData());
-    // Saves yield to the interface and the scan; on Linux the nice value is per thread.
-    setpriority(PRIO_PROCESS, 0, 10);
+    // On Linux the nice value is per thread.
+    setpriority(PRIO_PROCESS, 0, WorkerPriority::saveNiceness);
 
     std::unique_lock lock(m_mutex);
     for (;;) {
