@@ -101,8 +101,11 @@ inline bool run(const QString &jobPath, const QStringList &files, const QString 
     window.setSawHomeGuide(true);
     window.setSawProjectGuide(true);
     window.setGuidePage(std::nullopt);
-    window.resize(Workbench::defaultWidth, Workbench::defaultHeight);
     window.show();
+    // Shown, the window has fitted its first frame to the offscreen screen (800 × 800); the bench
+    // measures it at its default size.
+    paintPending();
+    window.resize(Workbench::defaultWidth, Workbench::defaultHeight);
     Desk &desk = window.desk();
     desk.navigate(DeskRoute::projectPage(job->id));
     paintPending();
