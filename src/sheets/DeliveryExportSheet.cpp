@@ -9,14 +9,13 @@
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/LinesLabel.h"
+#include "shell/ModalSheet.h"
 #include "shell/PlainLabel.h"
 #include "shell/RoundedCard.h"
 #include "shell/Scrolling.h"
 #include "shell/Sheet.h"
 #include "shell/SheetHeight.h"
-#include "shell/SheetKeyboard.h"
 #include "shell/SheetLook.h"
-#include "shell/SheetPlacement.h"
 #include "shell/Symbols.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
@@ -307,10 +306,8 @@ void DeliveryExportSheet::showChanges()
     m_options.exportChanges = true;
     auto *sheet = new ChangesSheet(m_desk, m_openComparison);
     sheet->setParent(this, sheet->windowFlags() | Qt::Dialog);
-    sheet->setWindowModality(Qt::WindowModal);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    SheetPlacement::keep(*sheet);
-    SheetKeyboard::keep(*sheet);
+    makeModalSheet(*sheet);
     m_changesSheet = sheet;
     connect(sheet, &QDialog::finished, this, [this] { m_options.exportChanges = false; });
     sheet->open();

@@ -13,15 +13,14 @@
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/LinesLabel.h"
+#include "shell/ModalSheet.h"
 #include "shell/PlainLabel.h"
 #include "shell/ReviewInput.h"
 #include "shell/ReviewKey.h"
 #include "shell/RoundedCard.h"
 #include "shell/Sheet.h"
 #include "shell/SheetHeight.h"
-#include "shell/SheetKeyboard.h"
 #include "shell/SheetLook.h"
-#include "shell/SheetPlacement.h"
 #include "shell/SheetWindow.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
@@ -418,9 +417,7 @@ QDialog *comparisonDialog(Desk &desk, const PhotoComparison &comparison, Preview
     auto *dialog = new ComparisonDialog(desk, comparison, std::move(pairNavigation), cache, parent);
     if (parent) {
         dialog->setWindowFlags(dialog->windowFlags() | Qt::Dialog);
-        dialog->setWindowModality(Qt::WindowModal);
-        SheetPlacement::keep(*dialog);
-        SheetKeyboard::keep(*dialog);
+        makeModalSheet(*dialog);
     }
     return dialog;
 }

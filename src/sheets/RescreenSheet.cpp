@@ -7,12 +7,11 @@
 #include "shell/ActionButton.h"
 #include "shell/Colors.h"
 #include "shell/LinesLabel.h"
+#include "shell/ModalSheet.h"
 #include "shell/PlainLabel.h"
 #include "shell/Scrolling.h"
 #include "shell/Sheet.h"
-#include "shell/SheetKeyboard.h"
 #include "shell/SheetLook.h"
-#include "shell/SheetPlacement.h"
 #include "shell/SheetWindow.h"
 #include "shell/Symbols.h"
 #include "shell/TextStyle.h"
@@ -155,9 +154,7 @@ void RescreenSheet::confirmRestore()
     box->setEscapeButton(cancel);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setParent(this, box->windowFlags() | Qt::Dialog);
-    box->setWindowModality(Qt::WindowModal);
-    SheetPlacement::keep(*box);
-    SheetKeyboard::keep(*box);
+    makeModalSheet(*box);
     connect(restore, &QPushButton::clicked, &m_desk, [desk = &m_desk] { desk->restorePreviousSelection(); });
     box->open();
 }

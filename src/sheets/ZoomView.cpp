@@ -20,12 +20,11 @@
 #include "shell/Colors.h"
 #include "shell/FullScreen.h"
 #include "shell/LinesLabel.h"
+#include "shell/ModalSheet.h"
 #include "shell/PlainLabel.h"
 #include "shell/ReviewInput.h"
 #include "shell/ReviewKey.h"
-#include "shell/SheetKeyboard.h"
 #include "shell/SheetLook.h"
-#include "shell/SheetPlacement.h"
 #include "shell/TextStyle.h"
 #include "workspace/Desk.h"
 
@@ -622,9 +621,7 @@ void ZoomView::openRename(const Photo &photo)
         return;
     m_rename = new RenameSheet(photo, m_desk, this);
     m_rename->setAttribute(Qt::WA_DeleteOnClose);
-    m_rename->setWindowModality(Qt::WindowModal);
-    SheetPlacement::keep(*m_rename);
-    SheetKeyboard::keep(*m_rename);
+    makeModalSheet(*m_rename);
     m_rename->open();
 }
 

@@ -1,7 +1,6 @@
 #include "shell/FolderReveal.h"
 
-#include "shell/SheetKeyboard.h"
-#include "shell/SheetPlacement.h"
+#include "shell/ModalSheet.h"
 #include "shell/WorkAreaAlerts.h"
 
 #include <QApplication>
@@ -102,9 +101,7 @@ void showFileManagerMissing(const QUrl &item)
         over = QApplication::activeWindow();
     if (over) {
         box->setParent(over->window(), box->windowFlags() | Qt::Dialog);
-        box->setWindowModality(Qt::WindowModal);
-        SheetPlacement::keep(*box);
-        SheetKeyboard::keep(*box);
+        makeModalSheet(*box);
     }
     box->open();
 }

@@ -1,7 +1,6 @@
 #include "shell/SheetBinding.h"
 
-#include "shell/SheetKeyboard.h"
-#include "shell/SheetPlacement.h"
+#include "shell/ModalSheet.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -33,9 +32,7 @@ void SheetBinding::refresh()
     QDialog *dialog = m_build();
     // A dialog keeps its window flags only when they are given again with the new parent.
     dialog->setParent(m_host.window(), dialog->windowFlags() | Qt::Dialog);
-    dialog->setWindowModality(Qt::WindowModal);
-    SheetPlacement::keep(*dialog);
-    SheetKeyboard::keep(*dialog);
+    makeModalSheet(*dialog);
     m_dialog = dialog;
     // However the dialog ends, its value goes; a dialog this binding closed itself is already forgotten.
     connect(dialog, &QDialog::finished, this, [this, dialog] {
