@@ -11,7 +11,8 @@ scan), in a data root of its own.
                           [--beside 'bench/scan FOLDER --workers 8'] [--out DIR]
                           BUILD [BUILD ...] -- BENCH [ARG ...]
 
-BENCH is a path inside each build (bench/compare); BENCH's own output goes to DIR/<build>-<round>.txt.
+BENCH is a path inside each build (bench/compare), run line-buffered; its output goes to
+DIR/<n>-<build>-<round>.txt (a build folder named build is named by its parent).
 The last lines give, for each output line matching --lines, the median over the rounds of its first
 number, build by build ("-" where a run printed none: it timed out or failed).
 """
@@ -52,6 +53,13 @@ def pinned(cores, command):
     return (["taskset", "-c", cores] if cores else []) + command
 
 
+def build_name(build):
+    """The build folder's name, or its parent's for a folder named build."""
+    path = os.path.normpath(os.path.abspath(build))
+    name = os.path.basename(path)
+    return os.path.basename(os.path.dirname(path)) if name == "build" else name
+
+
 def start_load(args, build, scratch):
     if args.beside:
         words = shlex.split(args.beside)
@@ -74,7 +82,8 @@ def stop_load(processes):
 
 def run_bench(args, build, scratch, out_file):
     env = dict(os.environ, LUMARETH_WORKSPACE=tempfile.mkdtemp(dir=scratch))
-    command = pinned(args.cores, [os.path.join(build, args.bench[0])] + args.bench[1:])
+    # Line-buffered, so that a run stopped at its time limit keeps the figures it printed.
+    command = pinned(args.cores, ["stdbuf", "-oL", os.path.join(build, args.bench[0])] + args.bench[1:])
     with open(out_file, "w") as out:
         process = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT, env=env, start_new_session=True)
         try:
@@ -111,7 +120,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="bench-loaded-roots-") as scratch:
         for round_ in range(1, args.rounds + 1):
             for index, build in enumerate(args.builds):
-                label = f"{index + 1}-{os.path.basename(os.path.normpath(build))}-{round_}"
+                label = f"{index + 1}-{build_name(build)}-{round_}"
                 load = start_load(args, build, scratch)
                 time.sleep(1)  # the load is running before the benchmark starts
                 started = time.monotonic()
