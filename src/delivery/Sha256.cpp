@@ -1,5 +1,6 @@
 #include "delivery/Sha256.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <new>
@@ -15,10 +16,19 @@ void require(int ok)
         throw std::bad_alloc();
 }
 
+// OpenSSL frees its per-thread state at exit by default, while pooled threads that hashed may still
+// be winding down; each of them then frees its own state a second time. The process's exit returns
+// all of it anyway, so OpenSSL is told once, before its first use, not to clean up at exit.
+EVP_MD_CTX *newContext()
+{
+    static const bool initialised = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+    return initialised ? EVP_MD_CTX_new() : nullptr;
+}
+
 } // namespace
 
 Sha256::Sha256()
-    : m_context(EVP_MD_CTX_new(), &EVP_MD_CTX_free)
+    : m_context(newContext(), &EVP_MD_CTX_free)
 {
     if (!m_context)
         throw std::bad_alloc();
