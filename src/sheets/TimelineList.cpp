@@ -82,8 +82,7 @@ void TimelineList::keyPressEvent(QKeyEvent *event)
             event->ignore();
             return;
         }
-        press(row);
-        return;
+        [[fallthrough]];
     case Qt::Key_Space:
     case Qt::Key_Menu:
         press(row);
